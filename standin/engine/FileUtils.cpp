@@ -1,0 +1,133 @@
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace eng {
+namespace {
+
+std::vector<std::string> g_asset_roots;
+std::string g_writable = "./";
+std::string g_external;  // empty: "external/" inside the writable directory
+int g_failing_writes = 0;
+
+std::string with_slash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool is_regular_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in.good();
+}
+
+// Resolves an asset name through the roots, or a path (also an external one) as it stands.
+std::string resolve(const std::string& name_or_path) {
+    if (name_or_path.empty()) return "";
+    const std::string mapped = FileUtils::map_external(name_or_path);
+    if (mapped != name_or_path) return mapped;
+    if (name_or_path[0] == '/') return name_or_path;
+    const std::string writable = FileUtils::writable_path();
+    if (name_or_path.compare(0, writable.size(), writable) == 0) return name_or_path;
+    const std::string found = FileUtils::full_path(name_or_path);
+    return found.empty() ? name_or_path : found;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
+    g_asset_roots.clear();
+    for (const auto& r : roots) g_asset_roots.push_back(with_slash(r));
+}
+
+const std::vector<std::string>& FileUtils::asset_roots() { return g_asset_roots; }
+
+std::string FileUtils::full_path(const std::string& name) {
+    if (name.empty()) return "";
+    if (name[0] == '/') return is_regular_file(name) ? name : "";
+    for (const auto& root : g_asset_roots) {
+        const std::string path = root + name;
+        if (is_regular_file(path)) return path;
+    }
+    return "";
+}
+
+void FileUtils::set_writable_path(const std::string& dir) { g_writable = with_slash(dir); }
+
+std::string FileUtils::writable_path() { return g_writable; }
+
+void FileUtils::set_external_root(const std::string& dir) {
+    g_external = dir.empty() ? std::string() : with_slash(dir);
+}
+
+std::string FileUtils::external_root() {
+    return g_external.empty() ? g_writable + "external/" : g_external;
+}
+
+std::string FileUtils::map_external(const std::string& path) {
+    static const std::string kAbsolute = "/sdcard/";
+    static const std::string kRelative = "sdcard/";
+    if (path.compare(0, kAbsolute.size(), kAbsolute) == 0)
+        return external_root() + path.substr(kAbsolute.size());
+    if (path.compare(0, kRelative.size(), kRelative) == 0)
+        return external_root() + path.substr(kRelative.size());
+    if (path == "/sdcard" || path == "sdcard") return external_root();
+    return path;
+}
+
+std::string FileUtils::get_string(const std::string& name_or_path) {
+    const std::string path = resolve(name_or_path);
+    if (path.empty()) return "";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path) {
+    const std::string text = get_string(name_or_path);
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+bool FileUtils::exists(const std::string& name_or_path) {
+    const std::string path = resolve(name_or_path);
+    return !path.empty() && is_regular_file(path);
+}
+
+bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) {
+    if (path.empty() || path.back() == '/') return false;
+    if (g_failing_writes > 0) {
+        --g_failing_writes;
+        return false;
+    }
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FileUtils::fail_next_writes(int count) { g_failing_writes = count; }
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// The engine's file services: asset roots (read-only data the game ships), the writable directory
+// (the player's files), and the folder that stands in for the phone's external storage. Tests and
+// the host point each of them at a folder of their own.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    // Asset roots, searched in order; an asset name is relative to them ("config/apple_config").
+    static void set_asset_roots(const std::vector<std::string>& roots);
+    static const std::vector<std::string>& asset_roots();
+    // Full path of an asset in the first root that holds it; an absolute or already-resolved path
+    // that exists comes back unchanged; "" when it is nowhere.
+    static std::string full_path(const std::string& name);
+
+    // The writable directory, always ending with "/".
+    static void set_writable_path(const std::string& dir);
+    static std::string writable_path();
+
+    // The folder that stands in for external storage ("/sdcard/..." and the relative "sdcard/...").
+    // Defaults to "external/" inside the writable directory; never the real root.
+    static void set_external_root(const std::string& dir);
+    static std::string external_root();
+    // Maps a path that names external storage onto the external folder; other paths unchanged.
+    static std::string map_external(const std::string& path);
+
+    // Whole file as text or bytes; "" / empty when it cannot be read. Accepts asset names and
+    // full paths (asset names are resolved through the roots).
+    static std::string get_string(const std::string& name_or_path);
+    static std::vector<unsigned char> get_bytes(const std::string& name_or_path);
+    static bool exists(const std::string& name_or_path);
+
+    // Writes the bytes to a temporary file beside the target, flushes and syncs it, then renames
+    // it over the target. On any error the old file stays and the temporary is removed.
+    static bool write_atomic(const std::string& path, const std::string& bytes);
+
+    // Test hook: the next write_atomic calls fail (a full disk), count decreasing per call.
+    static void fail_next_writes(int count);
+};
+
+}  // namespace eng

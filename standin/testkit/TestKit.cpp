@@ -1,0 +1,57 @@
+#include "testkit/TestKit.h"
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "foundation/PRandom.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tk {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tilo_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern + "/";
+}
+
+TempDir::~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void Fresh::SetUp() {
+    ASSERT_FALSE(dir_.path().empty()) << "could not create a temporary folder";
+    eng::FileUtils::set_writable_path(dir_.path());
+    eng::FileUtils::set_external_root("");
+    eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+    eng::FileUtils::fail_next_writes(0);
+    eng::Clock::reset();
+    PRandom::seed(kSeed);
+}
+
+void Fresh::TearDown() { eng::FileUtils::fail_next_writes(0); }
+
+std::string Fresh::fixture(const std::string& name) {
+    return std::string(TILO_FIXTURE_ROOT) + "/" + name;
+}
+
+std::string Fresh::fixture_text(const std::string& name) { return read_file(fixture(name)); }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+}  // namespace tk

@@ -1,0 +1,22 @@
+#include "engine/Clock.h"
+#include "testkit/TestKit.h"
+
+namespace {
+
+class ClockTest : public tk::Fresh {};
+
+TEST_F(ClockTest, LocalDateFollowsTheClockAcrossMidnight) {
+    // Tests run with TZ=UTC; 2026-01-01 23:59:59 then one second later.
+    eng::Clock::set(eng::Clock::kStart + 86399);
+    EXPECT_EQ(eng::Clock::local_date(), "20260101");
+    eng::Clock::advance(1);
+    EXPECT_EQ(eng::Clock::local_date(), "20260102");
+    EXPECT_EQ(eng::Clock::epoch_seconds(), static_cast<int64_t>(eng::Clock::kStart) + 86400);
+}
+
+TEST_F(ClockTest, NegativeStepsDoNotTurnTimeBack) {
+    eng::Clock::advance(-5);
+    EXPECT_DOUBLE_EQ(eng::Clock::now(), eng::Clock::kStart);
+}
+
+}  // namespace
