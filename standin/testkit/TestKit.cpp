@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "engine/Journal.h"
 #include "foundation/PRandom.h"
 
 #include <cstdlib>
@@ -29,6 +30,8 @@ void Fresh::SetUp() {
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     eng::FileUtils::fail_next_writes(0);
     eng::Clock::reset();
+    eng::Journal::clear();
+    eng::Journal::set_frame(0);
     PRandom::seed(kSeed);
 }
 

@@ -1,0 +1,53 @@
+#include "engine/Journal.h"
+
+#include "engine/Clock.h"
+
+#include <cstdio>
+
+namespace eng {
+namespace {
+std::vector<JournalEntry> g_entries;
+int64_t g_frame = 0;
+}  // namespace
+
+void Journal::record(const std::string& kind, const std::string& text) {
+    g_entries.push_back(JournalEntry{g_frame, Clock::now(), kind, text});
+}
+
+const std::vector<JournalEntry>& Journal::entries() { return g_entries; }
+
+std::vector<JournalEntry> Journal::since(size_t mark) {
+    if (mark >= g_entries.size()) return {};
+    return std::vector<JournalEntry>(g_entries.begin() + static_cast<std::ptrdiff_t>(mark),
+                                     g_entries.end());
+}
+
+size_t Journal::size() { return g_entries.size(); }
+
+std::vector<std::string> Journal::texts(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const auto& e : g_entries)
+        if (e.kind == kind) out.push_back(e.text);
+    return out;
+}
+
+bool Journal::contains(const std::string& kind, const std::string& text) {
+    for (const auto& e : g_entries)
+        if (e.kind == kind && e.text == text) return true;
+    return false;
+}
+
+void Journal::clear() { g_entries.clear(); }
+
+void Journal::set_frame(int64_t frame) { g_frame = frame; }
+
+int64_t Journal::frame() { return g_frame; }
+
+std::string Journal::format(const JournalEntry& entry) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%6lld %.3f ", static_cast<long long>(entry.frame),
+                  entry.time - Clock::kStart);
+    return std::string(stamp) + entry.kind + ": " + entry.text;
+}
+
+}  // namespace eng
