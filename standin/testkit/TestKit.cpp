@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
+#include "engine/MainThread.h"
 #include "foundation/PRandom.h"
 
 #include <cstdlib>
@@ -31,6 +32,7 @@ void Fresh::SetUp() {
     eng::FileUtils::fail_next_writes(0);
     eng::Clock::reset();
     eng::Journal::clear();
+    eng::MainThread::clear();
     eng::Journal::set_frame(0);
     PRandom::seed(kSeed);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Runs work on the engine's main thread: any thread may queue a function; the director drains the
+// queue at the start of the next tick, in arrival order. The queue's mutex is the only lock of the
+// whole program.
+
+#include <cstddef>
+#include <functional>
+
+namespace eng {
+
+class MainThread {
+public:
+    // Safe from any thread.
+    static void run(std::function<void()> work);
+    // Runs everything queued so far, in arrival order (main thread only). Work queued while
+    // draining waits for the next drain. Returns how many ran.
+    static size_t drain();
+    static size_t pending();
+    // Drops everything queued (fresh test start).
+    static void clear();
+};
+
+}  // namespace eng
