@@ -1,9 +1,11 @@
 #include "testkit/TestKit.h"
 
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
+#include "engine/UserDefault.h"
 #include "foundation/PRandom.h"
 
 #include <cstdlib>
@@ -34,6 +36,8 @@ void Fresh::SetUp() {
     eng::Journal::clear();
     eng::MainThread::clear();
     eng::Journal::set_frame(0);
+    eng::UserDefault::reset();
+    eng::Audio::reset();
     PRandom::seed(kSeed);
 }
 
