@@ -1,9 +1,13 @@
 #include "engine/FileUtils.h"
 
+#include "engine/PropertyList.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -116,9 +120,11 @@ bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) 
         --g_failing_writes;
         return false;
     }
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh, uniquely named temporary beside the target: it can never be another key's file.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -126,6 +132,14 @@ bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) 
         return false;
     }
     return true;
+}
+
+ValueMap FileUtils::read_value_map(const std::string& name_or_path) {
+    return PropertyList::read_map(name_or_path);
+}
+
+bool FileUtils::write_value_map(const ValueMap& map, const std::string& path) {
+    return PropertyList::write_map(map, path);
 }
 
 void FileUtils::fail_next_writes(int count) { g_failing_writes = count; }

@@ -1,13 +1,17 @@
 #include "testkit/TestKit.h"
 
 #include "engine/AssetPolicy.h"
+#include "engine/Audio.h"
+#include "engine/Bridge.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
 #include "foundation/PRandom.h"
+#include "platform/Registry.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +44,13 @@ void Fresh::SetUp() {
     eng::Journal::clear();
     eng::MainThread::clear();
     eng::Journal::set_frame(0);
+    eng::UserDefault::reset();
+    eng::Audio::reset();
+    // Nothing defined on the platform side until the test installs it; a bridge call that does
+    // not fit its descriptor fails the test in every build.
+    plat::Registry::reset();
+    eng::Bridge::set_misuse_handler(
+        [](const std::string& message) { ADD_FAILURE() << "bridge misuse: " << message; });
     PRandom::seed(kSeed);
 }
 
