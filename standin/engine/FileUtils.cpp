@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include "engine/PropertyList.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -126,6 +128,14 @@ bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) 
         return false;
     }
     return true;
+}
+
+ValueMap FileUtils::read_value_map(const std::string& name_or_path) {
+    return PropertyList::read_map(name_or_path);
+}
+
+bool FileUtils::write_value_map(const ValueMap& map, const std::string& path) {
+    return PropertyList::write_map(map, path);
 }
 
 void FileUtils::fail_next_writes(int count) { g_failing_writes = count; }

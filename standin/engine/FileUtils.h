@@ -3,6 +3,8 @@
 // (the player's files), and the folder that stands in for the phone's external storage. Tests and
 // the host point each of them at a folder of their own.
 
+#include "engine/Value.h"
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ public:
     // Writes the bytes to a temporary file beside the target, flushes and syncs it, then renames
     // it over the target. On any error the old file stays and the temporary is removed.
     static bool write_atomic(const std::string& path, const std::string& bytes);
+
+    // Dictionary files (XML property lists), read and written whole: the dictionary of a file
+    // (empty when missing or malformed), and an atomic write of one (false when it failed; the
+    // old file then stays).
+    static ValueMap read_value_map(const std::string& name_or_path);
+    static bool write_value_map(const ValueMap& map, const std::string& path);
 
     // Test hook: the next write_atomic calls fail (a full disk), count decreasing per call.
     static void fail_next_writes(int count);

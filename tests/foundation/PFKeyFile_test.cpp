@@ -1,0 +1,126 @@
+#include "foundation/PF.h"
+
+#include "engine/FileUtils.h"
+#include "testkit/TestKit.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PFKeyFile : public tk::Fresh {
+protected:
+    std::string file(const std::string& key) const { return writable() + key; }
+    // The names in the writable folder, to show that nothing else was written.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(writable())) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(PFKeyFile, NeverSavedKeyReadsEmpty) { EXPECT_EQ(PF::read_string("ib_sound"), ""); }
+
+TEST_F(PFKeyFile, SavedBytesAreStoredExactly) {
+    struct Case {
+        std::string key, text, stored;
+    } cases[] = {
+        {"abc_key", "abc", "abc"},
+        {"record", "[a]1[a]\r\n[b] 2\t[b]\r\n", "[a]1[a]\r\n[b] 2\t[b]\r\n"},
+        {"tilo_magic_save.100", "true", "true"},
+        {"nul_inside", std::string("ab\0cd", 5), "ab"},  // stored up to the first NUL byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(PF::save_string(c.key, c.text)) << c.key;
+        EXPECT_EQ(tk::read_file(file(c.key)), c.stored) << c.key;
+        EXPECT_EQ(PF::read_string(c.key), c.stored) << c.key;
+    }
+    EXPECT_EQ(fs::file_size(file("abc_key")), 3u);
+}
+
+TEST_F(PFKeyFile, ShorterValueTruncatesAndEmptyValueLeavesAnEmptyFile) {
+    ASSERT_TRUE(PF::save_string("coins", "123456"));
+    ASSERT_TRUE(PF::save_string("coins", "7"));
+    EXPECT_EQ(PF::read_string("coins"), "7");
+    ASSERT_TRUE(PF::save_string("coins", ""));
+    ASSERT_TRUE(fs::exists(file("coins")));
+    EXPECT_EQ(fs::file_size(file("coins")), 0u);
+    EXPECT_EQ(PF::read_string("coins"), "");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coins"}));  // no temporary left behind
+}
+
+TEST_F(PFKeyFile, FailedWriteKeepsTheOldValue) {
+    ASSERT_TRUE(PF::save_string("lives", "5"));
+    eng::FileUtils::fail_next_writes(1);
+    EXPECT_FALSE(PF::save_string("lives", "4"));
+    EXPECT_EQ(PF::read_string("lives"), "5");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"lives"}));
+}
+
+TEST_F(PFKeyFile, WriteThatCannotCreateItsTemporaryKeepsTheOldValue) {
+    // A directory where the temporary file would go makes the write fail for any user.
+    ASSERT_TRUE(PF::save_string("progress", "level 9"));
+    ASSERT_TRUE(fs::create_directory(file("progress.tmp")));
+    EXPECT_FALSE(PF::save_string("progress", "level 1"));
+    EXPECT_EQ(PF::read_string("progress"), "level 9");
+}
+
+TEST_F(PFKeyFile, RefusedKeysReadNothingAndWriteNothing) {
+    ASSERT_TRUE(fs::create_directory(writable() + "sub"));
+    ASSERT_TRUE(tk::write_file(writable() + "sub/x", "secret"));
+    const std::string refused[] = {
+        "", ".", "..", "sub/x", "../escape", "/etc/passwd", "a\\b", std::string("a\0b", 3),
+    };
+    for (const auto& key : refused) {
+        EXPECT_FALSE(PF::is_plain_key(key)) << "'" << key << "'";
+        EXPECT_FALSE(PF::save_string(key, "v")) << "'" << key << "'";
+        EXPECT_EQ(PF::read_string(key), "") << "'" << key << "'";
+        EXPECT_FALSE(PF::save_string(writable(), key, "v")) << "'" << key << "'";
+        EXPECT_EQ(PF::read_string(writable(), key), "") << "'" << key << "'";
+    }
+    EXPECT_EQ(tk::read_file(writable() + "sub/x"), "secret");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"sub"}));
+    EXPECT_FALSE(fs::exists(writable() + "../escape"));
+    for (const char* ok : {"..a", "a.", ".hidden", "TIGER_BUY_TIMES", "vexo_tilo_save2_1"})
+        EXPECT_TRUE(PF::is_plain_key(ok)) << ok;
+}
+
+TEST_F(PFKeyFile, DirectoryFormsAddOneSlashOnlyWhenMissing) {
+    const std::string dir = writable() + "levels";
+    ASSERT_TRUE(fs::create_directory(dir));
+    ASSERT_TRUE(PF::save_string(dir, "a", "1"));
+    EXPECT_EQ(tk::read_file(dir + "/a"), "1");
+    EXPECT_EQ(PF::read_string(dir + "/", "a"), "1");
+    ASSERT_TRUE(PF::save_string(dir + "/", "a", "22"));
+    EXPECT_EQ(PF::read_string(dir, "a"), "22");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // No directory is created for a missing one.
+    EXPECT_FALSE(PF::save_string(writable() + "missing", "a", "1"));
+    EXPECT_FALSE(fs::exists(writable() + "missing"));
+}
+
+TEST_F(PFKeyFile, EmptyDirectoryIsAnErrorAndTouchesNothing) {
+    ASSERT_TRUE(PF::save_string("a", "kept"));
+    EXPECT_FALSE(PF::save_string("", "a", "new"));
+    EXPECT_EQ(PF::read_string("", "a"), "");
+    EXPECT_EQ(PF::read_string("a"), "kept");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(PFKeyFile, ExternalStorageDirectoriesLandInTheExternalFolder) {
+    const std::string external = eng::FileUtils::external_root() + "velmora_tilo/";
+    ASSERT_TRUE(fs::create_directories(external));
+    // The absolute read form and the relative write form address the same folder.
+    ASSERT_TRUE(PF::save_string("sdcard/velmora_tilo", "map_postion", "0,0;1,0"));
+    EXPECT_EQ(tk::read_file(external + "map_postion"), "0,0;1,0");
+    ASSERT_TRUE(tk::write_file(external + "level_0001", "override"));
+    EXPECT_EQ(PF::read_string("/sdcard/velmora_tilo/", "level_0001"), "override");
+    EXPECT_EQ(PF::read_string("/sdcard/velmora_tilo", "map_postion"), "0,0;1,0");
+}
+
+}  // namespace
