@@ -7,8 +7,8 @@
 
 namespace {
 
-// Walks the non-empty lines from the last one upward, row 0 first, and hands each cell's piece to
-// put(row, column, piece). Indexes are bounded by the matrix itself, so a short or ragged matrix
+// Walks the non-empty lines from the last one upward, row 0 first, and hands each cell with its
+// piece to put(cell, piece). Indexes are bounded by the matrix itself, so a short or ragged matrix
 // can never be written past its end.
 template <typename T, typename Put>
 void fill_from_text(std::vector<std::vector<T>>& matrix, std::string& text,

@@ -3,9 +3,11 @@
 #include "engine/PropertyList.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -118,9 +120,11 @@ bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) 
         --g_failing_writes;
         return false;
     }
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh, uniquely named temporary beside the target: it can never be another key's file.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -62,12 +62,15 @@ TEST_F(PFKeyFile, FailedWriteKeepsTheOldValue) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"lives"}));
 }
 
-TEST_F(PFKeyFile, WriteThatCannotCreateItsTemporaryKeepsTheOldValue) {
-    // A directory where the temporary file would go makes the write fail for any user.
-    ASSERT_TRUE(PF::save_string("progress", "level 9"));
-    ASSERT_TRUE(fs::create_directory(file("progress.tmp")));
-    EXPECT_FALSE(PF::save_string("progress", "level 1"));
-    EXPECT_EQ(PF::read_string("progress"), "level 9");
+TEST_F(PFKeyFile, WriteIntoAVanishedDirectoryKeepsNothingHalfWritten) {
+    // The temporary cannot be created where the directory no longer exists: the write reports
+    // failure and leaves no file behind.
+    const std::string gone = writable() + "gone/";
+    ASSERT_TRUE(fs::create_directory(gone));
+    ASSERT_TRUE(PF::save_string(gone, "progress", "level 9"));
+    fs::remove_all(gone);
+    EXPECT_FALSE(PF::save_string(gone, "progress", "level 1"));
+    EXPECT_FALSE(fs::exists(gone));
 }
 
 TEST_F(PFKeyFile, RefusedKeysReadNothingAndWriteNothing) {

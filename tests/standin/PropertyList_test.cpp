@@ -138,7 +138,12 @@ TEST_F(PropertyListTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_FALSE(FileUtils::write_value_map({{"count", Value(2)}}, path));
     EXPECT_EQ(tk::read_file(path), before);
     EXPECT_EQ(FileUtils::read_value_map(path).at("count").as_int(), 1);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "only the save itself is in the folder";
 
     // A write into a folder that does not exist fails the same way, touching nothing.
     EXPECT_FALSE(FileUtils::write_value_map({{"count", Value(3)}}, writable() + "no/such.plist"));

@@ -1,0 +1,3 @@
+#include "events/TiloValentine.h"
+
+void TiloValentine::of_load() {}

@@ -1,0 +1,3 @@
+#include "events/TiloWatchVideoGetAward.h"
+
+void TiloWatchVideoGetAward::of_load() {}

@@ -1,0 +1,96 @@
+#include "engine/Audio.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Journal.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+int g_last_effect_id = 0;
+bool g_effects_since_stop = false;
+Audio::MusicState g_music_state = Audio::MusicState::Stopped;
+std::string g_music_path;
+bool g_music_loop = false;
+std::vector<std::string> g_missing;
+
+// The path as the journal shows it, noting a file that is not there.
+std::string checked(const std::string& path) {
+    if (FileUtils::exists(path)) return path;
+    if (std::find(g_missing.begin(), g_missing.end(), path) == g_missing.end())
+        g_missing.push_back(path);
+    return path + " (missing)";
+}
+
+}  // namespace
+
+void Audio::preload_effect(const std::string& path) {
+    Journal::record("sound", "preload " + checked(path));
+}
+
+int Audio::play_effect(const std::string& path) {
+    Journal::record("sound", "play " + checked(path));
+    g_effects_since_stop = true;
+    return ++g_last_effect_id;
+}
+
+void Audio::stop_all_effects() {
+    if (!g_effects_since_stop) return;
+    g_effects_since_stop = false;
+    Journal::record("sound", "stop all");
+}
+
+void Audio::play_music(const std::string& path, bool loop) {
+    g_music_path = path;
+    g_music_loop = loop;
+    g_music_state = MusicState::Playing;
+    Journal::record("music", "play " + checked(path) + (loop ? " loop" : " once"));
+}
+
+void Audio::stop_music() {
+    if (g_music_state == MusicState::Stopped) return;
+    g_music_state = MusicState::Stopped;
+    Journal::record("music", "stop");
+}
+
+void Audio::pause_music() {
+    if (g_music_state != MusicState::Playing) return;
+    g_music_state = MusicState::Paused;
+    Journal::record("music", "pause");
+}
+
+void Audio::resume_music() {
+    if (g_music_state != MusicState::Paused) return;
+    g_music_state = MusicState::Playing;
+    Journal::record("music", "resume");
+}
+
+Audio::MusicState Audio::music_state() { return g_music_state; }
+
+std::string Audio::music_path() { return g_music_path; }
+
+bool Audio::music_looped() { return g_music_loop; }
+
+void Audio::finish_music() {
+    if (g_music_state != MusicState::Playing) return;
+    if (g_music_loop) {
+        Journal::record("music", "loop");
+        return;
+    }
+    g_music_state = MusicState::Stopped;
+    Journal::record("music", "end");
+}
+
+const std::vector<std::string>& Audio::missing() { return g_missing; }
+
+void Audio::reset() {
+    g_last_effect_id = 0;
+    g_effects_since_stop = false;
+    g_music_state = MusicState::Stopped;
+    g_music_path.clear();
+    g_music_loop = false;
+    g_missing.clear();
+}
+
+}  // namespace eng
