@@ -192,3 +192,21 @@ TEST_F(DoubleCoin, CountdownShowsHoursFromOneHourOnAndZerosFromTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class BundledFestivalDates : public tk::Fresh {};
+
+TEST_F(BundledFestivalDates, EachOfferHasAnEightDigitBeginNotAfterItsEnd) {
+    const std::string config = eng::FileUtils::get_string("config/activity_config");
+    for (const std::string offer : {"christmas_double_coin", "christmas_package"}) {
+        const std::string record = PF::key(config, offer);
+        const std::string begin = PF::key(record, offer + "_date_begin");
+        const std::string end = PF::key(record, offer + "_date_end");
+        EXPECT_EQ(begin.size(), 8u) << offer;
+        EXPECT_EQ(end.size(), 8u) << offer;
+        EXPECT_LE(begin, end) << offer;
+    }
+}
+
+}  // namespace
