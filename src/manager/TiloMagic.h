@@ -28,8 +28,8 @@ public:
     bool selected = false;
     bool gaming_enabled = true;
     bool select_enabled = false;
-    int kind = 1;                    // 1 in-level booster, 2 pre-level booster
-    eng::Node* button = nullptr;     // the button showing it in the current scene (not owned)
+    int kind = 1;                 // 1 in-level booster, 2 pre-level booster
+    eng::Node* button = nullptr;  // the button showing it in the current scene (not owned)
 };
 
 // One store row sold for real money.
