@@ -5,12 +5,16 @@
 
 namespace eng {
 namespace {
-double g_now = Clock::kStart;
-}
+// The point the clock was last set to and the time advanced since, kept apart: adding a frame's
+// 1/60 s to an epoch-sized double loses digits every time, and over hours of frames that drift
+// would add up. This way every reading is off by at most one rounding.
+double g_base = Clock::kStart;
+double g_advanced = 0;
+}  // namespace
 
-double Clock::now() { return g_now; }
+double Clock::now() { return g_base + g_advanced; }
 
-int64_t Clock::epoch_seconds() { return static_cast<int64_t>(std::floor(g_now)); }
+int64_t Clock::epoch_seconds() { return static_cast<int64_t>(std::floor(now())); }
 
 bool Clock::local_time(struct tm& out) {
     const time_t t = static_cast<time_t>(epoch_seconds());
@@ -26,11 +30,14 @@ std::string Clock::local_date() {
 }
 
 void Clock::advance(double seconds) {
-    if (seconds > 0) g_now += seconds;
+    if (seconds > 0) g_advanced += seconds;
 }
 
-void Clock::set(double seconds_since_epoch) { g_now = seconds_since_epoch; }
+void Clock::set(double seconds_since_epoch) {
+    g_base = seconds_since_epoch;
+    g_advanced = 0;
+}
 
-void Clock::reset() { g_now = kStart; }
+void Clock::reset() { set(kStart); }
 
 }  // namespace eng

@@ -1,11 +1,14 @@
 #include "testkit/TestKit.h"
 
+#include "engine/AssetPolicy.h"
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "foundation/PRandom.h"
 #include "platform/Registry.h"
@@ -34,6 +37,9 @@ void Fresh::SetUp() {
     eng::FileUtils::set_external_root("");
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     eng::FileUtils::fail_next_writes(0);
+    eng::Director::instance()->reset();
+    eng::SpriteFrameCache::clear();
+    eng::AssetPolicy::reset();
     eng::Clock::reset();
     eng::Journal::clear();
     eng::MainThread::clear();
@@ -48,7 +54,12 @@ void Fresh::SetUp() {
     PRandom::seed(kSeed);
 }
 
-void Fresh::TearDown() { eng::FileUtils::fail_next_writes(0); }
+void Fresh::TearDown() {
+    // Scenes and nodes go before the folder does, so nothing of one test outlives it.
+    eng::Director::instance()->reset();
+    eng::MainThread::clear();
+    eng::FileUtils::fail_next_writes(0);
+}
 
 std::string Fresh::fixture(const std::string& name) {
     return std::string(TILO_FIXTURE_ROOT) + "/" + name;

@@ -1,6 +1,7 @@
 #pragma once
 // The test kit: every test starts from a fresh writable folder, the clock at its start value, the
-// random seam seeded with a fixed value and the bundled assets as the only asset root.
+// random seam seeded with a fixed value, the bundled assets as the only asset root, and a fresh
+// engine (no scene, no actions or callbacks, no sprite frames, lenient assets).
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ private:
     std::string path_;
 };
 
-// Base fixture: writable folder, clock, seed and asset roots set up for each test.
+// Base fixture: writable folder, clock, seed, asset roots and engine set up for each test.
 class Fresh : public ::testing::Test {
 protected:
     void SetUp() override;

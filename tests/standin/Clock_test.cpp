@@ -19,4 +19,10 @@ TEST_F(ClockTest, NegativeStepsDoNotTurnTimeBack) {
     EXPECT_DOUBLE_EQ(eng::Clock::now(), eng::Clock::kStart);
 }
 
+TEST_F(ClockTest, AnHourOfFramesDoesNotDrift) {
+    for (int i = 0; i < 60 * 3600; ++i) eng::Clock::advance(1.0 / 60);
+    EXPECT_NEAR(eng::Clock::now() - eng::Clock::kStart, 3600.0, 1e-6);
+    EXPECT_EQ(eng::Clock::epoch_seconds(), static_cast<int64_t>(eng::Clock::kStart) + 3600);
+}
+
 }  // namespace

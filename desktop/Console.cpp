@@ -1,0 +1,292 @@
+#include "Console.h"
+
+#include "engine/Application.h"
+#include "engine/AssetPolicy.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Journal.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace plat {
+namespace {
+
+eng::Director& director() { return *eng::Director::instance(); }
+eng::EventDispatcher& events() { return *director().event_dispatcher(); }
+
+constexpr int kTouchId = 0;
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool to_number(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool to_count(const std::string& text, long& out) {
+    double v = 0;
+    if (!to_number(text, v) || v < 0 || v != std::floor(v) || v > 1e9) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+// Depth-first by exact name, children in insertion order.
+eng::Node* find(eng::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (eng::Node* child : root->children())
+        if (eng::Node* found = find(child, name)) return found;
+    return nullptr;
+}
+
+void tick_frames(long n) {
+    for (long i = 0; i < n; ++i) director().tick();
+}
+
+}  // namespace
+
+Console::Console(NativeLibrary library, std::ostream& out, std::ostream& err)
+    : library_(std::move(library)), out_(out), err_(err) {}
+
+Console::~Console() = default;
+
+bool Console::boot() {
+    if (library_.on_load) library_.on_load();
+    if (!eng::Application::start()) {
+        err_ << "tilo: the application did not start\n";
+        return false;
+    }
+    director().tick();
+    const eng::Scene* scene = director().running_scene();
+    out_ << "booted: " << (scene ? scene->journal_name() : std::string("no scene")) << "\n";
+    return true;
+}
+
+std::string Console::help() {
+    return "Commands (one a line; blank lines and lines starting with # are skipped):\n"
+           "  tick [N]                  run N frames of 1/60 s (default 1)\n"
+           "  idle [MAX]                run frames until nothing is left to wait for (at most\n"
+           "                            MAX frames, default 36000); prints the frames run\n"
+           "  tap X Y                   a touch down and up at world point (X, Y), origin\n"
+           "                            lower left, y up\n"
+           "  drag X1 Y1 X2 Y2 [STEPS]  a touch from (X1, Y1) to (X2, Y2) in STEPS moves (5)\n"
+           "  click NAME                tap the centre of the first node named NAME (depth\n"
+           "                            first); refused when it is hidden or disabled\n"
+           "  key back|backspace|CODE   release a key (back = 6, backspace = 7)\n"
+           "  dump [NAME]               print the running scene's tree (or NAME's subtree)\n"
+           "  journal [all]             print the journal since the last journal command\n"
+           "  missing                   list the assets asked for but not found\n"
+           "  result ok PRODUCT         the platform reports buyItemOk(PRODUCT)\n"
+           "  result fail               the platform reports buyItemFail()\n"
+           "  purchase ok|fail          finish the purchase the platform keeps waiting\n"
+           "  video ok|cancel           finish the rewarded video the platform keeps waiting\n"
+           "  background | foreground   the app leaves the screen / comes back\n"
+           "  clock SECONDS | clock +S  set the clock (seconds since the epoch) / move it on\n"
+           "  date YYYYMMDD [HH:MM[:SS]] set the local date (and time of day; kept if omitted)\n"
+           "  size W H                  set the visible size in points\n"
+           "  echo TEXT                 print TEXT\n"
+           "  help                      print this list\n"
+           "  quit                      stop reading commands\n";
+}
+
+void Console::fail(const std::string& message) {
+    ++failures_;
+    err_ << "line " << line_ << ": " << message << "\n";
+}
+
+void Console::unavailable(const std::string& what) {
+    fail(what + ": not available yet (the platform host is not part of the build yet)");
+}
+
+void Console::print_journal(bool all) {
+    const size_t from = all ? 0 : journal_mark_;
+    for (const eng::JournalEntry& e : eng::Journal::since(from))
+        out_ << eng::Journal::format(e) << "\n";
+    journal_mark_ = eng::Journal::size();
+}
+
+bool Console::run_line(const std::string& line) {
+    ++line_;
+    const std::vector<std::string> words = split(line);
+    if (words.empty() || words[0][0] == '#') return true;
+    out_ << "> " << line.substr(line.find_first_not_of(" \t")) << "\n";
+    return execute(words);
+}
+
+int Console::run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (!run_line(line)) break;
+    out_.flush();
+    return failures_ == 0 ? 0 : 1;
+}
+
+bool Console::execute(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    const size_t n = w.size();
+    double a = 0, b = 0, c = 0, d = 0;
+    long count = 0;
+
+    if (cmd == "quit" || cmd == "exit") return false;
+    if (cmd == "help") {
+        out_ << help();
+    } else if (cmd == "echo") {
+        for (size_t i = 1; i < n; ++i) out_ << (i > 1 ? " " : "") << w[i];
+        out_ << "\n";
+    } else if (cmd == "tick") {
+        count = 1;
+        if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: tick [N]"), true;
+        tick_frames(count);
+    } else if (cmd == "idle") {
+        count = 36000;
+        if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: idle [MAX]"), true;
+        long ran = 0;
+        while (ran < count && !director().idle()) {
+            director().tick();
+            ++ran;
+        }
+        if (director().idle()) {
+            out_ << "idle after " << ran << " frames\n";
+        } else {
+            fail("still busy after " + std::to_string(ran) + " frames");
+        }
+    } else if (cmd == "tap") {
+        if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b))
+            return fail("usage: tap X Y"), true;
+        events().dispatch_touch_began(kTouchId, eng::Vec2(float(a), float(b)));
+        events().dispatch_touch_ended(kTouchId, eng::Vec2(float(a), float(b)));
+    } else if (cmd == "drag") {
+        count = 5;
+        if ((n != 5 && n != 6) || !to_number(w[1], a) || !to_number(w[2], b) ||
+            !to_number(w[3], c) || !to_number(w[4], d) || (n == 6 && !to_count(w[5], count)) ||
+            count < 1)
+            return fail("usage: drag X1 Y1 X2 Y2 [STEPS]"), true;
+        const eng::Vec2 from{float(a), float(b)}, to{float(c), float(d)};
+        events().dispatch_touch_began(kTouchId, from);
+        for (long i = 1; i <= count; ++i)
+            events().dispatch_touch_moved(kTouchId, from + (to - from) * (float(i) / count));
+        events().dispatch_touch_ended(kTouchId, to);
+    } else if (cmd == "click") {
+        if (n != 2) return fail("usage: click NAME"), true;
+        eng::Node* node = find(director().running_scene(), w[1]);
+        if (!node) return fail("no node named " + w[1]), true;
+        if (!node->visible_on_screen()) return fail(w[1] + " is hidden"), true;
+        if (auto* item = dynamic_cast<eng::MenuItem*>(node); item && !item->enabled())
+            return fail(w[1] + " is disabled"), true;
+        const eng::Rect box = node->world_bounding_box();
+        const eng::Vec2 at{box.mid_x(), box.mid_y()};
+        events().dispatch_touch_began(kTouchId, at);
+        events().dispatch_touch_ended(kTouchId, at);
+    } else if (cmd == "key") {
+        eng::KeyCode code = eng::KeyCode::kNone;
+        if (n == 2 && w[1] == "back") {
+            code = eng::KeyCode::kBack;
+        } else if (n == 2 && w[1] == "backspace") {
+            code = eng::KeyCode::kBackspace;
+        } else if (n == 2 && to_count(w[1], count)) {
+            code = static_cast<eng::KeyCode>(count);
+        } else {
+            return fail("usage: key back|backspace|CODE"), true;
+        }
+        events().dispatch_key(code, true);
+        events().dispatch_key(code, false);
+    } else if (cmd == "dump") {
+        if (n > 2) return fail("usage: dump [NAME]"), true;
+        eng::Node* root = director().running_scene();
+        if (!root) {
+            out_ << "(no scene running)\n";
+        } else if (n == 2) {
+            eng::Node* node = find(root, w[1]);
+            if (!node) return fail("no node named " + w[1]), true;
+            out_ << node->dump();
+        } else {
+            out_ << root->dump();
+        }
+    } else if (cmd == "journal") {
+        if (n > 2 || (n == 2 && w[1] != "all")) return fail("usage: journal [all]"), true;
+        print_journal(n == 2);
+    } else if (cmd == "missing") {
+        for (const std::string& m : eng::AssetPolicy::missing()) out_ << m << "\n";
+    } else if (cmd == "result") {
+        if (n == 3 && w[1] == "ok") {
+            if (!library_.buy_item_ok) return unavailable("result ok"), true;
+            library_.buy_item_ok(w[2].c_str());
+        } else if (n == 2 && w[1] == "fail") {
+            if (!library_.buy_item_fail) return unavailable("result fail"), true;
+            library_.buy_item_fail();
+        } else {
+            return fail("usage: result ok PRODUCT | result fail"), true;
+        }
+    } else if (cmd == "purchase" || cmd == "video") {
+        const bool purchase = cmd == "purchase";
+        if (n != 2 || (w[1] != "ok" && w[1] != (purchase ? "fail" : "cancel")))
+            return fail(purchase ? "usage: purchase ok|fail" : "usage: video ok|cancel"), true;
+        unavailable(cmd + " " + w[1]);
+    } else if (cmd == "background" || cmd == "foreground") {
+        if (n != 1) return fail("usage: " + cmd), true;
+        unavailable(cmd);
+    } else if (cmd == "clock") {
+        if (n != 2) return fail("usage: clock SECONDS | clock +SECONDS"), true;
+        const bool relative = w[1][0] == '+';
+        if (!to_number(relative ? w[1].substr(1) : w[1], a) || a < 0)
+            return fail("usage: clock SECONDS | clock +SECONDS"), true;
+        if (relative) {
+            eng::Clock::advance(a);
+        } else {
+            eng::Clock::set(a);
+        }
+        out_ << "clock " << eng::Clock::local_date() << " (" << eng::Clock::epoch_seconds()
+             << ")\n";
+    } else if (cmd == "date") {
+        struct tm parts {};
+        if (n < 2 || n > 3 || w[1].size() != 8 || !to_count(w[1], count) ||
+            !eng::Clock::local_time(parts))
+            return fail("usage: date YYYYMMDD [HH:MM[:SS]]"), true;
+        parts.tm_year = static_cast<int>(count / 10000) - 1900;
+        parts.tm_mon = static_cast<int>(count / 100 % 100) - 1;
+        parts.tm_mday = static_cast<int>(count % 100);
+        if (n == 3) {
+            int h = 0, m = 0, s = 0;
+            char tail = 0;
+            const int got = std::sscanf(w[2].c_str(), "%d:%d:%d%c", &h, &m, &s, &tail);
+            if (got < 2 || got > 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 60)
+                return fail("usage: date YYYYMMDD [HH:MM[:SS]]"), true;
+            parts.tm_hour = h;
+            parts.tm_min = m;
+            parts.tm_sec = got == 3 ? s : 0;
+        }
+        parts.tm_isdst = -1;
+        const time_t t = std::mktime(&parts);
+        if (t == static_cast<time_t>(-1) || parts.tm_mday != static_cast<int>(count % 100))
+            return fail("no such date: " + w[1]), true;
+        eng::Clock::set(static_cast<double>(t));
+        out_ << "clock " << eng::Clock::local_date() << " (" << eng::Clock::epoch_seconds()
+             << ")\n";
+    } else if (cmd == "size") {
+        if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
+            return fail("usage: size W H"), true;
+        director().set_visible_size(eng::Size(float(a), float(b)));
+    } else {
+        fail("unknown command: " + cmd + " (try help)");
+    }
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,12 @@
+#include "board/TiloBoardSettings.h"
+
+TiloBoardSettings& TiloBoardSettings::shared() {
+    static TiloBoardSettings settings;
+    return settings;
+}
+
+void TiloBoardSettings::reset() { shared() = TiloBoardSettings(); }
+
+bool TiloBoardSettings::of_has_sprite_frame(const std::string& name) const {
+    return has_sprite_frame ? has_sprite_frame(name) : false;
+}

@@ -1,0 +1,615 @@
+#include "board/TiloCell.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/PRandom.h"
+
+namespace {
+
+void clamp(int& v, int lo, int hi) { v = std::min(std::max(v, lo), hi); }
+
+bool is_colour(int s) { return s >= 0 && s <= 7; }
+
+bool is_double_tap_tool(int t) { return t == 1 || t == 2 || t == 4 || t == 6; }
+
+// Hits range of each stone kind, and whether the kind keeps its colour.
+struct StoneRule {
+    int lo_subtype, hi_subtype;
+    int max_hits;
+    bool keeps_colour;
+};
+constexpr StoneRule kStoneRules[] = {
+    {0, 0, 5, true},    {1, 1, 1, false},    {10, 13, 3, false},   {20, 23, 6, false},
+    {30, 30, 4, true},  {40, 40, 201, true}, {50, 50, 200, false}, {60, 60, 5, false},
+    {70, 70, 2, false}, {80, 80, 2, false},  {90, 90, 2, false},   {100, 100, 20, false},
+};
+
+}  // namespace
+
+std::unique_ptr<TiloCell> TiloCell::of_clone() const {
+    auto c = std::make_unique<TiloCell>();
+    of_copy_all(this, c.get());
+    return c;
+}
+
+void TiloCell::of_copy_dynamic(const TiloCell* from, TiloCell* to) {
+    if (from == nullptr || to == nullptr || from == to) return;
+    to->symbol = from->symbol;
+    to->subtype = from->subtype;
+    to->lotus_touched = from->lotus_touched;
+    to->hits = from->hits;
+    to->final_blow = from->final_blow;
+    to->stone_color = from->stone_color;
+    to->charge_tool = from->charge_tool;
+    to->move_hits = from->move_hits;
+    to->move_type = from->move_type;
+    to->bottle_color = from->bottle_color;
+    to->chocolate = from->chocolate;
+    to->tool = from->tool;
+    to->bomb_state = from->bomb_state;
+    to->wheel_tool = from->wheel_tool;
+    to->wheel_dir = from->wheel_dir;
+    to->timer = from->timer;
+    to->timer_fresh = from->timer_fresh;
+    to->color2 = from->color2;
+    to->lock = from->lock;
+    to->oil = from->oil;
+    to->coin = from->coin;
+    to->wind = from->wind;
+    to->moveoil = from->moveoil;
+    to->havechocolate = from->havechocolate;
+    to->havetool = from->havetool;
+    to->haveobstacle = from->haveobstacle;
+    to->collect = from->collect;
+    to->bigstone_type = from->bigstone_type;
+    to->bigstone_hits = from->bigstone_hits;
+    to->bigstone_height = from->bigstone_height;
+    to->bigstone_width = from->bigstone_width;
+    to->bigstone_row = from->bigstone_row;
+    to->bigstone_col = from->bigstone_col;
+    to->bigstone_anchor = from->bigstone_anchor;
+    to->can_clear = from->can_clear;
+    to->second_blast = from->second_blast;
+    to->activated = from->activated;
+    to->combined = from->combined;
+}
+
+void TiloCell::of_copy_all(const TiloCell* from, TiloCell* to) {
+    if (from == nullptr || to == nullptr || from == to) return;
+    // Keep what a copy must not carry (the place's portal links, coverings and falling flag),
+    // copy everything, then put those back.
+    std::vector<CellPoint> keep_to = std::move(to->portal_to);
+    std::vector<CellPoint> keep_from = std::move(to->portal_from);
+    const int c0 = to->covering, c1 = to->covering_kind, c2 = to->covering_need,
+              c3 = to->covering_height, c4 = to->covering_width, c5 = to->covering_row,
+              c6 = to->covering_col, c7 = to->covering_anchor;
+    const bool keep_moving = to->moving;
+    *to = *from;
+    to->portal_to = std::move(keep_to);
+    to->portal_from = std::move(keep_from);
+    to->covering = c0;
+    to->covering_kind = c1;
+    to->covering_need = c2;
+    to->covering_height = c3;
+    to->covering_width = c4;
+    to->covering_row = c5;
+    to->covering_col = c6;
+    to->covering_anchor = c7;
+    to->moving = keep_moving;
+}
+
+bool TiloCell::do_exchange(TiloCell* a, TiloCell* b) {
+    if (a == nullptr || b == nullptr) return false;
+    TiloCell tmp;
+    of_copy_dynamic(a, &tmp);
+    of_copy_dynamic(b, a);
+    of_copy_dynamic(&tmp, b);
+    return true;
+}
+
+void TiloCell::of_format() {
+    // 1. Ranges of the place, generator and symbol fields.
+    clamp(kind, 0, 5);
+    clamp(footcloth, 0, 1);
+    clamp(jelly, 0, 5);
+    clamp(covering, 0, 1);
+    clamp(covering_kind, 0, 7);
+    clamp(covering_need, 0, 300);
+    clamp(covering_height, 0, 20);
+    clamp(covering_width, 0, 20);
+    clamp(covering_row, -1, 20);
+    clamp(covering_col, -1, 20);
+    clamp(covering_anchor, 0, 1);
+    clamp(bigstone_type, 0, 8);
+    clamp(bigstone_hits, 0, 16);
+    clamp(bigstone_height, 0, 20);
+    clamp(bigstone_width, 0, 20);
+    clamp(bigstone_row, -1, 20);
+    clamp(bigstone_col, -1, 20);
+    clamp(bigstone_anchor, 0, 1);
+    clamp(collect, 0, 9);
+    clamp(new_type, 0, 4);
+    clamp(new_type2, -1, 4);
+    clamp(new_n1, 1, 10000);
+    clamp(new_n2, 1, 10000);
+    clamp(symbol, -1, 13);
+
+    // 2. Hits and stone colour by stone kind, whatever the symbol (step 8 clears them off stones).
+    for (const StoneRule& r : kStoneRules) {
+        if (subtype < r.lo_subtype || subtype > r.hi_subtype) continue;
+        clamp(hits, 0, r.max_hits);
+        if (r.keeps_colour) {
+            clamp(stone_color, -1, 7);
+        } else {
+            stone_color = -1;
+        }
+        if (subtype == 90) lotus_touched = 0;
+        break;
+    }
+
+    // 3.
+    clamp(bottle_color, -1, 5);
+    clamp(bear, 0, 1);
+    clamp(bear_height, 0, 9);
+    clamp(bear_width, 0, 9);
+    clamp(charge_tool, 0, 7);
+    clamp(move_hits, 0, 5);
+    clamp(chocolate, 0, 2);
+    clamp(moveoil, 0, 2);
+    clamp(havechocolate, 0, 2);
+    clamp(havetool, 0, 7);
+    if (havetool == 3) havetool = 0;
+
+    // 4. Exactly one letter of the list; a longer text that merely contains one is not a letter.
+    if (haveobstacle.size() != 1 || std::strchr(kObstacleLetters, haveobstacle[0]) == nullptr) {
+        haveobstacle = "0";
+    }
+
+    // 5.
+    clamp(tool, 0, 12);
+    clamp(bomb_state, 0, 4);
+    clamp(timer, 0, 30);
+    clamp(color2, -1, 7);
+    clamp(lock, 0, 3);
+    clamp(oil, 0, 2);
+    clamp(coin, 0, 2);
+    clamp(wind, 0, 2);
+
+    // 6.
+    if (new_type == 0) new_type2 = -1;
+
+    // 7. A place that is not playable holds nothing.
+    if (kind != 1) {
+        bear = 0;
+        jelly = 0;
+        footcloth = 0;
+        lock = 0;
+        oil = 0;
+        wind = 0;
+        moveoil = 0;
+        havechocolate = 0;
+        havetool = 0;
+        collect = 0;
+        symbol = -1;
+        haveobstacle = "0";
+    }
+
+    // 8. What each symbol can carry.
+    if (symbol == 9) {
+        move_hits = 0;
+        move_type = 0;
+        chocolate = 0;
+        tool = 0;
+        lock = 0;
+        oil = 0;
+        coin = 0;
+        if (subtype >= 30) moveoil = 0;
+    } else {
+        subtype = 0;
+        stone_color = -1;
+        hits = 0;
+        if (symbol == 10) {
+            tool = 0;
+            coin = 0;
+            move_hits = 0;
+            move_type = 0;
+            lock = 0;
+            oil = 0;
+            havechocolate = 0;
+        } else if (symbol == 11) {
+            chocolate = 0;
+            tool = 0;
+            lock = 0;
+            oil = 0;
+            coin = 0;
+            if (move_type == 1) {
+                moveoil = 0;
+                havechocolate = 0;
+            }
+            if (move_type != 0 && move_type != 2 && move_type != 3) havechocolate = 0;
+        } else {
+            chocolate = 0;
+            move_hits = 0;
+            move_type = 0;
+            if (symbol < 0 || symbol > 8) {
+                tool = 0;
+                lock = 0;
+                oil = 0;
+                coin = 0;
+            }
+            if (symbol == -1) collect = 0;
+            havechocolate = 0;
+            havetool = 0;
+            haveobstacle = "0";
+        }
+    }
+
+    // 9. Tool carriers.
+    if (tool == 5 || tool == 7) {
+        symbol = 8;
+    } else if (symbol == 8) {
+        tool = 5;
+    } else if (tool == 3) {
+        tool = 1;
+    }
+
+    // 10. A second colour equal to the first is no second colour.
+    if (symbol >= 0 && color2 == symbol) color2 = symbol > 0 ? symbol - 1 : 1;
+
+    // 11. Wind holds no tile; the two extra colours are dealt as one of the six.
+    if (symbol >= 0 && symbol <= 8 && wind > 0) {
+        symbol = -1;
+        tool = 0;
+    } else if (symbol == 6 || symbol == 7) {
+        symbol = PRandom::below(6);
+    }
+
+    // 12.
+    if (road) jelly = 0;
+
+    // 13.
+    if (symbol == 9 && hits > 0) {
+        if (subtype == 30) jelly = 0;
+        if (subtype == 50 && hits >= 100) jelly = 0;
+    }
+}
+
+// ---- queries ----
+
+bool TiloCell::can_move() const {
+    return can_move_except_bar() && !(wall_up && wall_left && wall_right && wall_down);
+}
+
+bool TiloCell::can_move_except_bar() const {
+    return kind == 1 && lock <= 0 && oil <= 0 && symbol >= 0 && symbol != 9 && symbol != 10 &&
+           wind <= 0;
+}
+
+bool TiloCell::can_move_exchange() const {
+    if (!can_move_except_bar() || moveoil > 0) return false;
+    if (wall_up && wall_left && wall_right && wall_down) {
+        return is_colour(symbol) && is_double_tap_tool(tool);
+    }
+    return !(symbol == 11 && move_type == 2);
+}
+
+bool TiloCell::is_can_double_tool() const { return is_colour(symbol) && is_double_tap_tool(tool); }
+
+bool TiloCell::can_down_from(const TiloCell* source, int direction) const {
+    if (source == nullptr || !source->can_move()) return false;
+    if (direction == 1) return !source->wall_down && !wall_up;
+    if (direction == 2) {
+        return (!source->wall_right && !wall_up) || (!source->wall_down && !wall_left);
+    }
+    return (!source->wall_left && !wall_up) || (!source->wall_down && !wall_right);
+}
+
+bool TiloCell::can_clear_by_same_same() const {
+    return kind == 1 && wind <= 0 && symbol >= 0 && symbol != 12 && symbol != 13 && can_clear;
+}
+
+bool TiloCell::is_goods() const { return kind == 1 && (symbol == 12 || symbol == 13); }
+
+bool TiloCell::is_stone_10_13() const {
+    return kind == 1 && symbol == 9 && hits > 0 && subtype >= 10 && subtype <= 13;
+}
+
+bool TiloCell::is_stone_20_23() const {
+    return kind == 1 && symbol == 9 && hits > 0 && subtype >= 20 && subtype <= 23;
+}
+
+bool TiloCell::is_firefly() const { return kind == 1 && symbol == 9 && hits > 0 && subtype == 50; }
+
+bool TiloCell::is_mushroom() const { return kind == 1 && symbol == 9 && hits > 0 && subtype == 70; }
+
+bool TiloCell::is_lotus() const { return kind == 1 && symbol == 9 && hits > 0 && subtype == 90; }
+
+bool TiloCell::is_bigstone() const {
+    return kind == 1 && symbol == 9 && hits > 0 && subtype == 100;
+}
+
+bool TiloCell::is_factory_color(int color) const {
+    return kind == 1 && symbol == 9 && hits > 0 && subtype == 30 && stone_color == color;
+}
+
+bool TiloCell::is_ghost() const {
+    return kind == 1 && symbol == 11 && move_hits > 0 && move_type == 1;
+}
+
+bool TiloCell::is_bottle() const {
+    return kind == 1 && symbol == 11 && move_hits > 0 && move_type == 4;
+}
+
+bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
+
+bool TiloCell::can_create_tool() const {
+    return kind == 1 && wind <= 0 && is_colour(symbol) && (tool <= 0 || tool >= 8) && lock <= 0 &&
+           oil <= 0;
+}
+
+bool TiloCell::can_create_symbol_or_tool() const {
+    return kind == 1 && wind <= 0 && (is_colour(symbol) || symbol == -1) &&
+           (tool <= 0 || tool >= 8) && lock <= 0 && oil <= 0;
+}
+
+bool TiloCell::is_static_to_down() const {
+    return kind != 1 || lock > 0 || oil > 0 || wind > 0 || symbol == 9 || symbol == 10 || wall_down;
+}
+
+// ---- values ----
+
+int TiloCell::of_get_color() const { return kind == 1 && is_colour(symbol) ? symbol : -1; }
+
+int TiloCell::of_get_tool() const { return kind == 1 && symbol >= 0 && symbol <= 8 ? tool : 0; }
+
+int TiloCell::of_get_tool_award_finish() const {
+    if (kind != 1 || symbol < 0 || symbol > 8) return 0;
+    switch (tool) {
+        case 1:
+        case 2:
+        case 6:
+            return 1;
+        case 4:
+        case 5:
+        case 7:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+// ---- makers ----
+
+bool TiloCell::of_create_tool(int color, int tool_code) {
+    if (color < 0 || color > 8 || tool_code < 1 || kind != 1) return false;
+    symbol = (tool_code == 5 || tool_code == 7) ? 8 : color;
+    tool = tool_code;
+    if (tool_code == 4) bomb_state = 1;
+    return true;
+}
+
+bool TiloCell::of_create_by_new_type(int color_count, int timer_value, bool want_fruit_12,
+                                     bool want_fruit_13, bool force_fruit_12, bool force_fruit_13,
+                                     TiloCell* out) {
+    if (out == nullptr || !generator || new_type == 0) return false;
+    int drop = 0;
+    if (new_by_moves) {
+        const int d = new_burst;
+        int& b = new_burst_done;
+        int& m = new_moves;
+        if (d >= 1 && b >= 1 && b < d) {
+            drop = new_type;
+            ++b;
+            m = 0;
+            if (b >= d) b = 0;
+        } else if (m >= new_n1) {
+            drop = new_type;
+            m = 0;
+            ++b;
+            if (d < 1 || b >= d) b = 0;
+        } else if (b >= d) {
+            b = 0;
+        }
+    } else {
+        if (new_n1 >= 1 && PRandom::next() % new_n1 == 0) drop = new_type;
+        if (new_n2 >= 1 && PRandom::next() % new_n2 == 0) drop = new_type2;
+        if ((force_fruit_12 || force_fruit_13) && (new_type == 1 || new_type2 == 1)) drop = 1;
+    }
+
+    switch (drop) {
+        case 1:
+            if (want_fruit_12 && want_fruit_13) {
+                out->symbol = PRandom::next() % 2 == 0 ? 12 : 13;
+            } else if (want_fruit_12) {
+                out->symbol = 12;
+            } else if (want_fruit_13) {
+                out->symbol = 13;
+            } else {
+                return false;
+            }
+            return true;
+        case 2:
+            out->symbol = PRandom::below(color_count);
+            out->timer = timer_value;
+            out->tool = 10;
+            return true;
+        case 3:
+            out->symbol = 11;
+            out->move_type = 0;
+            out->move_hits = 1;
+            return true;
+        case 4:
+            out->symbol = 10;
+            out->chocolate = 1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<TiloCell> TiloCell::of_create_by_code(int code) {
+    auto c = std::make_unique<TiloCell>();
+    if ((code >= 0 && code <= 5) || code == 12 || code == 13) {
+        c->symbol = code;
+    } else if (code == 8) {
+        c->symbol = 8;
+        c->tool = 5;
+    } else if (code == 11) {
+        c->symbol = 11;
+        c->move_hits = 1;
+    } else if (code >= 1102 && code <= 1105) {
+        c->symbol = 11;
+        c->move_hits = code - 1100;
+    } else if (code >= 1131 && code <= 1135) {
+        c->symbol = 11;
+        c->move_type = 3;
+        c->move_hits = code - 1130;
+    } else if (code == 1140) {
+        c->symbol = 11;
+        c->move_type = 4;
+        c->move_hits = 2;
+        c->bottle_color = -1;
+    } else if (code >= 9050 && code <= 9055) {
+        c->symbol = 8;
+        c->tool = 5;
+    } else if ((code >= 9010 && code <= 9015) || (code >= 9020 && code <= 9025) ||
+               (code >= 9040 && code <= 9045) || (code >= 9060 && code <= 9065) ||
+               (code >= 9110 && code <= 9115) || (code >= 9120 && code <= 9125)) {
+        c->symbol = code % 10;
+        c->tool = (code % 1000) / 10;
+        if (c->tool == 4) c->bomb_state = 1;
+    } else if (code >= 8001 && code <= 8999) {
+        int colour = (code % 1000) / 100;
+        if (colour >= 6) colour = 5;
+        int t = code % 100;
+        if (t == 0) t = 1;
+        if (t > 35) t = 35;
+        c->symbol = colour;
+        c->tool = 10;
+        c->timer = t;
+        c->timer_fresh = true;
+    } else {
+        return nullptr;
+    }
+    c->of_format();
+    return c;
+}
+
+// ---- appearance names ----
+
+std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
+    if (kind != 1 || symbol < 0) return "";
+    const std::string c = std::to_string(symbol);
+    const std::string h = std::to_string(hits);
+    if (is_colour(symbol)) {
+        switch (tool) {
+            case 0:
+            case 8:
+            case 9:
+                return "f" + c + ".png";
+            case 1:
+                return (use_line_movie ? "f" : "row") + c + ".png";
+            case 2:
+                return (use_line_movie ? "f" : "col") + c + ".png";
+            case 4:
+                return "bomb" + c + ".png";
+            case 6:
+                return "fish" + c + ".png";
+            case 10:
+                return "timer_bomb" + c + ".png";
+            case 11:
+                return "egg" + c + ".png";
+            case 12:
+                return "luck" + c + ".png";
+            default:
+                return "";
+        }
+    }
+    switch (symbol) {
+        case 8:
+            if (tool == 5) return "same.png";
+            if (tool == 7) return "wheel.png";
+            return "";
+        case 9:
+            switch (subtype) {
+                case 0:
+                    if (hits < 1) return "";
+                    if (is_colour(stone_color)) {
+                        return "stone_color" + std::to_string(stone_color) + "_" + h + ".png";
+                    }
+                    return "stone" + h + ".png";
+                case 1:
+                    return hits >= 1 ? "stone_oil.png" : "";
+                case 10:
+                case 11:
+                case 12:
+                case 13:
+                case 20:
+                case 21:
+                case 22:
+                case 23:
+                case 30:
+                case 40:
+                case 50:
+                case 80:
+                case 100:
+                    return "batch_back_128.png";
+                case 60:
+                    return hits >= 1 ? "hardstone" + h + ".png" : "";
+                case 70:
+                    return hits >= 1 ? "mushroom" + h + ".png" : "";
+                case 90:
+                    return "lotus" + h + ".png";
+                default:
+                    return "";
+            }
+        case 10:
+        case 12:
+        case 13:
+            return "batch_back_128.png";
+        case 11: {
+            const std::string n = std::to_string(move_hits);
+            switch (move_type) {
+                case 0:
+                    return move_hits >= 1 ? "move_stone" + n + ".png" : "";
+                case 1:
+                    return move_hits == 1 ? "move_stone_bug.png" : "";
+                case 2:
+                    return move_hits >= 1 ? "move_static_stone" + n + ".png" : "";
+                case 3:
+                    return move_hits >= 1 ? "hard_move_stone" + n + ".png" : "";
+                case 4:
+                    if (move_hits == 2) return "bottle_empty.png";
+                    if (move_hits == 1) return "bottle" + std::to_string(bottle_color) + ".png";
+                    return "";
+                default:
+                    return "";
+            }
+        }
+        default:
+            return "";
+    }
+}
+
+std::string TiloCell::of_get_spine_symbol_face() const {
+    if (kind != 1 || symbol < 0) return "";
+    const std::string c = std::to_string(symbol);
+    if (is_colour(symbol)) {
+        if (tool == 1) return "row" + c;
+        if (tool == 2) return "col" + c;
+        if (tool == 4) return "bomb" + c;
+        return "";
+    }
+    if (symbol == 8 && tool == 5) return "same";
+    if (symbol == 8 && tool == 7) return "wheel";
+    return "";
+}
+
+std::string TiloCell::of_get_tex_file_tool() const {
+    if (kind != 1 || !is_colour(symbol)) return "";
+    if (tool == 8) return "add5seconds.png";
+    if (tool == 9) return "add5moves.png";
+    if (tool == 10 && timer >= 0) return "num" + std::to_string(timer) + ".png";
+    return "";
+}

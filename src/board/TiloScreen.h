@@ -1,0 +1,128 @@
+#pragma once
+// The board of one level as data: the cell grid, the grid of contents kept under coverings, the
+// level header, the tutorial data, the drop schedules and the working areas of the clear engine.
+// Built in one step from the text of a level file (the play board, and a second one from the
+// level's ".hide" text); owned by the game manager until the next level starts.
+//
+// Every matrix is indexed [row][column] with row 0 at the bottom, sized row_count x column_count.
+// Positions a caller passes are checked with is_on_board / of_cell.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/CellPoint.h"
+#include "board/TiloCell.h"
+#include "board/TiloCellClear.h"
+#include "board/TiloScreenClear.h"
+#include "board/ToolNeeding.h"
+
+class TiloTarget;
+
+// One drop-schedule stage: for every position the list of new-cell codes still to come, used
+// from the front.
+using DropSchedule = std::vector<std::vector<std::vector<int>>>;
+
+class TiloScreen {
+public:
+    // Largest board a level text can ask for. Cell fields that hold positions reach 20, and level
+    // texts may come from external storage, so larger sizes are cut to this.
+    static constexpr int kMaxRows = 20;
+    static constexpr int kMaxColumns = 20;
+
+    int same_bomb_type = 0;        // colour-bomb-and-bomb rule (1..3), set on the play board by the
+                                   // level start; 0 on the hidden board
+    TiloTarget* target = nullptr;  // the level's targets (not owned); set on the play board only
+    int row_count = 4;             // 4..kMaxRows
+    int column_count = 3;          // 3..kMaxColumns
+    int color_count = 3;           // colours dealt, 3..6
+    int top_row = 3;               // row_count - 1, lowered by the map over empty top rows
+    int charge_screen_tool_need = 100;         // charge that fills the board's charge meter, >= 1
+    bool has_fruit_generator = false;          // some generator can drop fruit
+    std::string jelly_bear_png_type = "bear";  // picture family of the jelly bears: bear or apple
+
+    std::unique_ptr<TiloScreenClear> screen_clear;  // the match and clear engine of this board
+    std::vector<std::vector<std::unique_ptr<TiloCell>>> cells;        // one per position
+    std::vector<std::vector<std::unique_ptr<TiloCell>>> cells_under;  // content under coverings
+    std::vector<int> map_top_half;              // the level's "map_top_half" row, per column
+    std::vector<std::vector<CellPoint>> roads;  // road paths, in path order
+
+    // Drop schedules: stage 0 and the stages that start after 5, 10, ... 30 moves used.
+    DropSchedule new_cell_data;
+    DropSchedule new_cell_data_step_5;
+    DropSchedule new_cell_data_step_10;
+    DropSchedule new_cell_data_step_15;
+    DropSchedule new_cell_data_step_20;
+    DropSchedule new_cell_data_step_25;
+    DropSchedule new_cell_data_step_30;
+
+    bool has_help = false;                      // the level starts with a tutorial picture
+    std::string help_png_begin;                 // sprite-frame name of the first tutorial picture
+    std::vector<std::vector<int>> help_screen;  // 1 marks the tutorial's touchable region
+    std::vector<CellPoint> help_points;         // the tutorial's swap steps
+    std::string helping_magic_gaming;           // booster the tutorial teaches: hammer, bomb or ""
+    std::vector<CellPoint> helping_magic_gaming_points;  // cells that tutorial points at
+
+    std::vector<std::vector<TiloCellClear>> cell_clears;  // clear record per position
+    std::vector<std::vector<int>> tool_create;        // tool to create per position in this pass
+    std::vector<std::vector<int>> tool_area_size;     // size of the area measured around a new tool
+    std::vector<std::vector<CellPoint>> tool_source;  // for a cleared position, its new tool
+    std::unique_ptr<ToolNeeding> tool_need_same_same;  // pending colour-bomb pair
+    std::vector<ToolNeeding> tool_needs;               // pending tool activations
+    std::vector<ToolNeeding> tool_needs_wheel;         // pending wheel activations
+    std::vector<int> wind_counts;                      // moves counted per wind blown off the board
+    std::vector<CellPoint> tool_activate_now;          // tools of this pass that go off at once
+
+    // Builds the whole board from the text of a level file. Never fails: absent keys take their
+    // defaults and limits, out-of-range values are clamped, positions off the board are skipped.
+    explicit TiloScreen(const std::string& level_text);
+    ~TiloScreen();
+    TiloScreen(const TiloScreen&) = delete;
+    TiloScreen& operator=(const TiloScreen&) = delete;
+
+    // Hands the sections of the "screen" section to the loader in their fixed order.
+    void of_load(const std::string& screen_text);
+    // Reads the "help" section (tutorial picture, region, steps and booster points).
+    void of_load_help(const std::string& help_text);
+    // of_format on every cell.
+    void of_format_all();
+
+    // ---- positions ----
+    bool is_on_board(int row, int col) const {
+        return row >= 0 && row < row_count && col >= 0 && col < column_count;
+    }
+    // The cell at a position, or null off the board.
+    TiloCell* of_cell(int row, int col) const;
+    // What lies under a covering at a position, or null off the board.
+    TiloCell* of_cell_under(int row, int col) const;
+    // The stage matrix of a drop-schedule stage (0, 5, 10, ... 30), or null for any other number.
+    DropSchedule* of_get_new_cell_data(int stage);
+
+    // ---- queries for the level start and finish ----
+    // A colour 0..color_count-1 that makes no line of three and no 2x2 square with the symbols
+    // around (row, col); when every colour is struck, a random one.
+    int of_get_rand_symbol(int row, int col) const;
+    // [r][c] = the playable cell's colour 0..7, else -1.
+    std::vector<std::vector<int>> of_get_color_matrix() const;
+    // Cells whose clear record holds at least one reason.
+    int of_count_clearing() const;
+    // Playable cells holding the symbol; a covered place counts what lies under the covering.
+    int of_count_symbol(int symbol) const;
+    // The jelly bear anchored here has no jelly left over its area.
+    bool is_bear_can_clear(int row, int col) const;
+    // A road of at least two cells, every one on the board and able to move.
+    bool can_move_path(const std::vector<CellPoint>& road) const;
+    // Tools still on the board at a win, row-major.
+    std::vector<CellPoint> of_get_finish_succ_tool_active() const;
+    // At most n distinct random cells that can take a tool (outside an active tutorial region).
+    std::vector<CellPoint> of_get_finish_succ_tool_create(int n) const;
+    // At most n distinct random cells for the pre-level boosters.
+    std::vector<CellPoint> of_get_start_game_tool_create(int n) const;
+    // At most n distinct random cells that may receive something new and do not already hold
+    // symbol; each pick is marked 1 in marks (rows x columns), and cells marked 1 are skipped.
+    std::vector<CellPoint> of_get_pos_create_symbol_or_tool(
+        int n, int symbol, std::vector<std::vector<int>>& marks) const;
+
+private:
+    int symbol_at(int row, int col) const;  // -1 off the board
+};

@@ -1,0 +1,18 @@
+#include "engine/Action.h"
+
+namespace eng {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    original_target_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+void Action::step(float) {}
+
+void Action::update(float) {}
+
+bool Action::is_done() const { return true; }
+
+}  // namespace eng

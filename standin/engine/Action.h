@@ -1,0 +1,52 @@
+#pragma once
+// The base of every action: something that changes a node over time, stepped by the action
+// manager once per tick. The manager starts an action (startWithTarget) at its first step, so an
+// action run on a node that is not yet on stage starts when the node has entered.
+
+#include "engine/Ref.h"
+
+#include <string>
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    // Hooks of the action classes; an override calls its base.
+    virtual void startWithTarget(Node* target);
+    // Called when the action ends or is stopped; the action forgets its target.
+    virtual void stop();
+    // One tick of dt seconds.
+    virtual void step(float dt);
+    // Progress t from 0 to 1 (instant actions get 1 once).
+    virtual void update(float t);
+    virtual bool is_done() const;
+    // True when the action never ends by itself (repeat forever), so "run until idle" need not
+    // wait for it.
+    virtual bool is_endless() const { return false; }
+    // A fresh copy with the same settings, autoreleased.
+    virtual Action* clone() const = 0;
+    // The action that undoes this one, autoreleased; null when the action cannot be reversed.
+    virtual Action* reverse() const = 0;
+    // The class as a test lists it ("MoveTo", "Sequence", ...).
+    virtual std::string type_name() const = 0;
+
+    Node* target() const { return target_; }
+    // The node the action was started on, kept after it stops.
+    Node* original_target() const { return original_target_; }
+    int tag() const { return tag_; }
+    void set_tag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    Node* original_target_ = nullptr;
+
+private:
+    int tag_ = kInvalidTag;
+};
+
+}  // namespace eng

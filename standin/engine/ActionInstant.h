@@ -1,0 +1,25 @@
+#pragma once
+// An action without duration: it does its work once, at its first step (or when a sequence
+// reaches it).
+
+#include "engine/FiniteTimeAction.h"
+
+namespace eng {
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool is_done() const override { return done_; }
+
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override = 0;
+
+protected:
+    ActionInstant() = default;
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace eng

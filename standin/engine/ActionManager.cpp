@@ -1,0 +1,154 @@
+#include "engine/ActionManager.h"
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { clear(); }
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::add_action(Action* action, Node* target) {
+    if (!action || !target) return;
+    Entry* entry = find(target);
+    if (!entry) {
+        entries_.push_back(std::make_unique<Entry>());
+        entry = entries_.back().get();
+        entry->target = target;
+        index_[target] = entry;
+    }
+    for (const Slot& s : entry->slots)
+        if (s.action == action) return;  // already running
+    action->retain();
+    entry->slots.push_back(Slot{action, false});
+}
+
+void ActionManager::drop(Slot& slot, bool stop_it) {
+    Action* action = slot.action;
+    if (!action) return;
+    slot.action = nullptr;
+    if (stop_it && slot.started) action->stop();
+    action->release();
+}
+
+void ActionManager::remove_action(Action* action) {
+    if (!action) return;
+    for (auto& entry : entries_)
+        for (Slot& s : entry->slots)
+            if (s.action == action) {
+                drop(s, true);
+                if (!stepping_) compact();
+                return;
+            }
+}
+
+void ActionManager::remove_all_for(const Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    for (Slot& s : entry->slots) drop(s, true);
+    if (!stepping_) compact();
+}
+
+void ActionManager::remove_by_tag(int tag, const Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    for (Slot& s : entry->slots)
+        if (s.action && s.action->tag() == tag) drop(s, true);
+    if (!stepping_) compact();
+}
+
+Action* ActionManager::action_by_tag(int tag, const Node* target) const {
+    const Entry* entry = find(target);
+    if (!entry) return nullptr;
+    for (const Slot& s : entry->slots)
+        if (s.action && s.action->tag() == tag) return s.action;
+    return nullptr;
+}
+
+std::vector<Action*> ActionManager::actions_of(const Node* target) const {
+    std::vector<Action*> out;
+    if (const Entry* entry = find(target))
+        for (const Slot& s : entry->slots)
+            if (s.action) out.push_back(s.action);
+    return out;
+}
+
+size_t ActionManager::count_for(const Node* target) const { return actions_of(target).size(); }
+
+void ActionManager::update(float dt) {
+    stepping_ = true;
+    // Entries and slots added during the walk wait for the next tick.
+    const size_t entry_count = entries_.size();
+    for (size_t e = 0; e < entry_count; ++e) {
+        Entry* entry = entries_[e].get();
+        Node* target = entry->target;
+        if (!target || target->paused()) continue;
+        Retained<Node> hold_target(target);
+        const size_t slot_count = entry->slots.size();
+        for (size_t i = 0; i < slot_count; ++i) {
+            if (!entry->target) break;  // the target went during a callback
+            Action* action = entry->slots[i].action;
+            if (!action) continue;
+            Retained<Action> hold_action(action);
+            if (!entry->slots[i].started) {
+                entry->slots[i].started = true;
+                action->startWithTarget(target);
+            }
+            action->step(dt);
+            // The step may have removed it (slot emptied) or a neighbour.
+            if (entry->slots[i].action == action && action->is_done()) drop(entry->slots[i], true);
+            if (target->paused()) break;  // left the stage during the step
+        }
+    }
+    stepping_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    for (auto& entry : entries_) {
+        auto& slots = entry->slots;
+        slots.erase(std::remove_if(slots.begin(), slots.end(),
+                                   [](const Slot& s) { return s.action == nullptr; }),
+                    slots.end());
+    }
+    auto gone = [](const std::unique_ptr<Entry>& e) { return !e->target || e->slots.empty(); };
+    for (auto& entry : entries_)
+        if (gone(entry)) index_.erase(entry->target);
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+}
+
+void ActionManager::forget_target(const Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    // The node is half destroyed: no action may call it, not even to stop.
+    for (Slot& s : entry->slots) drop(s, false);
+    index_.erase(target);
+    entry->target = nullptr;
+    if (!stepping_) compact();
+}
+
+void ActionManager::clear() {
+    for (auto& entry : entries_)
+        for (Slot& s : entry->slots) drop(s, true);
+    entries_.clear();
+    index_.clear();
+}
+
+bool ActionManager::has_finite_work() const {
+    for (const auto& entry : entries_) {
+        if (!entry->target || entry->target->paused()) continue;
+        for (const Slot& s : entry->slots)
+            if (s.action && !s.action->is_endless()) return true;
+    }
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+// Steps the running actions of every node once per tick, the director's second step. An action
+// starts (startWithTarget) at its first step; the actions of a paused node (one off stage) wait.
+// Actions added while the manager steps start stepping at the next tick. The manager retains the
+// actions it runs and, while it steps them, their target, so a callback that removes its own node
+// is safe.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void add_action(Action* action, Node* target);
+    void remove_action(Action* action);
+    void remove_all_for(const Node* target);
+    // Stops every running action of the target with this tag.
+    void remove_by_tag(int tag, const Node* target);
+    Action* action_by_tag(int tag, const Node* target) const;
+    // The target's running actions in the order they were run.
+    std::vector<Action*> actions_of(const Node* target) const;
+    size_t count_for(const Node* target) const;
+
+    void update(float dt);
+
+    // A node that is being destroyed: its actions go without touching it.
+    void forget_target(const Node* target);
+    // Drops every action (director reset).
+    void clear();
+    // True when an action that can end by itself runs on a node that is not paused.
+    bool has_finite_work() const;
+
+private:
+    struct Slot {
+        Action* action = nullptr;
+        bool started = false;
+    };
+    struct Entry {
+        Node* target = nullptr;
+        std::vector<Slot> slots;
+    };
+    Entry* find(const Node* target) const;
+    void drop(Slot& slot, bool stop_it);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> index_;
+    bool stepping_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+// Moves the target by a distance. Moves made meanwhile by other actions (or the game) carry over,
+// so two relative moves side by side add up; without them the move ends exactly on start + delta.
+
+#include "engine/ActionInterval.h"
+#include "engine/Geometry.h"
+
+namespace eng {
+
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, const Vec2& delta);
+    using ActionInterval::initWithDuration;
+    bool initWithDuration(float duration, const Vec2& delta);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    MoveBy* clone() const override;
+    MoveBy* reverse() const override;
+    std::string type_name() const override { return "MoveBy"; }
+
+protected:
+    Vec2 delta_;
+    Vec2 start_;
+    Vec2 final_;
+    Vec2 carried_;   // moves made by others since the start
+    Vec2 previous_;  // position this action set last
+};
+
+}  // namespace eng

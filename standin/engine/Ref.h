@@ -1,0 +1,55 @@
+#pragma once
+// Reference counting for engine objects (nodes, actions). An object starts with one reference,
+// held by its creator; autorelease() hands that reference to the release pool, which gives it
+// back at the end of the tick. Whoever keeps an object past the tick retains it (a parent retains
+// its children, the action manager its actions).
+
+#include <utility>
+
+namespace eng {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    // Drops one reference; the object deletes itself when none is left.
+    void release();
+    // Queues one release for the end of the tick; returns the object.
+    Ref* autorelease();
+    unsigned reference_count() const { return count_; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned count_ = 1;
+};
+
+// Holds a reference for as long as it lives (null allowed).
+template <class T>
+class Retained {
+public:
+    explicit Retained(T* object = nullptr) : object_(object) {
+        if (object_) object_->retain();
+    }
+    Retained(const Retained& o) : Retained(o.object_) {}
+    Retained& operator=(const Retained& o) {
+        Retained copy(o);
+        std::swap(object_, copy.object_);
+        return *this;
+    }
+    ~Retained() {
+        if (object_) object_->release();
+    }
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    T* object_;
+};
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#include "engine/Scheduler.h"
+
+#include "engine/FiniteTimeAction.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::schedule_update(Node* target) {
+    if (!target || update_scheduled(target)) return;
+    updates_.push_back(Update{target, false});
+}
+
+void Scheduler::unschedule_update(const Node* target) {
+    for (Update& u : updates_)
+        if (u.target == target) u.dead = true;
+    if (!running_) compact();
+}
+
+bool Scheduler::update_scheduled(const Node* target) const {
+    for (const Update& u : updates_)
+        if (u.target == target && !u.dead) return true;
+    return false;
+}
+
+void Scheduler::schedule(std::function<void(float)> callback, Node* target, float interval,
+                         unsigned repeat, float delay, const std::string& key) {
+    if (!callback) return;
+    unschedule(key, target);
+    Timer t;
+    t.target = target;
+    t.key = key;
+    t.callback = std::move(callback);
+    t.interval = std::max(0.0f, interval);
+    t.delay = std::max(0.0f, delay);
+    t.delaying = t.delay > 0;
+    t.repeat = repeat;
+    timers_.push_back(std::move(t));
+}
+
+void Scheduler::unschedule(const std::string& key, const Node* target) {
+    for (Timer& t : timers_)
+        if (t.target == target && t.key == key) t.dead = true;
+    if (!running_) compact();
+}
+
+void Scheduler::unschedule_all_for(const Node* target) {
+    for (Timer& t : timers_)
+        if (t.target == target) t.dead = true;
+    if (!running_) compact();
+}
+
+bool Scheduler::scheduled(const std::string& key, const Node* target) const {
+    for (const Timer& t : timers_)
+        if (!t.dead && t.target == target && t.key == key) return true;
+    return false;
+}
+
+bool Scheduler::active(const Node* target) const { return !target || !target->paused(); }
+
+void Scheduler::update(double dt) {
+    running_ = true;
+    const size_t update_count = updates_.size();
+    for (size_t i = 0; i < update_count; ++i) {
+        if (updates_[i].dead || !active(updates_[i].target)) continue;
+        Retained<Node> hold(updates_[i].target);
+        updates_[i].target->update(static_cast<float>(dt));
+    }
+    const size_t timer_count = timers_.size();
+    for (size_t i = 0; i < timer_count; ++i) run_timer(i, dt);
+    running_ = false;
+    compact();
+}
+
+void Scheduler::run_timer(size_t index, double dt) {
+    if (timers_[index].dead || !active(timers_[index].target)) return;
+    Retained<Node> hold(timers_[index].target);
+    // The vector may grow while a callback runs; reach the timer through its index each time.
+    auto timer = [this, index]() -> Timer& { return timers_[index]; };
+    auto fire = [&](float passed) {
+        const std::function<void(float)> call = timer().callback;
+        if (timer().repeat == 0) {
+            timer().dead = true;
+        } else if (timer().repeat != kRepeatForever) {
+            --timer().repeat;
+        }
+        call(passed);
+    };
+    timer().elapsed += dt;
+    if (timer().delaying) {
+        if (timer().elapsed + FiniteTimeAction::kTimeTolerance < timer().delay) return;
+        timer().elapsed -= timer().delay;
+        timer().delaying = false;
+        fire(static_cast<float>(timer().delay));
+        if (timer().dead) return;
+        if (timer().interval <= 0) {
+            timer().elapsed = 0;
+            return;
+        }
+    }
+    if (timer().interval <= 0) {
+        timer().elapsed = 0;
+        fire(static_cast<float>(dt));
+        return;
+    }
+    while (!timer().dead &&
+           timer().elapsed + FiniteTimeAction::kTimeTolerance >= timer().interval) {
+        timer().elapsed -= timer().interval;
+        fire(static_cast<float>(timer().interval));
+    }
+}
+
+void Scheduler::compact() {
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
+        updates_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+        timers_.end());
+}
+
+void Scheduler::forget_target(const Node* target) {
+    for (Update& u : updates_)
+        if (u.target == target) {
+            u.dead = true;
+            u.target = nullptr;
+        }
+    for (Timer& t : timers_)
+        if (t.target == target) {
+            t.dead = true;
+            t.target = nullptr;
+        }
+    if (!running_) compact();
+}
+
+void Scheduler::clear() {
+    if (running_) {
+        for (Update& u : updates_) u.dead = true;
+        for (Timer& t : timers_) t.dead = true;
+        return;
+    }
+    updates_.clear();
+    timers_.clear();
+}
+
+bool Scheduler::has_finite_work() const {
+    for (const Timer& t : timers_)
+        if (!t.dead && t.repeat != kRepeatForever && active(t.target)) return true;
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// Per-frame updates and interval callbacks, run by the director after the actions of each tick:
+// first every per-frame update in the order it was scheduled, then every interval callback, each
+// once per whole interval elapsed (the remainder carries to the next tick). Callbacks of a paused
+// node (one off stage) wait. The time scale applies to actions and callbacks alike.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+class Scheduler {
+public:
+    static constexpr unsigned kRepeatForever = 0xFFFFFFFFu;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // The per-frame hook Node::update of the target.
+    void schedule_update(Node* target);
+    void unschedule_update(const Node* target);
+    bool update_scheduled(const Node* target) const;
+
+    // A callback under a key of the target (null target: a callback of the engine itself, never
+    // paused). It runs every `interval` seconds (0: once every tick), first after `delay` when
+    // that is above 0; `repeat` counts the runs after the first. Scheduling a key again replaces
+    // the old callback (and restarts its timing).
+    void schedule(std::function<void(float)> callback, Node* target, float interval,
+                  unsigned repeat, float delay, const std::string& key);
+    void unschedule(const std::string& key, const Node* target);
+    void unschedule_all_for(const Node* target);
+    bool scheduled(const std::string& key, const Node* target) const;
+
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+
+    // One tick of dt seconds (already scaled).
+    void update(double dt);
+
+    // A node that is being destroyed.
+    void forget_target(const Node* target);
+    void clear();
+    // True when a callback that ends by itself (finite repeat) waits on a node that is not
+    // paused.
+    bool has_finite_work() const;
+
+private:
+    struct Timer {
+        Node* target = nullptr;
+        std::string key;
+        std::function<void(float)> callback;
+        double interval = 0;
+        double delay = 0;
+        double elapsed = 0;
+        unsigned repeat = 0;  // runs left after the next one, or kRepeatForever
+        bool delaying = false;
+        bool dead = false;
+    };
+    struct Update {
+        Node* target = nullptr;
+        bool dead = false;
+    };
+    bool active(const Node* target) const;
+    void run_timer(size_t index, double dt);
+    void compact();
+
+    std::vector<Update> updates_;
+    std::vector<Timer> timers_;
+    float time_scale_ = 1;
+    bool running_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,91 @@
+#include "engine/Sequence.h"
+
+#include <algorithm>
+#include <new>
+
+namespace eng {
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* seq = new (std::nothrow) Sequence();
+    if (!seq) return nullptr;
+    double total = 0;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
+        a->retain();
+        seq->actions_.push_back(a);
+        seq->starts_.push_back(total);
+        total += a->duration();
+    }
+    seq->started_.assign(seq->actions_.size(), 0);
+    seq->finished_.assign(seq->actions_.size(), 0);
+    seq->initWithDuration(static_cast<float>(total));
+    seq->autorelease();
+    return seq;
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* a : actions_) a->release();
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    std::fill(started_.begin(), started_.end(), 0);
+    std::fill(finished_.begin(), finished_.end(), 0);
+}
+
+void Sequence::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (started_[i] && !finished_[i]) {
+            finished_[i] = 1;
+            actions_[i]->stop();
+        }
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    Retained<Sequence> keep(this);  // a part's call may stop and drop the sequence
+    const double now = double(t) * duration();
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (!target_) return;  // stopped by one of its parts
+        if (finished_[i]) continue;
+        FiniteTimeAction* part = actions_[i];
+        if (!started_[i]) {
+            started_[i] = 1;
+            part->startWithTarget(target_);
+        }
+        const double d = part->duration();
+        const double end = starts_[i] + d;
+        if (t >= 1 || now + kTimeTolerance >= end) {
+            finished_[i] = 1;
+            part->update(1);
+            part->stop();
+            continue;
+        }
+        part->update(static_cast<float>(std::max(0.0, (now - starts_[i]) / d)));
+        return;
+    }
+}
+
+bool Sequence::is_endless() const {
+    for (const FiniteTimeAction* a : actions_)
+        if (a->is_endless()) return true;
+    return false;
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> parts;
+    for (const FiniteTimeAction* a : actions_) parts.push_back(a->clone());
+    return create(parts);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> parts;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r) return nullptr;
+        parts.push_back(r);
+    }
+    return create(parts);
+}
+
+}  // namespace eng

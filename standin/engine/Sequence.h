@@ -1,0 +1,39 @@
+#pragma once
+// Runs actions one after the other; each starts when the one before has ended, and time left over
+// in a tick goes on to the next one, so a chain of parts ends exactly when its durations add up.
+
+#include "engine/ActionInterval.h"
+
+#include <vector>
+
+namespace eng {
+
+class Sequence : public ActionInterval {
+public:
+    // Null parts are skipped; an empty sequence ends at its first step.
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... A>
+    static Sequence* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
+    ~Sequence() override;
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool is_endless() const override;
+    Sequence* clone() const override;
+    // The reversed parts in reverse order; null when a part cannot be reversed.
+    Sequence* reverse() const override;
+    std::string type_name() const override { return "Sequence"; }
+
+    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+
+private:
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<double> starts_;
+    std::vector<char> started_;
+    std::vector<char> finished_;
+};
+
+}  // namespace eng

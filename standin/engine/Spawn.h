@@ -1,0 +1,37 @@
+#pragma once
+// Runs actions side by side; it lasts as long as its longest part, and each part ends on its own
+// duration.
+
+#include "engine/ActionInterval.h"
+
+#include <vector>
+
+namespace eng {
+
+class Spawn : public ActionInterval {
+public:
+    // Null parts are skipped.
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... A>
+    static Spawn* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
+    ~Spawn() override;
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool is_endless() const override;
+    Spawn* clone() const override;
+    // Every part reversed; null when a part cannot be reversed.
+    Spawn* reverse() const override;
+    std::string type_name() const override { return "Spawn"; }
+
+    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+
+private:
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<char> finished_;
+};
+
+}  // namespace eng

@@ -1,0 +1,451 @@
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/BezierBy.h"
+#include "engine/BezierTo.h"
+#include "engine/CallFunc.h"
+#include "engine/Clock.h"
+#include "engine/DelayTime.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/FadeTo.h"
+#include "engine/Hide.h"
+#include "engine/JumpBy.h"
+#include "engine/JumpTo.h"
+#include "engine/MoveBy.h"
+#include "engine/MoveTo.h"
+#include "engine/Node.h"
+#include "engine/ProgressTarget.h"
+#include "engine/ProgressTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/RotateBy.h"
+#include "engine/RotateTo.h"
+#include "engine/ScaleBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/Show.h"
+#include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "testkit/Stage.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Node;
+using eng::Vec2;
+
+class ActionTest : public tk::Stage {
+protected:
+    Node* on_stage(const Vec2& at = Vec2()) {
+        Node* n = Node::create();
+        n->set_position(at);
+        scene()->add_child(n);
+        return n;
+    }
+};
+
+// A node that counts how often it is destroyed.
+class Counted : public Node {
+public:
+    static Counted* make(int* deaths) {
+        auto* n = new Counted();
+        n->init();
+        n->deaths_ = deaths;
+        n->autorelease();
+        return n;
+    }
+    ~Counted() override { ++*deaths_; }
+
+private:
+    int* deaths_ = nullptr;
+};
+
+TEST_F(ActionTest, ThirtyTicksOfASixtiethMakeHalfASecond) {
+    Node* n = on_stage();
+    bool done = false;
+    n->run_action(eng::Sequence::create(eng::DelayTime::create(0.5f),
+                                        eng::CallFunc::create([&] { done = true; })));
+    tk::tick(29);
+    EXPECT_FALSE(done);
+    tk::tick();
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(eng::Clock::now() - eng::Clock::kStart, 0.5, 1e-9);
+    EXPECT_EQ(n->number_of_running_actions(), 0u);
+}
+
+TEST_F(ActionTest, MoveThenDelayThenCallLandsExactlyOnTime) {
+    Node* n = on_stage(Vec2(3, 7));
+    std::vector<Vec2> at_call;
+    n->run_action(eng::Sequence::create(
+        eng::MoveTo::create(0.2f, Vec2(100.3f, 50.7f)), eng::DelayTime::create(0.3f),
+        eng::CallFunc::create([&] { at_call.push_back(n->position()); })));
+    tk::tick(11);
+    EXPECT_NE(n->position(), Vec2(100.3f, 50.7f));
+    tk::tick();  // 0.2 s
+    EXPECT_EQ(n->position(), Vec2(100.3f, 50.7f));
+    tk::tick(17);  // 0.483 s
+    EXPECT_TRUE(at_call.empty());
+    tk::tick();  // 0.5 s
+    ASSERT_EQ(at_call.size(), 1u);
+    EXPECT_EQ(at_call[0], Vec2(100.3f, 50.7f));
+    tk::tick(10);
+    EXPECT_EQ(at_call.size(), 1u);
+}
+
+// A progress node for the progress action.
+class Bar : public Node, public eng::ProgressTarget {
+public:
+    static Bar* make() {
+        auto* b = new Bar();
+        b->init();
+        b->autorelease();
+        return b;
+    }
+    float percentage() const override { return percent_; }
+    void set_percentage(float p) override { percent_ = p; }
+
+private:
+    float percent_ = 10;
+};
+
+struct FinalCase {
+    const char* what;
+    std::function<eng::Action*()> make;
+    int ticks;  // the duration in frames
+    std::function<bool(const Node*)> landed;
+};
+
+TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirFinalValue) {
+    const FinalCase cases[] = {
+        {"move to", [] { return eng::MoveTo::create(0.3f, Vec2(77.7f, -12.1f)); }, 18,
+         [](const Node* n) { return n->position() == Vec2(77.7f, -12.1f); }},
+        {"move by", [] { return eng::MoveBy::create(0.25f, Vec2(0.1f, 0.2f)); }, 15,
+         [](const Node* n) { return n->position() == Vec2(5, 5) + Vec2(0.1f, 0.2f); }},
+        {"scale to", [] { return eng::ScaleTo::create(0.1f, 1.3f, 0.7f); }, 6,
+         [](const Node* n) { return n->scale_x() == 1.3f && n->scale_y() == 0.7f; }},
+        {"scale by", [] { return eng::ScaleBy::create(0.5f, 3); }, 30,
+         [](const Node* n) { return n->scale_x() == 3 && n->scale_y() == 3; }},
+        {"rotate to", [] { return eng::RotateTo::create(0.05f, -10); }, 3,
+         [](const Node* n) { return n->rotation() == -10; }},
+        {"rotate by", [] { return eng::RotateBy::create(6, 4320 + 33.3f); }, 360,
+         [](const Node* n) { return n->rotation() == 4320 + 33.3f; }},
+        {"fade to", [] { return eng::FadeTo::create(0.8f, 20); }, 48,
+         [](const Node* n) { return n->opacity() == 20; }},
+        {"fade out", [] { return eng::FadeOut::create(0.2f); }, 12,
+         [](const Node* n) { return n->opacity() == 0; }},
+        {"jump to", [] { return eng::JumpTo::create(0.8f, Vec2(200, 5), 90, 1); }, 48,
+         [](const Node* n) { return n->position() == Vec2(200, 5); }},
+        {"jump by, three hops", [] { return eng::JumpBy::create(0.5f, Vec2(-4, 0), 30, 3); }, 30,
+         [](const Node* n) { return n->position() == Vec2(1, 5); }},
+        {"bezier to",
+         [] {
+             return eng::BezierTo::create(0.5f, {Vec2(300, 40), Vec2(-50, 2), Vec2(280, 600)});
+         },
+         30, [](const Node* n) { return n->position() == Vec2(300, 40); }},
+        {"sine-out move",
+         [] { return eng::ActionEase::sine_out(eng::MoveTo::create(0.08f, Vec2(9.9f, 1.1f))); }, 5,
+         [](const Node* n) { return n->position() == Vec2(9.9f, 1.1f); }},
+        {"exponential-out rotate",
+         [] { return eng::ActionEase::exponential_out(eng::RotateTo::create(0.8f, 180)); }, 48,
+         [](const Node* n) { return n->rotation() == 180; }},
+        {"rate in-out spawn",
+         [] {
+             return eng::ActionEase::ease_in_out(
+                 eng::Spawn::create(eng::MoveTo::create(0.12f, Vec2(1, 2)),
+                                    eng::ScaleTo::create(0.2f, 0.5f)),
+                 2);
+         },
+         12, [](const Node* n) { return n->position() == Vec2(1, 2) && n->scale() == 0.5f; }},
+        {"progress to", [] { return eng::ProgressTo::create(1, 73.5f); }, 60,
+         [](const Node* n) { return static_cast<const Bar*>(n)->percentage() == 73.5f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bar* n = Bar::make();
+        n->set_position(5, 5);
+        scene()->add_child(n);
+        n->run_action(c.make());
+        tk::tick(c.ticks - 1);
+        EXPECT_FALSE(c.landed(n)) << "ended a frame early";
+        EXPECT_EQ(n->number_of_running_actions(), 1u);
+        tk::tick();
+        EXPECT_TRUE(c.landed(n));
+        EXPECT_EQ(n->number_of_running_actions(), 0u);
+        n->remove_from_parent();
+    }
+}
+
+TEST_F(ActionTest, EaseCurvesStartAtZeroEndAtOneAndBendTheWayTheySay) {
+    using C = eng::ActionEase::Curve;
+    const struct {
+        C curve;
+        bool fast_start;  // ahead of linear at the first quarter
+    } cases[] = {{C::kSineIn, false},      {C::kSineOut, true},  {C::kQuadraticIn, false},
+                 {C::kQuadraticOut, true}, {C::kCubicIn, false}, {C::kExponentialOut, true},
+                 {C::kRateIn, false},      {C::kRateOut, true},  {C::kSineInOut, false},
+                 {C::kRateInOut, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.curve));
+        EXPECT_EQ(eng::ActionEase::ease(c.curve, 2, 0), 0);
+        EXPECT_EQ(eng::ActionEase::ease(c.curve, 2, 1), 1);
+        EXPECT_EQ(eng::ActionEase::ease(c.curve, 2, 0.25) > 0.25, c.fast_start);
+        double last = 0;
+        for (int i = 1; i <= 20; ++i) {
+            const double v = eng::ActionEase::ease(c.curve, 2, i / 20.0);
+            EXPECT_GE(v, last);
+            last = v;
+        }
+    }
+}
+
+TEST_F(ActionTest, StopByTagStopsEveryMatchAndNothingElse) {
+    Node* n = on_stage();
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* a = n->run_action(eng::Sequence::create(eng::DelayTime::create(0.1f),
+                                                      eng::CallFunc::create([&] { ++calls; })));
+        a->set_tag(30001);
+    }
+    n->run_action(eng::MoveBy::create(1, Vec2(60, 0)))->set_tag(40001);
+    tk::tick(2);  // all started
+    EXPECT_EQ(tk::action_names(n), (std::vector<std::string>{"Sequence#30001", "Sequence#30001",
+                                                             "Sequence#30001", "MoveBy#40001"}));
+    n->stop_all_actions_by_tag(30001);
+    EXPECT_EQ(tk::action_names(n), (std::vector<std::string>{"MoveBy#40001"}));
+    tk::tick(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(n->position(), Vec2(60, 0));
+    n->stop_all_actions_by_tag(12345);  // no match: nothing happens
+}
+
+TEST_F(ActionTest, ActionsOfANodeOffStageWaitUntilItEnters) {
+    Node* n = Node::create();
+    n->retain();
+    n->run_action(eng::MoveTo::create(0.5f, Vec2(100, 0)));
+    // A dialog starts its animation in init, before it is placed and added.
+    n->set_position(50, 0);
+    tk::tick(60);
+    EXPECT_EQ(n->position(), Vec2(50, 0));
+    EXPECT_EQ(tk::action_names(n), (std::vector<std::string>{"MoveTo"}));
+    scene()->add_child(n);
+    tk::tick(15);
+    EXPECT_NEAR(n->position_x(), 75, 1e-3);  // started from where it stood when it entered
+    // Off stage again (no clean-up): it waits where it is, and goes on when back.
+    n->remove_from_parent(false);
+    const Vec2 paused_at = n->position();
+    tk::tick(30);
+    EXPECT_EQ(n->position(), paused_at);
+    scene()->add_child(n);
+    tk::tick(15);
+    EXPECT_EQ(n->position(), Vec2(100, 0));
+    n->release();
+}
+
+TEST_F(ActionTest, ScheduledCallbacksOfAnOffStageNodeWaitToo) {
+    Node* n = Node::create();
+    n->retain();
+    int runs = 0;
+    n->schedule([&](float) { ++runs; }, 0.1f, "poll");
+    tk::tick(30);
+    EXPECT_EQ(runs, 0);
+    scene()->add_child(n);
+    tk::tick(30);
+    EXPECT_EQ(runs, 5);
+    n->remove_from_parent(true);  // clean-up removes it for good
+    scene()->add_child(n);
+    tk::tick(30);
+    EXPECT_EQ(runs, 5);
+    n->release();
+}
+
+TEST_F(ActionTest, ACallbackThatRemovesItsOwnNodeIsSafe) {
+    int deaths = 0;
+    bool after = false;
+    Counted* n = Counted::make(&deaths);
+    scene()->add_child(n);
+    n->run_action(eng::Sequence::create(eng::DelayTime::create(0.1f),
+                                        eng::CallFunc::create([n] { n->remove_from_parent(); }),
+                                        eng::CallFunc::create([&] { after = true; })));
+    n->run_action(eng::MoveBy::create(1, Vec2(1, 1)));
+    tk::tick(6);
+    // The node left with clean-up: the rest of its actions are gone, and it is freed once the
+    // tick is over.
+    EXPECT_FALSE(after);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(scene()->child_count(), 0u);
+    tk::tick(10);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ActionTest, RemoveSelfEndsAFlight) {
+    int deaths = 0;
+    Counted* coin = Counted::make(&deaths);
+    scene()->add_child(coin);
+    coin->run_action(eng::Sequence::create(eng::MoveTo::create(0.5f, Vec2(10, 10)),
+                                           eng::DelayTime::create(0.1f),
+                                           eng::RemoveSelf::create()));
+    tk::tick(35);
+    EXPECT_EQ(deaths, 0);
+    tk::tick();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
+    Node* n = on_stage();
+    int calls = 0;
+    n->run_action(
+        eng::Repeat::create(eng::Sequence::create(eng::MoveBy::create(0.1f, Vec2(2, 0)),
+                                                  eng::CallFunc::create([&] { ++calls; })),
+                            3));
+    tk::tick(17);
+    EXPECT_EQ(calls, 2);
+    tk::tick();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(n->position(), Vec2(6, 0));
+    tk::tick(30);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ActionTest, RepeatForeverCarriesTheOvershootIntoTheNextRound) {
+    Node* n = on_stage();
+    int calls = 0;
+    n->run_action(eng::RepeatForever::create(eng::Sequence::create(
+        eng::DelayTime::create(0.25f), eng::CallFunc::create([&] { ++calls; }))));
+    tk::tick(60);
+    EXPECT_EQ(calls, 4);
+    tk::tick(600);
+    EXPECT_EQ(calls, 44);
+    EXPECT_EQ(n->number_of_running_actions(), 1u);
+}
+
+TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
+    Node* n = on_stage();
+    bool done = false;
+    n->run_action(eng::Sequence::create(
+        eng::Spawn::create(eng::MoveTo::create(0.1f, Vec2(5, 5)), eng::RotateBy::create(0.3f, 90)),
+        eng::CallFunc::create([&] { done = true; })));
+    tk::tick(6);
+    EXPECT_EQ(n->position(), Vec2(5, 5));
+    EXPECT_FALSE(done);
+    tk::tick(12);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(n->rotation(), 90);
+}
+
+TEST_F(ActionTest, RelativeMovesSideBySideAddUp) {
+    Node* n = on_stage(Vec2(10, 10));
+    n->run_action(eng::MoveBy::create(0.5f, Vec2(30, 0)));
+    n->run_action(eng::MoveBy::create(0.25f, Vec2(0, -8)));
+    tk::tick(30);
+    EXPECT_NEAR(n->position_x(), 40, 1e-4);
+    EXPECT_NEAR(n->position_y(), 2, 1e-4);
+}
+
+TEST_F(ActionTest, JumpLiftsBetweenHopsAndTouchesGroundBetweenThem) {
+    Node* n = on_stage();
+    n->run_action(eng::JumpBy::create(1, Vec2(0, 0), 40, 2));
+    tk::tick(15);  // middle of the first hop
+    EXPECT_NEAR(n->position_y(), 40, 1e-3);
+    tk::tick(15);  // between hops
+    EXPECT_NEAR(n->position_y(), 0, 1e-3);
+}
+
+TEST_F(ActionTest, ReversedSequencesUndoTheirMoves) {
+    Node* n = on_stage(Vec2(1, 1));
+    auto* go = eng::Sequence::create(eng::MoveBy::create(0.1f, Vec2(10, 0)),
+                                     eng::JumpBy::create(0.1f, Vec2(0, 5), 3, 1),
+                                     eng::ScaleBy::create(0.1f, 2));
+    n->run_action(eng::Sequence::create(go, go->reverse()));
+    tk::tick(36);
+    EXPECT_EQ(n->position(), Vec2(1, 1));
+    EXPECT_EQ(n->scale(), 1);
+    EXPECT_EQ(eng::MoveTo::create(1, Vec2())->reverse(), nullptr);
+}
+
+TEST_F(ActionTest, ShowAndHideInASequence) {
+    Node* n = on_stage();
+    n->set_visible(false);
+    n->run_action(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::Show::create(),
+                                        eng::DelayTime::create(0.1f), eng::Hide::create()));
+    tk::tick(6);
+    EXPECT_TRUE(n->visible());
+    tk::tick(6);
+    EXPECT_FALSE(n->visible());
+}
+
+// An action class of the kind the game derives: only the hooks are overridden.
+class Probe : public eng::ActionInterval {
+public:
+    static Probe* make(float d, std::vector<float>* seen, int* starts) {
+        auto* p = new Probe();
+        p->initWithDuration(d);
+        p->seen_ = seen;
+        p->starts_ = starts;
+        p->autorelease();
+        return p;
+    }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        ++*starts_;
+    }
+    void update(float t) override { seen_->push_back(t); }
+    Probe* clone() const override { return make(duration(), seen_, starts_); }
+    Probe* reverse() const override { return nullptr; }
+    std::string type_name() const override { return "Probe"; }
+
+private:
+    std::vector<float>* seen_ = nullptr;
+    int* starts_ = nullptr;
+};
+
+TEST_F(ActionTest, ADerivedIntervalActionGetsOneStartAndProgressUpToOne) {
+    Node* n = on_stage();
+    std::vector<float> seen;
+    int starts = 0;
+    n->run_action(Probe::make(0.05f, &seen, &starts));
+    EXPECT_EQ(starts, 0);  // starts at its first step
+    tk::tick(5);
+    EXPECT_EQ(starts, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen[0], 1.0f / 3, 1e-4);
+    EXPECT_EQ(seen[2], 1.0f);
+    // As a part of a sequence it is reversed to null, and the sequence with it.
+    EXPECT_EQ(eng::Sequence::create(Probe::make(1, &seen, &starts))->reverse(), nullptr);
+}
+
+TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelay) {
+    for (const char* f : {"coin_0.png", "coin_1.png", "coin_2.png"})
+        eng::SpriteFrameCache::add(f, "tex/coin.png", eng::Rect(0, 0, 32, 32));
+    eng::Sprite* coin = eng::Sprite::create_with_sprite_frame_name("coin_0.png");
+    scene()->add_child(coin);
+    std::vector<std::string> shown;
+    coin->run_action(eng::RepeatForever::create(
+        eng::Animate::create({"coin_1.png", "coin_2.png", "coin_0.png"}, 0.05f)));
+    for (int i = 0; i < 10; ++i) {
+        tk::tick();
+        shown.push_back(coin->sprite_frame_name().substr(5, 1));
+    }
+    // Frame k shows from k x 0.05 s on; the round ends at 0.15 s and the next begins.
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "2", "2", "2", "0", "0", "0", "0", "1"}));
+}
+
+TEST_F(ActionTest, StopAllActionsLeavesTheNodeWhereItWas) {
+    Node* n = on_stage();
+    n->run_action(eng::MoveBy::create(1, Vec2(60, 0)));
+    tk::tick(30);
+    n->stop_all_actions();
+    const Vec2 stopped_at = n->position();
+    EXPECT_NEAR(stopped_at.x, 30, 1e-3);
+    tk::tick(30);
+    EXPECT_EQ(n->position(), stopped_at);
+    EXPECT_TRUE(tk::action_names(n).empty());
+}
+
+}  // namespace

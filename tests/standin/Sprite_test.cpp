@@ -1,0 +1,80 @@
+#include "engine/Sprite.h"
+#include "engine/AssetPolicy.h"
+#include "engine/FileUtils.h"
+#include "engine/Journal.h"
+#include "engine/Label.h"
+#include "engine/SpriteFrameCache.h"
+#include "testkit/Stage.h"
+
+#include <string>
+
+namespace {
+
+std::string png_header(unsigned w, unsigned h) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xff);
+    bytes += std::string(5, '\0');
+    return bytes;
+}
+
+class SpriteTest : public tk::Stage {};
+
+TEST_F(SpriteTest, AFrameSpriteTakesItsSizeAndTextureFromTheCache) {
+    eng::SpriteFrameCache::add("tile_3.png", "tex/tiles.png", eng::Rect(128, 0, 128, 120));
+    eng::Sprite* s = eng::Sprite::create_with_sprite_frame_name("tile_3.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->content_size(), eng::Size(128, 120));
+    EXPECT_EQ(s->texture_name(), "tex/tiles.png");
+    EXPECT_EQ(s->anchor_point(), eng::Vec2(0.5f, 0.5f));
+    EXPECT_FALSE(s->placeholder());
+    EXPECT_EQ(eng::SpriteFrameCache::remove_by_texture("tex/tiles.png"), 1u);
+    EXPECT_FALSE(eng::SpriteFrameCache::has("tile_3.png"));
+}
+
+TEST_F(SpriteTest, AMissingPictureIsNullWhenStrictAndAPlaceholderNotedOtherwise) {
+    eng::AssetPolicy::set_strict(true);
+    EXPECT_EQ(eng::Sprite::create_with_sprite_frame_name("nope.png"), nullptr);
+    EXPECT_EQ(eng::Sprite::create("pic/nope.png"), nullptr);
+    EXPECT_EQ(eng::Label::create_with_bmfont("fonts/nope.fnt", "1"), nullptr);
+    EXPECT_TRUE(eng::AssetPolicy::missing().empty());
+
+    eng::AssetPolicy::set_strict(false);
+    eng::Sprite* frame = eng::Sprite::create_with_sprite_frame_name("nope.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->placeholder());
+    ASSERT_NE(eng::Sprite::create("pic/nope.png"), nullptr);
+    ASSERT_NE(eng::Sprite::create("pic/nope.png"), nullptr);
+    EXPECT_EQ(eng::AssetPolicy::missing(), (std::vector<std::string>{"nope.png", "pic/nope.png"}));
+    EXPECT_EQ(eng::Journal::texts("missing"),
+              (std::vector<std::string>{"nope.png", "pic/nope.png"}));
+}
+
+TEST_F(SpriteTest, AnImageSpriteReadsItsPixelSizeFromThePngHeader) {
+    const std::string path = writable() + "glow.png";
+    ASSERT_TRUE(tk::write_file(path, png_header(722, 33)));
+    eng::Sprite* s = eng::Sprite::create(path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->content_size(), eng::Size(722, 33));
+    EXPECT_EQ(eng::Sprite::png_size("not a png at all, no header here"), eng::Size());
+}
+
+TEST_F(SpriteTest, ChangingTheFrameToAnUnknownOneKeepsTheNameAndNotesIt) {
+    eng::SpriteFrameCache::add("a.png", "t.png", eng::Rect(0, 0, 10, 10));
+    eng::Sprite* s = eng::Sprite::create_with_sprite_frame_name("a.png");
+    EXPECT_FALSE(s->set_sprite_frame_name("b.png"));
+    EXPECT_EQ(s->sprite_frame_name(), "b.png");
+    EXPECT_EQ(eng::AssetPolicy::missing(), (std::vector<std::string>{"b.png"}));
+}
+
+TEST_F(SpriteTest, LabelsKeepTheirString) {
+    eng::Label* score = eng::Label::create_with_system_font("0", "Arial", 30);
+    score->set_string("12345");
+    EXPECT_EQ(score->string(), "12345");
+    EXPECT_EQ(score->content_size(), eng::Size(75, 30));
+    EXPECT_EQ(score->kind(), eng::Label::Kind::kSystemFont);
+}
+
+}  // namespace
