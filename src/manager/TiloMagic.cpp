@@ -1,6 +1,8 @@
 #include "manager/TiloMagic.h"
 
 #include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "foundation/PF.h"
@@ -668,7 +670,9 @@ bool TiloMagic::of_save_buy_log(const std::string& product_id) {
     return PF::save_string(product_id, PF::tostring(add_sat(count, 1)));
 }
 
-void TiloMagic::dispatch_event(const std::string& name) { (void)name; }
+void TiloMagic::dispatch_event(const std::string& name) {
+    eng::Director::instance()->event_dispatcher()->dispatch_custom_event(name);
+}
 
 // ---- Screens a purchase reaches --------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 // the per-level settings and reward strings; then the store: rows, purchases and their results
 // as the platform side reports them through the native entry points, and the festival windows.
 
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "foundation/PRandom.h"
@@ -676,7 +678,7 @@ TEST_F(Store, EveryRowBoughtThroughThePlatformGrantsItsCoinsOnce) {
         // The platform answered at once; the grant waits for the main thread's next turn.
         EXPECT_EQ(w.buy_state, 9);
         EXPECT_EQ(w.pub_money1, 100);
-        eng::MainThread::drain();
+        tick();
         EXPECT_EQ(w.buy_state, 1);
         EXPECT_EQ(w.pub_money1, 100 + c.coins);
         EXPECT_FLOAT_EQ(w.pub_money_buyed_total, c.price);
@@ -700,7 +702,7 @@ TEST_F(Store, EveryRowBoughtThroughThePlatformGrantsItsCoinsOnce) {
                   std::string::npos);
         // The platform reporting the same purchase again credits nothing.
         platform.report_ok(expected_id(c).c_str());
-        eng::MainThread::drain();
+        tick();
         EXPECT_EQ(w.pub_money1, 100 + c.coins);
         EXPECT_EQ(PF::read_string(expected_id(c)), "1");
     }
@@ -730,7 +732,7 @@ TEST_F(Store, FailedPurchaseChangesOnlyTheState) {
     platform.state.purchase = plat::Outcome::Fail;
     ASSERT_TRUE(wallet().of_buy(3));
     EXPECT_EQ(wallet().buy_state, 9);
-    eng::MainThread::drain();
+    tick();
     EXPECT_EQ(wallet().buy_state, 2);
     EXPECT_EQ(wallet().pub_money1, 100);
     EXPECT_EQ(saved(), "");
@@ -818,7 +820,7 @@ TEST_F(Store, RowResultCountsOnlyForAWaitingPurchase) {
 TEST_F(Store, ReservedRowFailsInsteadOfMatchingItsEmptyId) {
     ASSERT_TRUE(wallet().of_buy(6));
     EXPECT_EQ(plat::Registry::last("of_money_buy1")->args[0].text, "");
-    eng::MainThread::drain();
+    tick();
     EXPECT_EQ(wallet().buy_state, 2);
     EXPECT_FLOAT_EQ(wallet().pub_money_buyed_total, 0);
     EXPECT_EQ(plat::Registry::count("of_umeng_pay"), 0u);
@@ -904,15 +906,28 @@ TEST_F(Store, SeasonalRowsLeaveTheirMarks) {
     w.of_buy_succ(w.buy_points[31].product_id);
     EXPECT_EQ(eng::UserDefault::get_string("third_model_use_pack1_date"), "20260101");
 
+    // The open package dialog and coin shop hear of their purchases.
+    int package_closes = 0;
+    int shop_closes = 0;
+    eng::EventDispatcher* events = eng::Director::instance()->event_dispatcher();
+    events->add_custom_event_listener("my_event_2_close_christmas_package_ui",
+                                      [&](eng::EventCustom*) { ++package_closes; });
+    events->add_custom_event_listener("my_event_3_activity_christmas_double_coin",
+                                      [&](eng::EventCustom*) { ++shop_closes; });
+
     EXPECT_FALSE(eng::UserDefault::get_bool("bought_christams_package"));
     ASSERT_TRUE(w.of_buy(29));
     w.of_buy_succ(w.buy_points[29].product_id);
     EXPECT_TRUE(eng::UserDefault::get_bool("bought_christams_package"));
+    EXPECT_EQ(package_closes, 1);
+    EXPECT_EQ(shop_closes, 0);
 
     EXPECT_FALSE(g->christmas_double_coin->of_is_reach_count());
     ASSERT_TRUE(w.of_buy(24));
     w.of_buy_succ(w.buy_points[24].product_id);
     EXPECT_TRUE(g->christmas_double_coin->of_is_reach_count());
+    EXPECT_EQ(shop_closes, 1);
+    EXPECT_EQ(package_closes, 1);
 }
 
 TEST_F(Store, PurchaseCounterNeedsAPlainFileName) {
@@ -929,43 +944,35 @@ TEST_F(Store, PurchaseCounterNeedsAPlainFileName) {
 TEST_F(Store, ResultsFromAnotherThreadApplyInArrivalOrderAtTheNextTick) {
     platform.state.purchase = plat::Outcome::Wait;
     TiloMagic& w = wallet();
-    std::string id;
 
     // A success and then a failure: credited, then marked failed.
     ASSERT_TRUE(w.of_buy(1));
-    ASSERT_TRUE(platform.take_purchase(id));
-    std::thread first([&id] {
-        buyItemOk(id.c_str());
-        buyItemFail();
-    });
-    first.join();
+    ASSERT_TRUE(host.finish_purchase_from_thread(true));
+    host.buy_item_fail_from_thread();
     EXPECT_EQ(w.buy_state, 9);
     EXPECT_EQ(w.pub_money1, 100);
-    EXPECT_EQ(eng::MainThread::drain(), 2u);
+    EXPECT_GE(eng::MainThread::pending(), 2u);
+    tick();
+    EXPECT_EQ(eng::MainThread::pending(), 0u);
     EXPECT_EQ(w.pub_money1, 5600);
     EXPECT_EQ(w.buy_state, 2);
 
     // A failure and then a late success: the purchase stays failed and credits nothing.
     ASSERT_TRUE(w.of_buy(1));
-    ASSERT_TRUE(platform.take_purchase(id));
-    std::thread second([&id] {
-        buyItemFail();
-        buyItemOk(id.c_str());
-    });
-    second.join();
-    eng::MainThread::drain();
+    ASSERT_TRUE(host.finish_purchase_from_thread(false));
+    host.buy_item_ok_from_thread(w.buy_points[1].product_id);
+    tick();
     EXPECT_EQ(w.pub_money1, 5600);
     EXPECT_EQ(w.buy_state, 2);
 
     // A video outcome is seen only once the tick has run; a null text is the empty id.
+    platform.state.video = plat::Outcome::Wait;
     w.video_state = 1;
-    std::thread third([] {
-        buyItemOk("VIDEO_PLAY_SUCC");
-        buyItemOk(nullptr);
-    });
-    third.join();
+    host.buy_item_ok_from_thread("VIDEO_PLAY_SUCC");
+    std::thread platform_thread([] { buyItemOk(nullptr); });
+    platform_thread.join();
     EXPECT_EQ(w.video_state, 1);
-    eng::MainThread::drain();
+    tick();
     EXPECT_EQ(w.video_state, 2);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// A fresh wallet for one test: the test kit's fresh folder, clock and seed, a manager of the
-// test's own that `g` points at, and the fake platform side installed with its results wired to
-// the game's native entry points.
+// A fresh wallet for one test: the test kit's fresh folder, clock and seed, a fresh engine, a
+// manager of the test's own that `g` points at, and the host with its fake platform side
+// installed, reporting results through the game's native entry points.
 
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/MainThread.h"
 #include "foundation/PF.h"
 #include "foundation/TiloApplication.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "platform/FakeOrvelPub.h"
+#include "platform/Host.h"
 #include "platform/Registry.h"
 #include "testkit/TestKit.h"
 
@@ -22,21 +24,27 @@ class WalletFixture : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
+        eng::Director::instance()->reset();
         previous_ = g;
         manager_ = std::make_unique<TiloManager>();
         g = manager_.get();
+        platform.install();  // the fresh start cleared the platform side
+    }
+    void TearDown() override {
+        g = previous_;
+        manager_.reset();
+        eng::Director::instance()->reset();
+        Fresh::TearDown();
+    }
+
+    static plat::NativeLibrary game_library() {
         plat::NativeLibrary library;
         library.buy_item_ok = buyItemOk;
         library.buy_item_fail = buyItemFail;
-        platform.connect(library);
-        platform.install();
+        return library;
     }
-    void TearDown() override {
-        eng::MainThread::clear();
-        g = previous_;
-        manager_.reset();
-        Fresh::TearDown();
-    }
+    // One frame of the engine: the work queued for the main thread runs at its start.
+    static void tick() { eng::Director::instance()->tick(); }
 
     TiloMagic& wallet() { return *g->magic; }
     // A wallet as a fresh start has it, replacing the one in use.
@@ -66,7 +74,8 @@ protected:
         return count;
     }
 
-    plat::FakeOrvelPub platform;
+    plat::Host host{game_library()};
+    plat::FakeOrvelPub& platform = host.platform();
 
 private:
     std::unique_ptr<TiloManager> manager_;
