@@ -63,13 +63,13 @@ void tick_frames(long n) {
 }  // namespace
 
 Console::Console(NativeLibrary library, std::ostream& out, std::ostream& err)
-    : library_(std::move(library)), out_(out), err_(err) {}
+    : host_(std::move(library)), out_(out), err_(err) {}
 
 Console::~Console() = default;
 
 bool Console::boot() {
-    if (library_.on_load) library_.on_load();
-    if (!eng::Application::start()) {
+    host_.load_library();
+    if (!host_.start()) {
         err_ << "tilo: the application did not start\n";
         return false;
     }
@@ -93,10 +93,14 @@ std::string Console::help() {
            "  dump [NAME]               print the running scene's tree (or NAME's subtree)\n"
            "  journal [all]             print the journal since the last journal command\n"
            "  missing                   list the assets asked for but not found\n"
-           "  result ok PRODUCT         the platform reports buyItemOk(PRODUCT)\n"
-           "  result fail               the platform reports buyItemFail()\n"
+           "  result ok PRODUCT         the platform reports buyItemOk(PRODUCT), from its thread\n"
+           "  result fail               the platform reports buyItemFail(), from its thread\n"
            "  purchase ok|fail          finish the purchase the platform keeps waiting\n"
            "  video ok|cancel           finish the rewarded video the platform keeps waiting\n"
+           "  platform KEY VALUE        set what the fake platform side answers: purchase or\n"
+           "                            video succeed|fail|wait (succeed), video-ready,\n"
+           "                            unlock-all, today, yesterday, weekday (numbers),\n"
+           "                            country, user-flag (texts)\n"
            "  background | foreground   the app leaves the screen / comes back\n"
            "  clock SECONDS | clock +S  set the clock (seconds since the epoch) / move it on\n"
            "  date YYYYMMDD [HH:MM[:SS]] set the local date (and time of day; kept if omitted)\n"
@@ -111,8 +115,43 @@ void Console::fail(const std::string& message) {
     err_ << "line " << line_ << ": " << message << "\n";
 }
 
-void Console::unavailable(const std::string& what) {
-    fail(what + ": not available yet (the platform host is not part of the build yet)");
+bool Console::set_platform(const std::string& key, const std::string& value) {
+    FakeOrvelPub::State& state = host_.platform().state;
+    auto outcome = [&value](Outcome& into) {
+        if (value == "succeed") {
+            into = Outcome::Succeed;
+        } else if (value == "fail") {
+            into = Outcome::Fail;
+        } else if (value == "wait") {
+            into = Outcome::Wait;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    long number = 0;
+    if (key == "purchase") return outcome(state.purchase);
+    if (key == "video") return outcome(state.video);
+    if (key == "country") {
+        state.country = value;
+    } else if (key == "user-flag") {
+        state.user_flag = value;
+    } else if (!to_count(value, number)) {
+        return false;
+    } else if (key == "video-ready") {
+        state.video_ready = number;
+    } else if (key == "unlock-all") {
+        state.unlock_all = number;
+    } else if (key == "today") {
+        state.today = number;
+    } else if (key == "yesterday") {
+        state.yesterday = number;
+    } else if (key == "weekday") {
+        state.weekday = number;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void Console::print_journal(bool all) {
@@ -225,23 +264,36 @@ bool Console::execute(const std::vector<std::string>& w) {
     } else if (cmd == "missing") {
         for (const std::string& m : eng::AssetPolicy::missing()) out_ << m << "\n";
     } else if (cmd == "result") {
+        // Results arrive on a thread of the platform's, as on the phone.
         if (n == 3 && w[1] == "ok") {
-            if (!library_.buy_item_ok) return unavailable("result ok"), true;
-            library_.buy_item_ok(w[2].c_str());
+            host_.buy_item_ok_from_thread(w[2]);
         } else if (n == 2 && w[1] == "fail") {
-            if (!library_.buy_item_fail) return unavailable("result fail"), true;
-            library_.buy_item_fail();
+            host_.buy_item_fail_from_thread();
         } else {
             return fail("usage: result ok PRODUCT | result fail"), true;
         }
-    } else if (cmd == "purchase" || cmd == "video") {
-        const bool purchase = cmd == "purchase";
-        if (n != 2 || (w[1] != "ok" && w[1] != (purchase ? "fail" : "cancel")))
-            return fail(purchase ? "usage: purchase ok|fail" : "usage: video ok|cancel"), true;
-        unavailable(cmd + " " + w[1]);
+    } else if (cmd == "purchase") {
+        if (n != 2 || (w[1] != "ok" && w[1] != "fail"))
+            return fail("usage: purchase ok|fail"), true;
+        if (!host_.finish_purchase_from_thread(w[1] == "ok")) fail("no purchase is waiting");
+    } else if (cmd == "video") {
+        if (n != 2 || (w[1] != "ok" && w[1] != "cancel"))
+            return fail("usage: video ok|cancel"), true;
+        if (!host_.finish_video_from_thread(w[1] == "ok")) fail("no video is waiting");
+    } else if (cmd == "platform") {
+        if (n != 3 || !set_platform(w[1], w[2]))
+            return fail(
+                       "usage: platform purchase|video succeed|fail|wait, platform "
+                       "video-ready|unlock-all|today|yesterday|weekday NUMBER, platform "
+                       "country|user-flag TEXT"),
+                   true;
     } else if (cmd == "background" || cmd == "foreground") {
         if (n != 1) return fail("usage: " + cmd), true;
-        unavailable(cmd);
+        if (cmd == "background") {
+            host_.to_background();
+        } else {
+            host_.to_foreground();
+        }
     } else if (cmd == "clock") {
         if (n != 2) return fail("usage: clock SECONDS | clock +SECONDS"), true;
         const bool relative = w[1][0] == '+';

@@ -1,8 +1,10 @@
 #pragma once
-// The command interpreter of the host program: boots the game's library as the phone would, runs
-// frames of 1/60 s of virtual time and plays a script of commands (touches, keys, results from
-// the platform side, background and foreground, the clock), printing what each is asked to show.
+// The command interpreter of the host program: boots the game's library through the platform
+// host as the phone would, runs frames of 1/60 s of virtual time and plays a script of commands
+// (touches, keys, results from the platform side, background and foreground, the clock),
+// printing what each is asked to show.
 
+#include "platform/Host.h"
 #include "platform/NativeLibrary.h"
 
 #include <cstddef>
@@ -35,16 +37,15 @@ public:
 private:
     bool execute(const std::vector<std::string>& words);
     void fail(const std::string& message);
-    void unavailable(const std::string& what);
+    bool set_platform(const std::string& key, const std::string& value);
     void print_journal(bool all);
 
-    NativeLibrary library_;
+    Host host_;
     std::ostream& out_;
     std::ostream& err_;
     size_t journal_mark_ = 0;
     size_t failures_ = 0;
     int line_ = 0;
-    bool background_ = false;
 };
 
 }  // namespace plat

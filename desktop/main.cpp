@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
     eng::FileUtils::set_asset_roots(roots);
     TempFolder temp;
     if (writable.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tilo_run_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tilo_run_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::cerr << "tilo: cannot make a writable folder\n";
             return 1;

@@ -1,12 +1,112 @@
 #include "events/TiloChristmasDoubleCoin.h"
 
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "foundation/PF.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// A field's text when it starts with a number, so that a damaged file keeps the value already
+// held; false for a missing field or one without a number.
+bool number_text(const std::string& record, const std::string& name, std::string& out) {
+    out = PF::key(record, name);
+    size_t i = 0;
+    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
+}
+
+// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
+std::string field(const std::string& name, int64_t value) {
+    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
+}
+
+}  // namespace
+
 TiloChristmasDoubleCoin::TiloChristmasDoubleCoin()
     : field_keys{"time_begin", "time_end", "participate_max_count"} {}
 
 TiloChristmasDoubleCoin::~TiloChristmasDoubleCoin() {}
 
-void TiloChristmasDoubleCoin::of_load() {}
+void TiloChristmasDoubleCoin::of_load() {
+    if (PF::read_string(save_key).empty()) {
+        of_init_data();
+        of_save_data();
+        return;
+    }
+    of_load_data();
+}
 
-void TiloChristmasDoubleCoin::of_add_participate_count() { ++packs_bought; }
+void TiloChristmasDoubleCoin::of_load_data() {
+    const std::string text = PF::read_string(save_key);
+    std::string value;
+    if (number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
+    if (number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
+    if (number_text(text, field_keys[2], value)) packs_bought = PF::to_int(value);
+}
+
+void TiloChristmasDoubleCoin::of_save_data() {
+    PF::save_string(save_key, field(field_keys[0], window_begin) +
+                                  field(field_keys[1], window_end) +
+                                  field(field_keys[2], packs_bought));
+}
+
+void TiloChristmasDoubleCoin::of_init_data() {
+    window_begin = 0;
+    window_end = window_length;
+    packs_bought = 0;
+}
+
+bool TiloChristmasDoubleCoin::of_is_match_date() const {
+    const std::string record =
+        PF::key(eng::FileUtils::get_string("config/activity_config"), "christmas_double_coin");
+    const std::string begin = PF::key(record, "christmas_double_coin_date_begin");
+    const std::string end = PF::key(record, "christmas_double_coin_date_end");
+    if (begin.empty() || end.empty()) return false;
+    const std::string today = PF::of_get_todays_date();
+    return begin <= today && today <= end;
+}
+
+bool TiloChristmasDoubleCoin::of_is_need_pop_activity_window() {
+    if (of_is_during_activity()) return packs_bought < 1;
+    if (!of_is_match_date()) return false;
+    of_start_activity();
+    return true;
+}
 
 bool TiloChristmasDoubleCoin::of_is_reach_count() const { return packs_bought > 0; }
+
+void TiloChristmasDoubleCoin::of_add_participate_count() {
+    ++packs_bought;
+    of_save_data();
+}
+
+std::string TiloChristmasDoubleCoin::of_get_activity_remain_seconds_as_string() const {
+    const int64_t now = eng::Clock::epoch_seconds();
+    if (now >= window_end) return "00:00:00";
+    const long long left = window_end - now;
+    char text[64];
+    if (left > 3599) {
+        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", left / 3600, left % 3600 / 60,
+                      left % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%01lld:%02lld", left / 60, left % 60);
+    }
+    return text;
+}
+
+bool TiloChristmasDoubleCoin::of_is_during_activity() const {
+    const int64_t now = eng::Clock::epoch_seconds();
+    return window_begin <= now && now <= window_end;
+}
+
+void TiloChristmasDoubleCoin::of_start_activity() {
+    const int64_t now = eng::Clock::epoch_seconds();
+    packs_bought = 0;
+    window_begin = now;
+    window_end = now + window_length;
+    of_save_data();
+}

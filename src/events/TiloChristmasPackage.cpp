@@ -1,7 +1,89 @@
 #include "events/TiloChristmasPackage.h"
 
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "foundation/PF.h"
+
+#include <cctype>
+
+namespace {
+
+// A field's text when it starts with a number, so that a damaged file keeps the value already
+// held; false for a missing field or one without a number.
+bool number_text(const std::string& record, const std::string& name, std::string& out) {
+    out = PF::key(record, name);
+    size_t i = 0;
+    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
+}
+
+// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
+std::string field(const std::string& name, int64_t value) {
+    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
+}
+
+}  // namespace
+
 TiloChristmasPackage::TiloChristmasPackage() : field_keys{"time_begin", "time_end"} {}
 
 TiloChristmasPackage::~TiloChristmasPackage() {}
 
-void TiloChristmasPackage::of_load() {}
+void TiloChristmasPackage::of_load() {
+    if (PF::read_string(save_key).empty()) {
+        of_init_data();
+        of_save_data();
+        return;
+    }
+    of_load_data();
+}
+
+void TiloChristmasPackage::of_load_data() {
+    const std::string text = PF::read_string(save_key);
+    std::string value;
+    if (number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
+    if (number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
+}
+
+void TiloChristmasPackage::of_save_data() {
+    PF::save_string(save_key,
+                    field(field_keys[0], window_begin) + field(field_keys[1], window_end));
+}
+
+void TiloChristmasPackage::of_init_data() {
+    window_begin = 0;
+    window_end = window_length;
+}
+
+bool TiloChristmasPackage::of_is_match_date() const {
+    const std::string record =
+        PF::key(eng::FileUtils::get_string("config/activity_config"), "christmas_package");
+    const std::string begin = PF::key(record, "christmas_package_date_begin");
+    const std::string end = PF::key(record, "christmas_package_date_end");
+    if (begin.empty() || end.empty()) return false;
+    const std::string today = PF::of_get_todays_date();
+    return begin <= today && today <= end;
+}
+
+bool TiloChristmasPackage::of_is_need_pop_activity_window(int64_t opened_index_max) {
+    if (eng::UserDefault::get_bool(kBoughtKey, false)) return false;
+    if (of_is_during_activity()) return true;
+    if (of_is_match_date() && opened_index_max > kOpenedIndexNeeded) {
+        of_start_activity();
+        return true;
+    }
+    return false;
+}
+
+bool TiloChristmasPackage::of_is_during_activity() const {
+    const int64_t now = eng::Clock::epoch_seconds();
+    return window_begin <= now && now <= window_end;
+}
+
+void TiloChristmasPackage::of_start_activity() {
+    const int64_t now = eng::Clock::epoch_seconds();
+    window_begin = now;
+    window_end = now + window_length;
+    of_save_data();
+}

@@ -1,9 +1,194 @@
 #include "events/TiloThirdModel.h"
 
+#include "engine/Bridge.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "events/TiloThirdModelDataChangeHandler.h"
+#include "foundation/PF.h"
+#include "foundation/PRandom.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// A tagged field followed by two LF, as this file writes its fields.
+std::string field(const std::string& name, int64_t value) {
+    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
+}
+
+}  // namespace
+
 TiloThirdModel::TiloThirdModel()
     : field_keys{"last_open_time", "current_level_index", "level_filename_set", "pass_count",
                  "max_level_so_far"} {}
 
 TiloThirdModel::~TiloThirdModel() { listener = nullptr; }
 
-void TiloThirdModel::of_load() {}
+void TiloThirdModel::of_load() {
+    pool.clear();
+    pool_stage_index.clear();
+    const std::string stages = eng::FileUtils::get_string("screen/stages_003");
+    const std::vector<std::string> lines = PF::spilt(PF::key_format(stages, "stage"), "\n");
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const std::vector<std::string> fields = PF::spilt(lines[line], ",");
+        // A line without a level file names no level: it stays out of the pool, and the pool
+        // remembers each level's own line so the level start still finds the right one.
+        if (fields.size() < 2 || fields[1].empty()) continue;
+        const std::string resolved = eng::FileUtils::full_path(fields[1]);
+        pool.push_back(resolved.empty() ? fields[1] : resolved);
+        pool_stage_index.push_back(static_cast<int>(line));
+    }
+
+    if (PF::read_string(save_key).empty()) of_init_data();
+    of_load_data();
+    if (!pool.empty() && of_get_start_index() < 0) {
+        // The stage list changed under the saved set: go on from the highest level won.
+        of_generate_small_levels();
+        current_index = 0;
+        of_save_data();
+    }
+}
+
+void TiloThirdModel::of_init_data() {
+    window_start = 0;
+    current_set.assign(pool.begin(), pool.begin() + static_cast<long>(of_get_set_size()));
+    current_index = 0;
+    sets_completed = 0;
+    highest_won = 0;
+    of_save_data();
+}
+
+bool TiloThirdModel::of_load_data() {
+    const bool passed = read_save(PF::read_string(save_key));
+    if (!passed) of_init_data();
+    return passed;
+}
+
+bool TiloThirdModel::read_save(const std::string& text) {
+    window_start = PF::to_long(PF::key(text, field_keys[0]));
+    if (eng::Clock::epoch_seconds() < window_start) return false;
+    // Entries are level paths: read line by line without dropping blanks, which a path may hold.
+    current_set.clear();
+    for (std::string entry : PF::spilt(PF::key(text, field_keys[2]), "\n")) {
+        entry.erase(std::remove(entry.begin(), entry.end(), '\r'), entry.end());
+        if (!entry.empty()) current_set.push_back(entry);
+    }
+    if (current_set.empty() || current_set.size() != of_get_set_size()) return false;
+    current_index = PF::to_int(PF::key(text, field_keys[1]));
+    if (current_index < 0 || current_index >= static_cast<int>(current_set.size())) return false;
+    sets_completed = PF::to_int(PF::key(text, field_keys[3]));
+    if (sets_completed < 0 || sets_completed > set_limit) return false;
+    highest_won = PF::to_int(PF::key(text, field_keys[4]));
+    return highest_won >= 0 && highest_won < static_cast<int>(pool.size());
+}
+
+std::string TiloThirdModel::save_text() const {
+    std::string text = field(field_keys[0], window_start);
+    const std::string set_tag = "[" + field_keys[2] + "]";
+    text += set_tag + "\n";
+    for (const std::string& entry : current_set) text += entry + "\n";
+    text += set_tag + "\n\n";
+    text += field(field_keys[1], current_index);
+    text += field(field_keys[3], sets_completed);
+    text += "[" + field_keys[4] + "]" + PF::tostring(highest_won) + "[" + field_keys[4] + "]\n";
+    return text;
+}
+
+void TiloThirdModel::of_save_data() { PF::save_string(save_key, save_text()); }
+
+bool TiloThirdModel::of_is_during_activity() const {
+    const int64_t now = eng::Clock::epoch_seconds();
+    return window_start <= now && now <= window_start + window_length;
+}
+
+bool TiloThirdModel::of_is_reach_accomplish_limit() const { return sets_completed >= set_limit; }
+
+bool TiloThirdModel::of_is_need_start_activity() const {
+    const std::string today = PF::of_get_todays_date();
+    bool listed = false;
+    const std::string config = eng::FileUtils::get_string("config/third_model_config");
+    for (const std::string& date : PF::spilt(PF::key_format(config, "date"), "\n")) {
+        if (!date.empty() && date == today) listed = true;
+    }
+    const std::optional<int64_t> weekday =
+        eng::Bridge::call_long("org/tilo/OrvelPub", "of_get_weekday", "()J");
+    // A missing method counts as no weekday; the answer is compared as an unsigned number.
+    const bool saturday = weekday && static_cast<uint64_t>(*weekday) == 6u;
+    return listed || saturday;
+}
+
+void TiloThirdModel::of_start_activity() {
+    window_start = eng::Clock::epoch_seconds();
+    sets_completed = 0;
+    of_save_data();
+}
+
+int TiloThirdModel::of_get_start_index() const {
+    if (current_index < 0 || current_index >= static_cast<int>(current_set.size())) return -1;
+    const auto hit = std::find(pool.begin(), pool.end(), current_set[current_index]);
+    return hit == pool.end() ? -1 : static_cast<int>(hit - pool.begin());
+}
+
+void TiloThirdModel::of_level_finish_callback(bool won) {
+    if (!won) {
+        current_index = 0;
+        of_save_data();
+        if (listener != nullptr) listener->onEventSmallLevelFinish(false);
+        return;
+    }
+    const int index = of_get_start_index();
+    if (index > highest_won) highest_won = index;
+    ++current_index;
+    if (current_index >= static_cast<int>(current_set.size())) {
+        current_index = 0;
+        ++sets_completed;
+        of_generate_small_levels();
+        of_save_data();
+        if (listener != nullptr) listener->onEventBigLevelFinish(true);
+        return;
+    }
+    of_save_data();
+    if (listener != nullptr) listener->onEventSmallLevelFinish(true);
+}
+
+void TiloThirdModel::of_generate_small_levels() {
+    const int start = highest_won;
+    current_set.clear();
+    for (int i = 0; i < set_length; ++i) {
+        const long at = static_cast<long>(start) + i;
+        if (at >= 0 && at < static_cast<long>(pool.size())) {
+            current_set.push_back(pool[static_cast<size_t>(at)]);
+            continue;
+        }
+        std::vector<std::string> candidates;
+        for (const std::string& entry : pool) {
+            if (std::find(current_set.begin(), current_set.end(), entry) == current_set.end()) {
+                candidates.push_back(entry);
+            }
+        }
+        // A pool smaller than a set runs out of distinct levels: the set stays shorter.
+        if (candidates.empty()) break;
+        current_set.push_back(candidates[PRandom::below(static_cast<int>(candidates.size()))]);
+    }
+}
+
+std::string TiloThirdModel::of_get_activity_remian_time_as_string() const {
+    const int64_t now = eng::Clock::epoch_seconds();
+    const int64_t end = window_start + window_length;
+    if (now > end) return "";
+    const long long left = end - now;
+    char text[64];
+    if (left > 3599) {
+        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", left / 3600, left % 3600 / 60,
+                      left % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%01lld:%02lld", left / 60, left % 60);
+    }
+    return text;
+}
+
+size_t TiloThirdModel::of_get_set_size() const {
+    return std::min(pool.size(), static_cast<size_t>(set_length));
+}

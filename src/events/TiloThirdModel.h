@@ -1,6 +1,9 @@
 #pragma once
-// The side mode: sets of five levels from the side-mode stage list, one set per 48-hour window.
-// Created and owned by the game manager, loaded at start-up.
+// The side mode (mode "003"): sets of five levels taken in order from the side mode's own stage
+// list, offered during a 48-hour window that opens on listed dates and on Saturdays. Decides the
+// window, the current set and its next level, applies each result and keeps it all in one key
+// file. Created and owned by the game manager, loaded at start-up; used by the top bar and the
+// side-mode screens, one of which listens to it.
 
 #include <cstdint>
 #include <string>
@@ -14,18 +17,59 @@ public:
     virtual ~TiloThirdModel();
 
     std::string save_key = "third_model_save_file";
-    int set_limit = 1;
-    int set_length = 5;
-    int64_t window_length = 172800;
+    int set_limit = 1;               // sets that may be completed in one window
+    int set_length = 5;              // levels in one set
+    int64_t window_length = 172800;  // 48 hours
+    // "last_open_time", "current_level_index", "level_filename_set", "pass_count",
+    // "max_level_so_far"
     std::vector<std::string> field_keys;
-    int64_t window_start = 0;
-    std::vector<std::string> current_set;
-    int current_index = 0;
-    int sets_completed = 0;
-    int highest_won = 0;
-    std::vector<std::string> pool;
+    int64_t window_start = 0;              // clock seconds; 0 before the first window
+    std::vector<std::string> current_set;  // level files of the current set, in play order
+    int current_index = 0;                 // position in the set of the level to play next
+    int sets_completed = 0;                // in the current window, 0 or 1
+    int highest_won = 0;                   // highest pool index won so far
+    std::vector<std::string> pool;         // every level file of the side-mode stage list
+    // For each pool entry, its index in the side-mode stage list (the level start takes it).
+    std::vector<int> pool_stage_index;
     TiloThirdModelDataChangeHandler* listener = nullptr;  // not owned
 
-    // Builds the level pool from "screen/stages_003", then loads or sets up the progress.
+    // Builds the pool from "screen/stages_003", then reads the save (writing the default save
+    // when there is none, or when it fails its checks). A set entry that is no longer in the pool
+    // gives a new set from the highest level won.
     void of_load();
+    // Writes the default save: no window, the first five pool entries, every counter 0.
+    void of_init_data();
+    // Reads the save; true when every value passed its check. On a failed check the default
+    // save is written and held instead, so the set always holds its levels and the index lies
+    // inside it.
+    bool of_load_data();
+    void of_save_data();
+
+    // window_start <= now <= window_start + 48 hours.
+    bool of_is_during_activity() const;
+    // The set limit of the window is reached.
+    bool of_is_reach_accomplish_limit() const;
+    // Today is listed in "config/third_model_config", or the platform reports Saturday.
+    bool of_is_need_start_activity() const;
+    // Opens a window now with no set completed; saves. The set and its index go on.
+    void of_start_activity();
+    // The pool index of the level to play next; -1 when the set's entry is not in the pool.
+    int of_get_start_index() const;
+    // Applies the result of a side-mode level, saves and tells the listener: a win moves to the
+    // next level, or completes the set (next set built) at its fifth; a loss restarts the set.
+    void of_level_finish_callback(bool won);
+    // Builds the next set from the highest level won: that level and the ones after it, the
+    // places past the end of the pool filled with distinct random other levels while any is left.
+    void of_generate_small_levels();
+    // The time left in the window, "h:mm:ss" from one hour on, else "m:ss"; empty once it ended.
+    std::string of_get_activity_remian_time_as_string() const;
+
+    // Set levels a complete set holds with this pool: five, or the whole pool when it is smaller.
+    size_t of_get_set_size() const;
+
+private:
+    // Reads the save's values, stopping at the first that fails its check (false).
+    bool read_save(const std::string& text);
+    // The save's text for the values held now.
+    std::string save_text() const;
 };

@@ -1,3 +1,143 @@
 #include "events/TiloWatchVideoGetAward.h"
 
-void TiloWatchVideoGetAward::of_load() {}
+#include "engine/Clock.h"
+#include "engine/Journal.h"
+#include "foundation/PF.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// A field's text when it starts with a number, so that a damaged file keeps the value already
+// held; false for a missing field or one without a number.
+bool number_text(const std::string& record, const std::string& name, std::string& out) {
+    out = PF::key(record, name);
+    size_t i = 0;
+    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
+    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
+    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
+}
+
+// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
+std::string field(const std::string& name, int64_t value) {
+    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
+}
+
+}  // namespace
+
+void TiloWatchVideoGetAward::of_load() {
+    if (PF::read_string(save_key).empty()) {
+        of_init_data();
+        of_save_data();
+        return;
+    }
+    of_load_data();
+}
+
+void TiloWatchVideoGetAward::of_load_data() {
+    const std::string text = PF::read_string(save_key);
+    std::string value;
+    if (number_text(text, date_key, value)) last_date = PF::to_int(value);
+    if (number_text(text, time_key, value)) last_time = PF::to_long(value);
+    if (number_text(text, count_key, value)) count = PF::to_int(value);
+}
+
+void TiloWatchVideoGetAward::of_save_data() {
+    PF::save_string(save_key, field(date_key, last_date) + field(time_key, last_time) +
+                                  field(count_key, count));
+}
+
+void TiloWatchVideoGetAward::of_init_data() {
+    last_date = 0;
+    last_time = 0;
+    count = 0;
+}
+
+long TiloWatchVideoGetAward::of_get_time_to_next_award() {
+    if (last_date == 0) return 0;
+    const std::string today = PF::of_get_todays_date();
+    const int64_t now = eng::Clock::epoch_seconds();
+    if (PF::tostring(last_date) < today) {
+        last_date = PF::to_int(today);
+        count = 0;
+        last_time = now - interval;
+        of_save_data();
+        return 0;
+    }
+    if (count >= 3) return -1;
+    const int64_t left = interval - (now - last_time);
+    return left > 0 ? static_cast<long>(left) : 0;
+}
+
+int TiloWatchVideoGetAward::of_get_next_award_level() const {
+    if (last_date == 0) return 1;
+    const std::string stored = PF::tostring(last_date);
+    const std::string today = PF::of_get_todays_date();
+    if (stored < today) return 1;
+    if (stored != today) {
+        eng::Journal::record("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2");
+        return 1;
+    }
+    const int next = count + 1;
+    if (next > 3) {
+        eng::Journal::record("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1");
+        return 1;
+    }
+    return next;
+}
+
+void TiloWatchVideoGetAward::on_event_player_watch_ad_finish() {
+    last_date = PF::to_int(PF::of_get_todays_date());
+    last_time = eng::Clock::epoch_seconds();
+    count = count + 1;
+    of_save_data();
+}
+
+int TiloWatchVideoGetAward::of_take_award() {
+    if (of_get_time_to_next_award() != 0) return 0;
+    const int chest = of_get_next_award_level();
+    on_event_player_watch_ad_finish();
+    return chest;
+}
+
+TiloWatchVideoGetAwardChest TiloWatchVideoGetAward::of_get_chest(int chest) {
+    TiloWatchVideoGetAwardChest c;
+    switch (chest) {
+        case 1:
+            c.coins = 40;
+            break;
+        case 2:
+            c.coins = 60;
+            c.bomb = 1;
+            break;
+        case 3:
+            c.beforesame = 1;
+            c.beforelineline = 1;
+            c.beforebombbomb = 1;
+            c.life_unlimited_hours = 30;
+            break;
+        default:
+            break;
+    }
+    return c;
+}
+
+std::string TiloWatchVideoGetAward::of_get_award_string(int chest) {
+    const TiloWatchVideoGetAwardChest c = of_get_chest(chest);
+    return "coin_big," + PF::tostring(c.coins) + ";beforesame," + PF::tostring(c.beforesame) +
+           ";beforebombbomb," + PF::tostring(c.beforebombbomb) + ";bomb," + PF::tostring(c.bomb) +
+           ";life_unlimited," + PF::tostring(c.life_unlimited_hours);
+}
+
+std::string TiloWatchVideoGetAward::of_get_time_text(long time) {
+    if (time < 0) return "T";
+    char text[64];
+    const long long t = time;
+    if (t > 3599) {
+        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", t / 3600, t % 3600 / 60, t % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%01lld:%02lld", t / 60, t % 60);
+    }
+    return text;
+}
