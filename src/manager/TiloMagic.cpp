@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "foundation/PF.h"
@@ -277,8 +278,8 @@ void TiloMagic::of_load() {
     life_free_second = PF::to_long(PF::key(text, "life_free_second"));
     pub_statis_count_open_coin = PF::to_long(PF::key(text, "pub_statis_count_open_coin"));
     pub_static_count_open_buy = PF::to_long(PF::key(text, "pub_static_count_open_buy"));
-    pub_money_buyed_total = static_cast<float>(
-        read_real(PF::key(text, "pub_money_buyed_total"), -3.0e38, 3.0e38));
+    pub_money_buyed_total =
+        static_cast<float>(read_real(PF::key(text, "pub_money_buyed_total"), -3.0e38, 3.0e38));
     // Written as a whole number, read as a real and truncated toward zero.
     pub_can_goon_times = static_cast<long>(
         std::trunc(read_real(PF::key(text, "pub_can_goon_times"), -9.0e18, 9.0e18)));
@@ -393,7 +394,7 @@ TiloMagicOneCsb* TiloMagic::of_get_magic(const std::string& name) {
 
 int TiloMagic::of_get_magic_itemid(const std::string& name) {
     static const std::pair<const char*, int> ids[] = {
-        {"hammer", 1004},     {"bomb", 1005},       {"same", 1006},
+        {"hammer", 1004},         {"bomb", 1005},       {"same", 1006},
         {"beforelineline", 1001}, {"beforesame", 1003}, {"beforebombbomb", 1002},
     };
     for (const auto& id : ids) {
@@ -523,8 +524,8 @@ int TiloMagic::of_everyday_signed_do() {
     const int count = of_everyday_signed_count();
     if (count == -1) return -1;
     const std::string date = count == 0 ? "00000000" : PF::tostring(signin_date(false));
-    PF::save_string("signed_days_count", PF::create_key("date", date) +
-                                             PF::create_key("count", count));
+    PF::save_string("signed_days_count",
+                    PF::create_key("date", date) + PF::create_key("count", count));
     static const long coins[] = {100, 0, 2, 3, 3, 3, 4, 5};
     static const long lives[] = {20, 2, 2, 3, 6, 9, 12, 15};
     if (count >= 0 && count < 8) {
@@ -562,6 +563,7 @@ bool TiloMagic::of_buy(int index) {
 void TiloMagic::of_buy_fail() { buy_state = 2; }
 
 void TiloMagic::of_buy_succ(const std::string& result_text) {
+    eng::Log::write(eng::Log::Priority::Debug, "TiloMagic", "of_buy_succ " + result_text);
     // Video outcomes only move the video state; nothing is saved for them.
     if (result_text == "VIDEO_PLAY_CANCEL") {
         video_state = 3;
@@ -676,9 +678,7 @@ void TiloMagic::dispatch_event(const std::string& name) {
 
 // ---- Screens a purchase reaches --------------------------------------------------------------
 
-void TiloMagic::of_show_weekend_package_result(const std::string& award_text) {
-    (void)award_text;
-}
+void TiloMagic::of_show_weekend_package_result(const std::string& award_text) { (void)award_text; }
 
 void TiloMagic::of_show_christmas_package_result(const std::string& award_text) {
     (void)award_text;

@@ -4,6 +4,7 @@
 
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Journal.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "foundation/PRandom.h"
@@ -181,7 +182,7 @@ TEST_F(Wallet, LivesRefillOnePerInterval) {
         long waited;  // seconds since the stamp
         bool added;
         long lives_after;
-        long stamp_after;  // relative to now
+        long stamp_after;    // relative to now
         const char* record;  // the refill record's part after "G:0", "" when none is sent
     };
     const Case cases[] = {
@@ -309,11 +310,8 @@ TEST_F(Wallet, PrizeWheelIsFreeAgainAfterAFullDay) {
         const char* text;
     };
     const Case cases[] = {
-        {0, false, "24:00:00"},
-        {82800, false, "1:00:00"},
-        {86399, false, "0:01"},
-        {86400, true, "0:00"},
-        {90000, true, "0:00"},
+        {0, false, "24:00:00"}, {82800, false, "1:00:00"}, {86399, false, "0:01"},
+        {86400, true, "0:00"},  {90000, true, "0:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("last spin " + std::to_string(c.age) + " s ago");
@@ -400,11 +398,11 @@ TEST_F(Wallet, UnknownBoosterNameNeverJoinsTheSaveFile) {
 
 TEST_F(Wallet, ItemIds) {
     const std::pair<const char*, int> ids[] = {
-        {"hammer", 1004},         {"bomb", 1005},       {"same", 1006},
-        {"beforelineline", 1001}, {"beforesame", 1003}, {"beforebombbomb", 1002},
-        {"cross", 0},             {"", 0},
+        {"hammer", 1004},     {"bomb", 1005},           {"same", 1006}, {"beforelineline", 1001},
+        {"beforesame", 1003}, {"beforebombbomb", 1002}, {"cross", 0},   {"", 0},
     };
-    for (const auto& id : ids) EXPECT_EQ(TiloMagic::of_get_magic_itemid(id.first), id.second) << id.first;
+    for (const auto& id : ids)
+        EXPECT_EQ(TiloMagic::of_get_magic_itemid(id.first), id.second) << id.first;
 }
 
 TEST_F(Wallet, LevelListsNameBoostersWhole) {
@@ -419,8 +417,8 @@ TEST_F(Wallet, LevelListsNameBoostersWhole) {
         {"[magic_select]beforesame[magic_select]", "beforesame", "bomb,hammer"},
         {"[magic_gaming]beforebombbomb[magic_gaming]", "beforebombbomb,beforelineline,beforesame",
          "beforebombbomb"},
-        {"[magic_gaming] hammer,\r\n same [magic_gaming]", "beforebombbomb,beforelineline,beforesame",
-         "hammer,same"},
+        {"[magic_gaming] hammer,\r\n same [magic_gaming]",
+         "beforebombbomb,beforelineline,beforesame", "hammer,same"},
         {"[magic_gaming],,[magic_gaming]", "beforebombbomb,beforelineline,beforesame", ""},
         {"[magic_gaming]ham[magic_gaming]", "beforebombbomb,beforelineline,beforesame", ""},
     };
@@ -591,7 +589,7 @@ using Store = tk::WalletFixture;
 
 struct RowCase {
     const char* key;
-    const char* word;   // real product: its id is prefix, stem, word, ".", cents
+    const char* word;  // real product: its id is prefix, stem, word, ".", cents
     const char* cents;
     const char* fixed;  // otherwise this id ("" for the reserved rows)
     float price;
@@ -769,6 +767,7 @@ TEST_F(Store, ResultTexts) {
         ASSERT_TRUE(w.of_buy(1));
         ASSERT_EQ(w.buy_state, 9);
         w.of_buy_succ(c.text);
+        EXPECT_TRUE(eng::Journal::contains("log", "D/TiloMagic: of_buy_succ " + c.text));
         EXPECT_EQ(w.pub_money1, c.coins);
         EXPECT_EQ(w.buy_state, c.buy_state);
         EXPECT_EQ(w.video_state, c.video_state);
@@ -846,24 +845,61 @@ TEST_F(Store, RowExtras) {
         {11, {10, 0, 0, 0, 10, 0}, 14, nullptr, "", 0, ""},
         {12, {0, 0, 0, 3, 3, 3}, 0, "buychristmasbag1_done", "", 30, ""},
         {13, {0, 0, 0, 10, 10, 10}, 2, "buychristmasbag2_done", "", 30, ""},
-        {15, {3, 0, 3, 0, 3, 0}, 0, nullptr,
-         "coin_big,8500;beforesame,3;beforebombbomb,3;hammer,3", 0, ""},
-        {16, {9, 0, 9, 0, 9, 0}, 2, nullptr,
-         "coin_big,20000;beforesame,9;beforebombbomb,9;hammer,9", 0, ""},
-        {17, {20, 0, 20, 20, 20, 0}, 2, nullptr,
-         "coin_big,100000;beforesame,20;beforebombbomb,20;hammer,20;bomb,20", 0, ""},
-        {18, {1, 0, 1, 0, 1, 0}, 0, "pub_saved_buyed_package4",
-         "coin_big,3000;beforesame,1;beforebombbomb,1;hammer,1", 0, ""},
-        {19, {1, 0, 1, 0, 1, 0}, 0, nullptr,
-         "coin_big,4000;beforesame,1;beforebombbomb,1;hammer,1", 0, ""},
-        {20, {12, 0, 12, 12, 12, 0}, 6, nullptr,
-         "coin_big,30000;beforesame,12;beforebombbomb,12;hammer,12;bomb,12;life_unlimited,4", 0,
+        {15,
+         {3, 0, 3, 0, 3, 0},
+         0,
+         nullptr,
+         "coin_big,8500;beforesame,3;beforebombbomb,3;hammer,3",
+         0,
          ""},
-        {21, {18, 0, 18, 18, 18, 0}, 10, nullptr,
-         "coin_big,50000;beforesame,18;beforebombbomb,18;hammer,18;bomb,18;life_unlimited,8", 0,
+        {16,
+         {9, 0, 9, 0, 9, 0},
+         2,
+         nullptr,
+         "coin_big,20000;beforesame,9;beforebombbomb,9;hammer,9",
+         0,
          ""},
-        {22, {50, 0, 50, 50, 50, 0}, 50, nullptr,
-         "coin_big,120000;beforesame,50;beforebombbomb,50;hammer,50;bomb,50;life_unlimited,48", 0,
+        {17,
+         {20, 0, 20, 20, 20, 0},
+         2,
+         nullptr,
+         "coin_big,100000;beforesame,20;beforebombbomb,20;hammer,20;bomb,20",
+         0,
+         ""},
+        {18,
+         {1, 0, 1, 0, 1, 0},
+         0,
+         "pub_saved_buyed_package4",
+         "coin_big,3000;beforesame,1;beforebombbomb,1;hammer,1",
+         0,
+         ""},
+        {19,
+         {1, 0, 1, 0, 1, 0},
+         0,
+         nullptr,
+         "coin_big,4000;beforesame,1;beforebombbomb,1;hammer,1",
+         0,
+         ""},
+        {20,
+         {12, 0, 12, 12, 12, 0},
+         6,
+         nullptr,
+         "coin_big,30000;beforesame,12;beforebombbomb,12;hammer,12;bomb,12;life_unlimited,4",
+         0,
+         ""},
+        {21,
+         {18, 0, 18, 18, 18, 0},
+         10,
+         nullptr,
+         "coin_big,50000;beforesame,18;beforebombbomb,18;hammer,18;bomb,18;life_unlimited,8",
+         0,
+         ""},
+        {22,
+         {50, 0, 50, 50, 50, 0},
+         50,
+         nullptr,
+         "coin_big,120000;beforesame,50;beforebombbomb,50;hammer,50;bomb,50;life_unlimited,48",
+         0,
          ""},
         {25, {0, 0, 0, 0, 0, 0}, 2, nullptr, "", 0, ""},
         {29, {2, 0, 2, 2, 2, 2}, 3, nullptr, "", 0, ""},
@@ -986,11 +1022,16 @@ TEST_F(Store, FestivalWindows) {
         long end;
     };
     const Case cases[] = {
-        {20181216, true, 20181216, 20181230}, {20181230, true, 20181216, 20181230},
-        {20181215, false, 0, 0},              {20181231, false, 0, 0},
-        {20991220, true, 20991216, 20991230}, {22171230, true, 22171216, 22171230},
-        {22181220, false, 0, 0},              {20171220, false, 0, 0},
-        {20010101, true, 20010101, 20010101}, {0, false, 0, 0},
+        {20181216, true, 20181216, 20181230},
+        {20181230, true, 20181216, 20181230},
+        {20181215, false, 0, 0},
+        {20181231, false, 0, 0},
+        {20991220, true, 20991216, 20991230},
+        {22171230, true, 22171216, 22171230},
+        {22181220, false, 0, 0},
+        {20171220, false, 0, 0},
+        {20010101, true, 20010101, 20010101},
+        {0, false, 0, 0},
         {-5, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -1002,6 +1043,16 @@ TEST_F(Store, FestivalWindows) {
         EXPECT_EQ(wallet().of_christmas_have_today(), c.in_window);
     }
     EXPECT_EQ(wallet().festival_list.size(), 202u);
+
+    // A tiny screen takes the date as 20000101 without asking, which no window holds.
+    platform.state.today = 20181220;
+    eng::Director::instance()->set_visible_size(eng::Size(240, 320));
+    plat::Registry::clear_calls();
+    EXPECT_FALSE(wallet().of_christmas_have_today());
+    EXPECT_EQ(plat::Registry::count("of_get_today_number"), 0u);
+    eng::Director::instance()->set_visible_size(eng::Size(240, 321));
+    EXPECT_TRUE(wallet().of_christmas_have_today());
+
     platform.remove("of_get_today_number");
     EXPECT_FALSE(wallet().of_christmas_have_today());
     EXPECT_EQ(wallet().of_christmas_get_current().begin, 0);

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh wallet for one test: the test kit's fresh folder, clock and seed, a fresh engine, a
-// manager of the test's own that `g` points at, and the host with its fake platform side
-// installed, reporting results through the game's native entry points.
+// A fresh wallet for one test: the game fixture's fresh folder, engine, clock, seed and manager,
+// and the host with its fake platform side installed, reporting results through the game's
+// native entry points.
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -13,28 +13,18 @@
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
-#include "testkit/TestKit.h"
+#include "support/GameFixture.h"
 
 #include <memory>
 #include <string>
 
 namespace tk {
 
-class WalletFixture : public Fresh {
+class WalletFixture : public GameFixture {
 protected:
     void SetUp() override {
-        Fresh::SetUp();
-        eng::Director::instance()->reset();
-        previous_ = g;
-        manager_ = std::make_unique<TiloManager>();
-        g = manager_.get();
+        GameFixture::SetUp();
         platform.install();  // the fresh start cleared the platform side
-    }
-    void TearDown() override {
-        g = previous_;
-        manager_.reset();
-        eng::Director::instance()->reset();
-        Fresh::TearDown();
     }
 
     static plat::NativeLibrary game_library() {
@@ -76,10 +66,6 @@ protected:
 
     plat::Host host{game_library()};
     plat::FakeOrvelPub& platform = host.platform();
-
-private:
-    std::unique_ptr<TiloManager> manager_;
-    TiloManager* previous_ = nullptr;
 };
 
 }  // namespace tk
