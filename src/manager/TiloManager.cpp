@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
+#include "engine/ShaderProgram.h"
 #include "events/TiloBuildingLittle.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "events/TiloChristmasPackage.h"
@@ -84,7 +85,9 @@ TiloManager::TiloManager() {
     watch_video_get_award.reset(new TiloWatchVideoGetAward());
 }
 
-TiloManager::~TiloManager() {}
+TiloManager::~TiloManager() {
+    if (blur_shader != nullptr) blur_shader->release();
+}
 
 TiloManager* TiloManager::of_create_process_manager() {
     // A function-local static: created on the first call, after every static initialiser of the
@@ -160,7 +163,21 @@ void TiloManager::of_init_app_data() {
     of_load_shader_pub();
 }
 
-void TiloManager::of_load_shader_pub() {}
+void TiloManager::of_load_shader_pub() {
+    if (blur_shader != nullptr) {
+        blur_shader->release();
+        blur_shader = nullptr;
+    }
+    const std::string fragment = eng::FileUtils::get_string("pub_shader/example_Blur.fsh");
+    eng::ShaderState* state = eng::ShaderState::create(
+        eng::ShaderProgram::create(eng::ShaderProgram::kPositionTextureColorNoMvp, fragment));
+    if (state == nullptr) return;
+    state->set_uniform_vec2("resolution", eng::Vec2(200, 200));
+    state->set_uniform_float("blurRadius", 1.0f);
+    state->set_uniform_float("sampleNum", 3.0f);
+    state->retain();
+    blur_shader = state;
+}
 
 void TiloManager::of_set_ui_by_country(eng::Node* node) {
     if (node == nullptr) return;

@@ -8,8 +8,10 @@
 #include "engine/Scheduler.h"
 #include "engine/View.h"
 #include "foundation/PF.h"
+#include "foundation/PFJava.h"
 #include "frontend/LayerMenu.h"
 #include "manager/TiloMagic.h"
+#include "platform/Host.h"
 #include "support/GameFixture.h"
 
 #include <cstring>
@@ -139,6 +141,29 @@ TEST_F(TiloApplicationTest, APollingCallerSeesTheResultOnlyAfterTheQueueDrainsAt
     EXPECT_EQ(wallet.video_state, 1);
     director()->tick();
     EXPECT_EQ(wallet.video_state, 2);
+}
+
+TEST_F(TiloApplicationTest, TheHostBootsTheGameAndAVideoOutcomeArrivesAtTheNextFrame) {
+    plat::NativeLibrary library;
+    library.on_load = [] { tilo_start_hook(nullptr); };
+    library.buy_item_ok = [](const char* product_id) { buyItemOk(product_id); };
+    library.buy_item_fail = [] { buyItemFail(); };
+    plat::Host host(library);
+    host.load_library();
+    ASSERT_TRUE(host.start());
+    director()->tick();
+    ASSERT_NE(director()->running_scene(), nullptr);
+    EXPECT_NE(director()->running_scene()->child_by_name("layer_menu_current"), nullptr);
+
+    host.platform().state.video = plat::Outcome::Wait;
+    PFJava::of_set_page("freeCoins");
+    ASSERT_TRUE(PFJava::of_vedio_can_play());
+    ASSERT_TRUE(PFJava::of_vedio_play());
+    EXPECT_EQ(manager().magic->video_state, 1);
+    ASSERT_TRUE(host.finish_video_from_thread(true));
+    EXPECT_EQ(manager().magic->video_state, 1);  // a poll within this frame still waits
+    director()->tick();
+    EXPECT_EQ(manager().magic->video_state, 2);
 }
 
 }  // namespace

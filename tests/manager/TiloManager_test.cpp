@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/Node.h"
+#include "engine/ShaderProgram.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
@@ -287,6 +288,24 @@ TEST_F(TiloManagerTest, LanguageNodesAreShownByTheirNameEnding) {
         EXPECT_EQ(deep->visible(), c.deep) << c.language;
     }
     manager().of_set_ui_by_country(nullptr);  // nothing to walk
+}
+
+TEST_F(TiloManagerTest, TheBlurShaderIsBuiltFromItsAssetAndLeftEmptyWithoutIt) {
+    manager().of_init_app_data();
+    eng::ShaderState* shader = manager().blur_shader;
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->program()->fragment_source(),
+              tk::read_file(std::string(TILO_ASSET_ROOT) + "/pub_shader/example_Blur.fsh"));
+    EXPECT_EQ(shader->program()->vertex_source(), eng::ShaderProgram::kPositionTextureColorNoMvp);
+    const std::map<std::string, eng::Vec2> uniforms = {{"blurRadius", eng::Vec2(1, 0)},
+                                                       {"resolution", eng::Vec2(200, 200)},
+                                                       {"sampleNum", eng::Vec2(3, 0)}};
+    EXPECT_EQ(shader->uniforms(), uniforms);
+
+    std::filesystem::create_directories(assets_ + "pub_shader");
+    write_asset("pub_shader/example_Blur.fsh", "");
+    manager().of_init_app_data();
+    EXPECT_EQ(manager().blur_shader, nullptr);
 }
 
 class DateUsedTest : public TiloManagerTest {
