@@ -7,8 +7,7 @@ class TiloMagicOneCsb;
 
 class TiloMagicButton {
 public:
-    // Shows the booster's own picture; an in-level booster also gets its looping selection effect.
-    // Nothing without a button.
+    // Shows the booster's own picture among the button's pictures. Nothing without a button.
     static void of_init_gaming(const TiloMagicOneCsb& booster);
     // Shows the parts that match the booster's counts and flags. Nothing without a button.
     static void of_set_gaming_state(const TiloMagicOneCsb& booster);

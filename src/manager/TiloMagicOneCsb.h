@@ -33,8 +33,7 @@ public:
     void of_load(const std::string& file_text);
 
     // The button drawing; both do nothing while no button is set.
-    // Shows the booster's own picture on its button and, for an in-level booster, starts its
-    // looping selection effect.
+    // Shows the booster's own picture on its button.
     void of_init_gaming();
     // Refreshes the button's parts (count, lock, free mark, selection) from counts and flags.
     void of_set_gaming_state();

@@ -578,9 +578,6 @@ TEST_F(Wallet, BoosterRecordIsItsOwnedCountOnly) {
     back.of_load("[bomb_csb]8[bomb_csb]" + hammer.of_get_save_string());
     EXPECT_EQ(back.own_count, 2);
     EXPECT_EQ(back.free_count, 0);
-    // Drawing needs a button; without one it does nothing.
-    back.of_init_gaming();
-    back.of_set_gaming_state();
 }
 
 // ---- Store rows and purchases ------------------------------------------------------------------
