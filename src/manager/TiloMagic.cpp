@@ -677,13 +677,24 @@ void TiloMagic::dispatch_event(const std::string& name) {
 }
 
 // ---- Screens a purchase reaches --------------------------------------------------------------
+// These reach screens of the front end and the events. Until those screens exist in this build
+// there is nothing to find, so each does nothing, as it does when its screen is not open.
 
+// The running scene's node "DialogTag_StaturdaySundayPackage", when it is the weekend dialog,
+// shows award_text in an award box over itself (its on_buy_finish).
 void TiloMagic::of_show_weekend_package_result(const std::string& award_text) { (void)award_text; }
 
+// When the running scene is the map scene "SCENE_NAME_HALL" with its map layer
+// "LAYER_NAME_STAGE_MAP", the map shows award_text in an award box
+// (on_event_show_buy_result_christmas_package).
 void TiloMagic::of_show_christmas_package_result(const std::string& award_text) {
     (void)award_text;
 }
 
+// When the running scene is the map scene with its map layer: the pending string becomes the
+// pack's reward, an award box opens on the map at z-order 999, and on the map's top bar
+// "panel_pub_coin" the sale pop-up "POPUP_NODE_VALENTINE_SALE" goes and the node
+// "button_valentine_discount" hides.
 void TiloMagic::of_show_valentine_package_result() {}
 
 // ---- Festival windows ------------------------------------------------------------------------
