@@ -617,4 +617,86 @@ TEST_F(TiloScreenClearTest, EffectDelayGrowsWithDistanceAndKeepsTheSmallest) {
     }
 }
 
+// The tool operations, called on a caller's colour matrix in the order the pass uses them, make
+// the same tools from the same cells as the pass itself, on shapes and on random boards.
+TEST_F(TiloScreenClearTest, ToolOperationsOnAColourMatrixMakeThePassesTools) {
+    std::mt19937 gen(3);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    int with_tools = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 5 + pick(5), cols = 5 + pick(5);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += static_cast<char>('0' + pick(3));
+        }
+        TiloScreen s(board_picture::level(picture));
+        s.screen_clear->swap_history = {{pick(rows), pick(cols)}, {pick(rows), pick(cols)}};
+        s.screen_clear->do_clear_by_status(false);
+        const auto pass_tools = s.tool_create;
+        const auto pass_sources = s.tool_source;
+
+        ColorMatrix M = s.of_get_color_matrix();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (s.cell_clears[r][c].reasons.empty()) M[r][c] = -1;
+            }
+        }
+        s.screen_clear->do_remove_clear_and_combine_status();
+        TiloScreenClear& clear = *s.screen_clear;
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    if (M[r][c] == -1) continue;
+                    if (kind == 0) clear.of_match_combine_same_line(M, r, c, 5);
+                    if (kind == 1) clear.of_match_combine_bomb(M, r, c);
+                    if (kind == 2) clear.of_match_combine_fish(M, r, c);
+                    if (kind == 3) clear.of_match_combine_same_line(M, r, c, 1);
+                }
+            }
+        }
+        EXPECT_EQ(s.tool_create, pass_tools) << "round " << round;
+        EXPECT_EQ(s.tool_source, pass_sources) << "round " << round;
+        if (!tools_of(s).empty()) ++with_tools;
+    }
+    EXPECT_GT(with_tools, 100);
+}
+
+TEST_F(TiloScreenClearTest, ALineToolFromAnyCellOfItsRun) {
+    auto s = board("match_four_across");
+    ColorMatrix M = s->of_get_color_matrix();
+    // Asked at the third cell of the four, the run still counts from its left end.
+    EXPECT_TRUE(s->screen_clear->of_match_combine_same_line(M, 1, 3, 1));
+    EXPECT_EQ(describe(tools_of(*s)), "(1,4)=2 ");
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(M[1][c], -1) << c;
+        EXPECT_EQ(s->tool_source[1][c], CellPoint(1, 4)) << c;
+    }
+    // Used cells are gone from the pool: the run makes nothing a second time.
+    EXPECT_FALSE(s->screen_clear->of_match_combine_same_line(M, 1, 2, 1));
+    EXPECT_FALSE(s->screen_clear->of_match_combine_same_line(M, 9, 9, 1));
+    EXPECT_FALSE(s->screen_clear->of_match_combine_bomb(M, -1, 0));
+}
+
+TEST_F(TiloScreenClearTest, ARunWhoseCellsAllHoldToolsMakesNoToolButIsUsedUp) {
+    auto s = board("match_four_across");
+    for (int c = 1; c <= 4; ++c) s->of_cell(1, c)->tool = 6;
+    ColorMatrix M = s->of_get_color_matrix();
+    EXPECT_TRUE(s->screen_clear->of_match_combine_same_line(M, 1, 1, 1));
+    EXPECT_TRUE(tools_of(*s).empty());
+    EXPECT_EQ(M[1][4], -1);
+    // The placement rule alone: a tool-holding candidate never replaces the choice.
+    CellPoint current(1, 1), candidate(1, 2);
+    s->screen_clear->of_set_combine_position(current, candidate);
+    EXPECT_EQ(current, CellPoint(1, 1));
+    s->of_cell(1, 2)->tool = 0;
+    s->screen_clear->of_set_combine_position(current, candidate);
+    EXPECT_EQ(current, CellPoint(1, 2));
+    s->screen_clear->swap_history = {{1, 1}};
+    CellPoint later(1, 3);
+    s->of_cell(1, 3)->tool = 0;
+    current = CellPoint(1, 1);
+    s->screen_clear->of_set_combine_position(current, later);
+    EXPECT_EQ(current, CellPoint(1, 1));  // the swapped cell keeps the tool
+}
+
 }  // namespace
