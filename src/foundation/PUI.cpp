@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/ImageView.h"
+#include "engine/Label.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -133,6 +134,46 @@ eng::Sprite* sprite_sized(eng::Node* parent, eng::Sprite* sprite, float x, float
 
 eng::Sprite* frame_sprite(const std::string& frame) {
     return eng::Sprite::create_with_sprite_frame_name(frame);
+}
+
+// A number picture's cell.
+struct NumberCell {
+    const char* font;
+    int width;
+    int height;
+};
+
+constexpr NumberCell kNumberCells[] = {
+    {"up_number_time", 20, 27},        {"number_up_move", 16, 21},
+    {"up_number_level", 13, 16},       {"up_number_moves", 43, 52},
+    {"up_number_score", 15, 18},       {"up_number_target", 12, 15},
+    {"select_number_coin", 12, 13},    {"number_finish_best", 14, 18},
+    {"select_number_level", 25, 29},   {"number_target_level", 25, 30},
+    {"number_stage_a_group", 12, 13},  {"down_number_magic_count", 19, 21},
+    {"target_dialog_number_target", 18, 21},
+};
+constexpr NumberCell kNumberText = {"number_text", 33, 35};
+constexpr char kMoveFont[] = "csb_ui888/fnt/fnt_move.fnt";
+
+// A label centred on (x, y) with the kerning, added at z, showing the text; null (nothing added)
+// without a parent or a label.
+eng::Label* place_label(eng::Label* label, eng::Node* parent, float x, float y, int z,
+                        const std::string& text, float kerning) {
+    if (parent == nullptr || label == nullptr) return nullptr;
+    label->set_anchor_point(eng::Vec2(0.5f, 0.5f));
+    label->set_position(x, y);
+    label->set_additional_kerning(kerning);
+    parent->add_child(label, z);
+    label->set_string(text);
+    return label;
+}
+
+eng::Label* char_map_label(const std::string& picture, int width, int height, char first,
+                           eng::Node* parent, float x, float y, int z, const std::string& text,
+                           float kerning) {
+    if (parent == nullptr) return nullptr;
+    return place_label(eng::Label::create_with_char_map(picture, width, height, first), parent, x,
+                       y, z, text, kerning);
 }
 
 void scale_particles_off(eng::Node* node) {
@@ -371,6 +412,57 @@ eng::Texture* PUI::of_get_texture_decode(const std::string& path) {
     eng::Image* image = eng::Image::create();
     if (image == nullptr || !image->init_with_image_data(bytes)) return nullptr;
     return eng::Texture::create_with_image(image);
+}
+
+// ---- Number labels -------------------------------------------------------------------------
+
+eng::Label* PUI::create_number(const std::string& font, eng::Node* parent, float x, float y, int z,
+                               const std::string& text, float kerning) {
+    NumberCell cell = kNumberText;
+    for (const NumberCell& known : kNumberCells)
+        if (font == known.font) cell = known;
+    return char_map_label(std::string("number/") + cell.font + ".png", cell.width, cell.height,
+                          '0', parent, x, y, z, text, kerning);
+}
+
+eng::Label* PUI::of_create_number(const std::string& font, eng::Node* parent, float x, float y,
+                                  float scale, int z, const std::string& text) {
+    eng::Label* label = nullptr;
+    if (font == "stage_map") {
+        label = char_map_label("number/number_map_level.png", 14, 15, '0', parent, x, y, z, text,
+                               -3);
+    } else if (font == "price") {
+        label = char_map_label("number/number_price.png", 26, 33, '0', parent, x, y, z, text, -5);
+    } else {
+        label = char_map_label("number/number_target.png", 14, 17, '0', parent, x, y, z, text, -1);
+    }
+    if (label != nullptr) label->setScale(scale);
+    return label;
+}
+
+eng::Label* PUI::of_create_number(const std::string& font, eng::Node* parent, float x, float y,
+                                  int z) {
+    return of_create_number(font, parent, x, y, 1.0f, z, "");
+}
+
+eng::Label* PUI::of_create_number(const std::string& font, eng::Node* parent, float x, float y,
+                                  float width, float height, int z) {
+    if (font != "font_normal" || parent == nullptr) return nullptr;
+    eng::Label* label = eng::Label::create_with_ttf("", "fonts/font_normal.ttf", height);
+    if (label != nullptr && width > 0 && height > 0)
+        label->set_dimensions(eng::Size(width, height));
+    return place_label(label, parent, x, y, z, "", 0);
+}
+
+eng::Label* PUI::of_create_number_level(eng::Node* parent, float x, float y, int z,
+                                        const std::string& text) {
+    if (parent == nullptr) return nullptr;
+    return place_label(eng::Label::create_with_bmfont(kMoveFont, ""), parent, x, y, z, text, -1);
+}
+
+eng::Label* PUI::of_create_number_target(eng::Node* parent, float x, float y, int z,
+                                         const std::string& text) {
+    return of_create_number_level(parent, x, y, z, text);
 }
 
 // ---- Left over -------------------------------------------------------------------------------

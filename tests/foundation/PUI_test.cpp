@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Journal.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -16,6 +17,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/Timeline.h"
+#include "foundation/NMStar.h"
 #include "foundation/PRandom.h"
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
@@ -626,6 +628,98 @@ TEST_F(PUITest, ARestoredTextureCarriesThePlainBytes) {
         EXPECT_EQ(texture->hash(), eng::Image::hash_bytes(plain)) << size;
         EXPECT_EQ(texture->data_size(), size);
         EXPECT_EQ(texture->pixel_size(), eng::Size(8, 4));
+    }
+}
+
+// ---- Number labels -------------------------------------------------------------------------
+
+TEST_F(PUITest, NumberLabelsPickTheirPictureAndCellByFontName) {
+    const struct {
+        const char* font;
+        const char* picture;
+        int width;
+        int height;
+    } cases[] = {
+        {"up_number_time", "number/up_number_time.png", 20, 27},
+        {"up_number_moves", "number/up_number_moves.png", 43, 52},
+        {"target_dialog_number_target", "number/target_dialog_number_target.png", 18, 21},
+        {"down_number_magic_count", "number/down_number_magic_count.png", 19, 21},
+        {"something_else", "number/number_text.png", 33, 35},
+    };
+    for (const auto& c : cases) {
+        eng::Label* label = PUI::create_number(c.font, root(), 10, 20, 7, "42", -2);
+        ASSERT_NE(label, nullptr) << c.font;
+        EXPECT_EQ(label->font(), c.picture);
+        EXPECT_EQ(label->item_width(), c.width) << c.font;
+        EXPECT_EQ(label->item_height(), c.height) << c.font;
+        EXPECT_EQ(label->start_char(), '0');
+        EXPECT_EQ(label->string(), "42");
+        EXPECT_EQ(label->additional_kerning(), -2);
+        EXPECT_EQ(label->anchor_point(), eng::Vec2(0.5f, 0.5f));
+        EXPECT_EQ(label->position(), eng::Vec2(10, 20));
+        EXPECT_EQ(label->local_z_order(), 7);
+        EXPECT_EQ(label->parent(), root());
+    }
+
+    const struct {
+        const char* font;
+        const char* picture;
+        int width;
+        float kerning;
+    } short_cases[] = {
+        {"target_gaming", "number/number_target.png", 14, -1},
+        {"stage_map", "number/number_map_level.png", 14, -3},
+        {"price", "number/number_price.png", 26, -5},
+        {"other", "number/number_target.png", 14, -1},
+    };
+    for (const auto& c : short_cases) {
+        eng::Label* label = PUI::of_create_number(c.font, root(), 1, 2, 1.5f, 3, "9");
+        ASSERT_NE(label, nullptr) << c.font;
+        EXPECT_EQ(label->font(), c.picture);
+        EXPECT_EQ(label->item_width(), c.width);
+        EXPECT_EQ(label->additional_kerning(), c.kerning);
+        EXPECT_EQ(label->scale(), 1.5f);
+        EXPECT_EQ(label->string(), "9");
+        eng::Label* plain = PUI::of_create_number(c.font, root(), 1, 2, 3);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->scale(), 1);
+        EXPECT_EQ(plain->string(), "");
+    }
+
+    EXPECT_EQ(PUI::of_create_number("other", root(), 0, 0, 100.0f, 30.0f, 1), nullptr);
+    eng::Label* ttf = PUI::of_create_number("font_normal", root(), 0, 0, 100.0f, 30.0f, 1);
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(ttf->kind(), eng::Label::Kind::kTTF);
+    EXPECT_EQ(ttf->font(), "fonts/font_normal.ttf");
+    eng::Label* level = PUI::of_create_number_level(root(), 0, 0, 1, "12");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->font(), "csb_ui888/fnt/fnt_move.fnt");
+    EXPECT_EQ(level->additional_kerning(), -1);
+    EXPECT_EQ(PUI::create_number("up_number_time", nullptr, 0, 0, 1, "1", 0), nullptr);
+}
+
+TEST_F(PUITest, LargeNumberLabelsTakeTheirCellAndFitTheirHeight) {
+    const struct {
+        const char* font;
+        int width;
+        int height;
+        char first;
+    } cases[] = {
+        {"number_time", 61, 79, '0'},
+        {"number_stage_a_group", 31, 39, '0'},
+        {"number_score_adding", 22, 32, '+'},
+        {"unknown", 22, 32, '+'},
+    };
+    for (const auto& c : cases) {
+        eng::Label* label = NMStar::of_create_number(c.font, root(), 50, 60, 100, 2 * c.height, 4);
+        ASSERT_NE(label, nullptr) << c.font;
+        EXPECT_EQ(label->font(), std::string("pic_number/") + c.font + ".png");
+        EXPECT_EQ(label->item_width(), c.width) << c.font;
+        EXPECT_EQ(label->start_char(), c.first) << c.font;
+        EXPECT_EQ(label->position(), eng::Vec2(50, 60));
+        EXPECT_EQ(label->scale_x(), 1);  // no text yet: no width to fit
+        EXPECT_EQ(label->scale_y(), 2);
+        EXPECT_EQ(label->local_z_order(), 4);
     }
 }
 
