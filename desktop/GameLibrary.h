@@ -1,7 +1,6 @@
 #pragma once
-// The native library the host program boots: the game's library-load hook and its two native
-// entry points. Until the game's start hook exists, a placeholder stands in for it: its
-// application object runs an empty scene, and results reported to it are only journaled.
+// The native library the host program boots: the game's start hook (run once the library is
+// loaded) and its two native entry points.
 
 #include "platform/NativeLibrary.h"
 

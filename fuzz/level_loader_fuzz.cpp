@@ -30,6 +30,15 @@ void exercise(const std::string& text) {
             if (k->covering != 0 && !s.is_on_board(k->covering_row, k->covering_col)) {
                 __builtin_trap();
             }
+            if (k->haveobstacle.size() != 1 ||
+                std::string(TiloCell::kObstacleLetters).find(k->haveobstacle[0]) ==
+                    std::string::npos) {
+                __builtin_trap();
+            }
+            if (k->bear_row != -1 && !s.is_on_board(k->bear_row, k->bear_col)) __builtin_trap();
+            if (k->bigstone_row != -1 && !s.is_on_board(k->bigstone_row, k->bigstone_col)) {
+                __builtin_trap();
+            }
             (void)k->of_get_tex_file_symbol(r % 2 == 0);
             (void)k->of_get_spine_symbol_face();
             (void)k->of_get_tex_file_tool();

@@ -1,7 +1,7 @@
 #include "board/TiloCell.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 #include "foundation/PRandom.h"
 
@@ -162,7 +162,8 @@ void TiloCell::of_format() {
     if (havetool == 3) havetool = 0;
 
     // 4. Exactly one letter of the list; a longer text that merely contains one is not a letter.
-    if (haveobstacle.size() != 1 || std::strchr(kObstacleLetters, haveobstacle[0]) == nullptr) {
+    if (haveobstacle.size() != 1 ||
+        std::string_view(kObstacleLetters).find(haveobstacle[0]) == std::string_view::npos) {
         haveobstacle = "0";
     }
 

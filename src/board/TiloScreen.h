@@ -123,6 +123,47 @@ public:
     std::vector<CellPoint> of_get_pos_create_symbol_or_tool(
         int n, int symbol, std::vector<std::vector<int>>& marks) const;
 
+    // ---- turn-end queries (TiloScreenTurnEnd.cpp) ----
+    // The play controller asks these once the tiles have landed; they pick cells, draw chance and
+    // arm cells, and leave the animation and the changes that follow to the controller.
+
+    // First one (-1, -1) per blown-off wind whose count reached 5 (those entries leave
+    // wind_counts: that wind comes back), then every playable cell whose wind is 2, row-major.
+    std::vector<CellPoint> of_get_wind_from_positions();
+    // At most n distinct free cells for the winds, in random order: playable, no wind, not part of
+    // a 2x2 pie group.
+    std::vector<CellPoint> of_get_wind_to_positions(int n) const;
+    // Arms the first 2x2 pie or stone group (row-major by its bottom-left part) whose four parts
+    // have one hit left; true when one was armed.
+    bool of_reset_pie_bomb_state();
+    // When there are mushrooms and every one is at its last hit: arms them all, queues their last
+    // blow and returns true.
+    bool of_reset_mushroom_state();
+    // One move counted for every generator in counting mode.
+    void of_add_no_new_moves_count();
+    // Every movable plain or tool tile of the board, in random order: a reshuffle exchanges them
+    // pairwise in list order.
+    std::vector<CellPoint> of_get_adjust_arrays_random() const;
+    // Bugs that escape (a non-empty list ends the level), scanned from top_row down.
+    std::vector<CellPoint> of_get_bug_up_failing() const;
+    // Where the bug at (row, col) climbs this turn: one row up, or two over a blocked cell; else
+    // (-1, -1).
+    CellPoint of_get_bug_up_to(int row, int col) const;
+    // The cell chocolate grows into, preferring cells without a tool; (-1, -1) when none. With
+    // with_sources, every place of kind 5 grows chocolate as well.
+    CellPoint of_get_chocolate_position(bool with_sources) const;
+    // Timer bombs whose count is down to 0, row-major.
+    std::vector<CellPoint> of_get_bomb_timer_zero_position() const;
+    // Every live lotus learns that a move was made.
+    void of_lotus_set_do_touch();
+    // Whether a touch on the cell is allowed by the running tutorial.
+    bool of_check_help_region_can_clicked(int row, int col) const;
+    // Whether a pending activation of that kind and stage is in the list.
+    bool is_have_tool_need_doing(const std::vector<ToolNeeding>& needs, ToolDoingType type,
+                                 int stage) const;
+    // Whether carpet lies on any playable cell of the region.
+    bool of_get_footcolth_by_region(const std::vector<CellPoint>& region) const;
+
 private:
     int symbol_at(int row, int col) const;  // -1 off the board
 };

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "board/CellPoint.h"
-
 class TiloScreen;
 class TiloCell;
 

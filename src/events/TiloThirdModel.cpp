@@ -1,15 +1,14 @@
 #include "events/TiloThirdModel.h"
 
-#include "engine/Bridge.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "events/TiloThirdModelDataChangeHandler.h"
 #include "foundation/PF.h"
+#include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -43,12 +42,8 @@ void TiloThirdModel::of_load() {
 
     if (PF::read_string(save_key).empty()) of_init_data();
     of_load_data();
-    if (!pool.empty() && of_get_start_index() < 0) {
-        // The stage list changed under the saved set: go on from the highest level won.
-        of_generate_small_levels();
-        current_index = 0;
-        of_save_data();
-    }
+    // A stage list changed under the saved set: go on from the highest level won.
+    of_get_start_stage_index();
 }
 
 void TiloThirdModel::of_init_data() {
@@ -112,10 +107,8 @@ bool TiloThirdModel::of_is_need_start_activity() const {
     for (const std::string& date : PF::spilt(PF::key_format(config, "date"), "\n")) {
         if (!date.empty() && date == today) listed = true;
     }
-    const std::optional<int64_t> weekday =
-        eng::Bridge::call_long("org/tilo/OrvelPub", "of_get_weekday", "()J");
-    // A missing method counts as no weekday; the answer is compared as an unsigned number.
-    const bool saturday = weekday && static_cast<uint64_t>(*weekday) == 6u;
+    // A missing method answers 0, no weekday; the answer is compared as an unsigned number.
+    const bool saturday = static_cast<uint64_t>(PFJava::of_get_weekday()) == 6u;
     return listed || saturday;
 }
 
@@ -129,6 +122,17 @@ int TiloThirdModel::of_get_start_index() const {
     if (current_index < 0 || current_index >= static_cast<int>(current_set.size())) return -1;
     const auto hit = std::find(pool.begin(), pool.end(), current_set[current_index]);
     return hit == pool.end() ? -1 : static_cast<int>(hit - pool.begin());
+}
+
+int TiloThirdModel::of_get_start_stage_index() {
+    int index = of_get_start_index();
+    if (index < 0 && !pool.empty()) {
+        of_generate_small_levels();
+        current_index = 0;
+        of_save_data();
+        index = of_get_start_index();
+    }
+    return index < 0 ? -1 : pool_stage_index[static_cast<size_t>(index)];
 }
 
 void TiloThirdModel::of_level_finish_callback(bool won) {

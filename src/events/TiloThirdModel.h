@@ -55,6 +55,10 @@ public:
     void of_start_activity();
     // The pool index of the level to play next; -1 when the set's entry is not in the pool.
     int of_get_start_index() const;
+    // The index in the side-mode stage list of the level to play next, which the level start
+    // takes. When the set's entry is not in the pool, the set is first built again from the
+    // highest level won (index 0, saved); -1 only when the pool is empty.
+    int of_get_start_stage_index();
     // Applies the result of a side-mode level, saves and tells the listener: a win moves to the
     // next level, or completes the set (next set built) at its fifth; a loss restarts the set.
     void of_level_finish_callback(bool won);

@@ -1,7 +1,7 @@
 #include "events/TiloWatchVideoGetAward.h"
 
 #include "engine/Clock.h"
-#include "engine/Journal.h"
+#include "engine/Log.h"
 #include "foundation/PF.h"
 
 #include <cctype>
@@ -76,12 +76,14 @@ int TiloWatchVideoGetAward::of_get_next_award_level() const {
     const std::string today = PF::of_get_todays_date();
     if (stored < today) return 1;
     if (stored != today) {
-        eng::Journal::record("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2");
+        eng::Log::write(eng::Log::Priority::Debug, "main",
+                        "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2");
         return 1;
     }
     const int next = count + 1;
     if (next > 3) {
-        eng::Journal::record("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1");
+        eng::Log::write(eng::Log::Priority::Debug, "main",
+                        "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1");
         return 1;
     }
     return next;

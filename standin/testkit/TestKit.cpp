@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
 #include "engine/Clock.h"
+#include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
@@ -45,6 +46,7 @@ void Fresh::SetUp() {
     eng::SkeletonData::clear_shared();
     eng::AssetPolicy::reset();
     eng::Clock::reset();
+    eng::Device::reset();
     eng::Journal::clear();
     eng::MainThread::clear();
     eng::Journal::set_frame(0);

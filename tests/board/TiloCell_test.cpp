@@ -116,6 +116,13 @@ TEST_F(TiloCellTest, FormatBringsEveryCellIntoItsLegalState) {
              c.haveobstacle = "AB";
          },
          [](const TiloCell& c) { return c.haveobstacle == "0"; }},
+        {"a NUL byte is no obstacle letter",
+         [](TiloCell& c) {
+             c.symbol = 9;
+             c.hits = 1;
+             c.haveobstacle = std::string(1, '\0');
+         },
+         [](const TiloCell& c) { return c.haveobstacle == "0"; }},
         {"obstacle letter under a stone stays",
          [](TiloCell& c) {
              c.symbol = 9;

@@ -171,12 +171,12 @@ TEST_F(SideMode, AWindowIsDueOnSaturdayOrAListedDate) {
     plat::FakeOrvelPub platform;
     use_dates("20260101\r\n  20261231 \n\n20270101\n");
     struct Case {
-        bool installed;
+        bool method;  // the platform defines of_get_weekday
         int64_t weekday;
         double at;
         bool due;
     } cases[] = {
-        {false, 0, kThursday + 86400, false},  // no platform method: not Saturday
+        {false, 6, kThursday + 86400, false},  // no platform method: not Saturday
         {true, 0, kThursday + 86400, false},
         {true, 1, kThursday + 86400, false},
         {true, 5, kThursday + 86400, false},
@@ -190,15 +190,12 @@ TEST_F(SideMode, AWindowIsDueOnSaturdayOrAListedDate) {
         {true, 3, kThursday + 366 * 86400, false},  // 20270102
     };
     for (const auto& c : cases) {
-        if (c.installed) {
-            platform.install();
-            platform.state.weekday = c.weekday;
-        } else {
-            platform.uninstall();
-        }
+        platform.install();
+        platform.state.weekday = c.weekday;
+        if (!c.method) platform.remove("of_get_weekday");
         eng::Clock::set(c.at);
         EXPECT_EQ(model.of_is_need_start_activity(), c.due)
-            << eng::Clock::local_date() << " weekday " << c.weekday << " installed " << c.installed;
+            << eng::Clock::local_date() << " weekday " << c.weekday << " method " << c.method;
     }
 }
 
@@ -303,6 +300,7 @@ TEST_F(SideMode, AnEmptyPoolLeavesAnEmptySetAndNoLevelToStart) {
     EXPECT_TRUE(model.pool.empty());
     EXPECT_TRUE(model.current_set.empty());
     EXPECT_EQ(model.of_get_start_index(), -1);
+    EXPECT_EQ(model.of_get_start_stage_index(), -1);
     model.of_generate_small_levels();
     EXPECT_TRUE(model.current_set.empty());
 }
@@ -316,6 +314,8 @@ TEST_F(SideMode, StageLinesWithoutALevelFileAreSkipped) {
     // Each level keeps the index of its own line in the stage list.
     EXPECT_EQ(model.pool_stage_index, (std::vector<int>{0, 3, 4, 5, 6}));
     EXPECT_EQ(model.current_set, levels(0, 4));
+    model.of_level_finish_callback(true);
+    EXPECT_EQ(model.of_get_start_stage_index(), 3);  // level/side_1 stands on the fourth line
 }
 
 TEST_F(SideMode, AFailedCheckRewritesTheDefaultSave) {
@@ -365,6 +365,10 @@ TEST_F(SideMode, TheStartIndexIsThePoolIndexOfTheCurrentLevel) {
     EXPECT_EQ(model.of_get_start_index(), 6);
     model.current_set[2] = "level/other";
     EXPECT_EQ(model.of_get_start_index(), -1);
+    // Asked for the level to start, the model builds the set again from the highest won.
+    EXPECT_EQ(model.of_get_start_stage_index(), 4);
+    EXPECT_EQ(model.current_set, levels(4, 8));
+    EXPECT_EQ(saved(), save_text(0, levels(4, 8), 0, 0, 4));
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST_F(VideoChest, DateSetBackKeepsTheCountAndLogsWhilePayingChestOne) {
     chest.count = 1;
     chest.last_time = eng::Clock::epoch_seconds() - 5000;
     EXPECT_EQ(chest.of_get_next_award_level(), 1);
-    EXPECT_TRUE(
-        eng::Journal::contains("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2"));
+    EXPECT_TRUE(eng::Journal::contains(
+        "log", "D/main: JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2"));
     EXPECT_EQ(chest.of_get_time_to_next_award(), 0);
     EXPECT_EQ(chest.count, 1);
     EXPECT_EQ(chest.of_take_award(), 1);
@@ -158,8 +158,8 @@ TEST_F(VideoChest, ACountPastThreeOnTheSameDateLogsAndGivesChestOne) {
     chest.last_date = 20260101;
     chest.count = 3;
     EXPECT_EQ(chest.of_get_next_award_level(), 1);
-    EXPECT_TRUE(
-        eng::Journal::contains("log", "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1"));
+    EXPECT_TRUE(eng::Journal::contains(
+        "log", "D/main: JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1"));
 }
 
 TEST_F(VideoChest, ChestContentsAndTheirAwardTexts) {

@@ -1,0 +1,5 @@
+#include "board/TiloRadio.h"
+
+TiloRadio::TiloRadio(const std::string&, int) {}
+
+TiloRadio::~TiloRadio() {}

@@ -1,0 +1,5 @@
+#include "board/TiloTarget.h"
+
+TiloTarget::TiloTarget(const std::string&) {}
+
+TiloTarget::~TiloTarget() {}
