@@ -10,8 +10,9 @@
 namespace eng {
 namespace {
 
-std::map<std::string, Texture*>& textures() {
-    static std::map<std::string, Texture*> all;  // retained
+// Held until removed; what is still held at exit goes with the map.
+std::map<std::string, Retained<Texture>>& textures() {
+    static std::map<std::string, Retained<Texture>> all;
     return all;
 }
 
@@ -41,39 +42,27 @@ Texture* TextureCache::add_image_bytes(const std::string& bytes, const std::stri
 
 Texture* TextureCache::add_texture(Texture* texture, const std::string& key) {
     if (!texture || key.empty()) return texture;
-    texture->retain();
     if (texture->key_.empty()) texture->key_ = key;
-    auto& all = textures();
-    auto it = all.find(key);
-    if (it != all.end()) {
-        it->second->release();
-        it->second = texture;
-    } else {
-        all.emplace(key, texture);
-    }
+    textures()[key] = Retained<Texture>(texture);
     return texture;
 }
 
 Texture* TextureCache::texture_for_key(const std::string& key) {
     auto it = textures().find(key);
-    return it == textures().end() ? nullptr : it->second;
+    return it == textures().end() ? nullptr : it->second.get();
 }
 
 bool TextureCache::has(const std::string& key) { return textures().count(key) != 0; }
 
 void TextureCache::remove_texture_for_key(const std::string& key) {
-    auto it = textures().find(key);
-    if (it == textures().end()) return;
-    Texture* texture = it->second;
-    textures().erase(it);
-    texture->release();
+    textures().erase(key);
 }
 
 void TextureCache::remove_texture(Texture* texture) {
     if (!texture) return;
     std::vector<std::string> doomed;
     for (const auto& entry : textures())
-        if (entry.second == texture) doomed.push_back(entry.first);
+        if (entry.second.get() == texture) doomed.push_back(entry.first);
     for (const auto& key : doomed) remove_texture_for_key(key);
 }
 
@@ -86,9 +75,8 @@ std::vector<std::string> TextureCache::keys() {
 size_t TextureCache::size() { return textures().size(); }
 
 void TextureCache::clear() {
-    std::map<std::string, Texture*> all;
+    std::map<std::string, Retained<Texture>> all;
     all.swap(textures());
-    for (auto& entry : all) entry.second->release();
 }
 
 }  // namespace eng
