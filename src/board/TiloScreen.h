@@ -7,6 +7,7 @@
 // Every matrix is indexed [row][column] with row 0 at the bottom, sized row_count x column_count.
 // Positions a caller passes are checked with is_on_board / of_cell.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,31 @@ public:
     // symbol; each pick is marked 1 in marks (rows x columns), and cells marked 1 are skipped.
     std::vector<CellPoint> of_get_pos_create_symbol_or_tool(
         int n, int symbol, std::vector<std::vector<int>>& marks) const;
+
+    // ---- target counts at level start (playable places only) ----
+    int of_cal_jelly() const;                // places with jelly
+    int of_cal_bear() const;                 // jelly-bear anchors
+    // The number of playable places when some playable place has carpet 1, else 0.
+    int of_cal_target_footcloth() const;
+    int of_cal_footcolth_real() const;  // places with any carpet
+    // Collectables of kind k (under a covering, what it covers); always stored into goal.
+    int of_cal_target_collect(int k, std::int64_t& goal) const;
+    // The counts a level text asks for with its "[target_..._auto]" tag. Each looks what lies
+    // under a covering; with the tag present it stores the count into goal and returns it, else
+    // it returns 0 and leaves goal alone.
+    int of_cal_target_stone_0(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_1(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_10(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_20(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_movestone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_chocolate(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_lock(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_oil(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_firefly(const std::string& level_text, std::int64_t& goal) const;  // hits
+    int of_cal_target_move_static_stone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_hard_move_stone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_hardstone1(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_bottle(const std::string& level_text, std::int64_t& goal) const;
 
     // ---- turn-end queries (TiloScreenTurnEnd.cpp) ----
     // The play controller asks these once the tiles have landed; they pick cells, draw chance and
