@@ -12,14 +12,16 @@ struct Cell {
 };
 
 constexpr Cell kCells[] = {
-    {"number_time", 61, 79},         {"number_combo", 48, 70},
-    {"number_score", 17, 21},        {"number_finish_level", 37, 47},
-    {"number_finish_score", 24, 29}, {"number_stage_a_level", 28, 35},
+    {"number_time", 61, 79},          {"number_combo", 48, 70},
+    {"number_score", 17, 21},         {"number_finish_level", 37, 47},
+    {"number_finish_score", 24, 29},  {"number_stage_a_level", 28, 35},
     {"number_stage_a_group", 31, 39},
 };
 constexpr Cell kAdding = {"number_score_adding", 22, 32};
 
-float fit(float wanted, float natural) { return (wanted > 0 && natural > 0) ? wanted / natural : 1; }
+float fit(float wanted, float natural) {
+    return (wanted > 0 && natural > 0) ? wanted / natural : 1;
+}
 
 }  // namespace
 

@@ -144,12 +144,18 @@ struct NumberCell {
 };
 
 constexpr NumberCell kNumberCells[] = {
-    {"up_number_time", 20, 27},        {"number_up_move", 16, 21},
-    {"up_number_level", 13, 16},       {"up_number_moves", 43, 52},
-    {"up_number_score", 15, 18},       {"up_number_target", 12, 15},
-    {"select_number_coin", 12, 13},    {"number_finish_best", 14, 18},
-    {"select_number_level", 25, 29},   {"number_target_level", 25, 30},
-    {"number_stage_a_group", 12, 13},  {"down_number_magic_count", 19, 21},
+    {"up_number_time", 20, 27},
+    {"number_up_move", 16, 21},
+    {"up_number_level", 13, 16},
+    {"up_number_moves", 43, 52},
+    {"up_number_score", 15, 18},
+    {"up_number_target", 12, 15},
+    {"select_number_coin", 12, 13},
+    {"number_finish_best", 14, 18},
+    {"select_number_level", 25, 29},
+    {"number_target_level", 25, 30},
+    {"number_stage_a_group", 12, 13},
+    {"down_number_magic_count", 19, 21},
     {"target_dialog_number_target", 18, 21},
 };
 constexpr NumberCell kNumberText = {"number_text", 33, 35};
@@ -421,16 +427,16 @@ eng::Label* PUI::create_number(const std::string& font, eng::Node* parent, float
     NumberCell cell = kNumberText;
     for (const NumberCell& known : kNumberCells)
         if (font == known.font) cell = known;
-    return char_map_label(std::string("number/") + cell.font + ".png", cell.width, cell.height,
-                          '0', parent, x, y, z, text, kerning);
+    return char_map_label(std::string("number/") + cell.font + ".png", cell.width, cell.height, '0',
+                          parent, x, y, z, text, kerning);
 }
 
 eng::Label* PUI::of_create_number(const std::string& font, eng::Node* parent, float x, float y,
                                   float scale, int z, const std::string& text) {
     eng::Label* label = nullptr;
     if (font == "stage_map") {
-        label = char_map_label("number/number_map_level.png", 14, 15, '0', parent, x, y, z, text,
-                               -3);
+        label =
+            char_map_label("number/number_map_level.png", 14, 15, '0', parent, x, y, z, text, -3);
     } else if (font == "price") {
         label = char_map_label("number/number_price.png", 26, 33, '0', parent, x, y, z, text, -5);
     } else {

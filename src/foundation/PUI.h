@@ -138,9 +138,6 @@ public:
     // With pick_new, the tip becomes "sp_loading_help" + a random digit 0 to 2. Then, under the
     // node's "node_effect", only the child named as the current tip shows.
     static void of_set_loading(eng::Node* node, bool pick_new);
-    // A grid node holding "background/back_game0.jpg" at the origin, scaled, added to the layer
-    // at z 9999; the engine's depth test goes off. Returns the grid node (null as the creators).
-    static eng::Node* of_play_loading(eng::Node* layer, bool flag, float scale_x, float scale_y);
 
     // ---- Atlases -----------------------------------------------------------------------------
 

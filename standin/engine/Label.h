@@ -22,8 +22,8 @@ public:
     // Characters cut from one picture in cells of item_width x item_height, the first cell
     // showing start_char (number pictures: digits from "0"). Null in strict mode when the
     // picture is missing; otherwise noted as missing. The text starts empty.
-    static Label* create_with_char_map(const std::string& picture, int item_width,
-                                       int item_height, int start_char);
+    static Label* create_with_char_map(const std::string& picture, int item_width, int item_height,
+                                       int start_char);
 
     const std::string& string() const { return text_; }
     virtual void set_string(const std::string& text);
