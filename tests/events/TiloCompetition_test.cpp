@@ -444,6 +444,7 @@ TEST_F(Competition, AnEndedCompetitionReportsItsPrizeWithoutPendingLines) {
         int pending;
         bool competing, award, result;
     } cases[] = {
+        {"first second of the window", 1, 0, 0, true, false, false},
         {"running, nothing pending", 1, 1000, 0, true, false, false},
         {"running, lines pending", 1, 1000, 2, true, false, true},
         {"last second of the window", 1, 259200, 0, true, false, false},
