@@ -160,7 +160,8 @@ void TiloManager::of_track_buy(int code, int row) {
 }
 
 void TiloManager::of_achievement_award_do(TiloAchievementOne& row) {
-    // TODO(wallet): TiloMagic::of_award_by_string(row.reward), TiloMagic::of_cal_life().
+    magic->of_award_by_string(row.reward);
+    magic->of_cal_life();
     magic->of_save();
     row.awarded = true;
     achievement->of_save();

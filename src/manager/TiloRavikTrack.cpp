@@ -62,7 +62,7 @@ void TiloRavikTrack::of_reset_activity_info() {
         activity += "competing_" + g->competition->competition_type + ",";
     if (g->treasure->of_is_doing())
         activity += "treasure_" + PF::tostring(g->treasure->level_succ_continue_count) + ",";
-    // TODO(wallet): "christmas," while TiloMagic::of_christmas_have_today().
+    if (g->magic->of_christmas_have_today()) activity += "christmas,";
 }
 
 void TiloRavikTrack::of_add_magic_used(const std::string& name) {

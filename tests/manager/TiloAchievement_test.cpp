@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "foundation/PF.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "support/GameFixture.h"
 
@@ -248,17 +249,46 @@ TEST_F(Achievements, SaveWritesOneFlagFilePerKind) {
     EXPECT_EQ(PF::read_string("achieve_level.saved"), "");
 }
 
-TEST_F(Achievements, PayingMarksTheRowPaidAndSavesEveryList) {
-    use_asset(section("star", "10,coin_normal,50\r\n30,hammer,1\r\n"));
+TEST_F(Achievements, PayingAppliesTheRewardMarksTheRowPaidAndSavesEveryList) {
+    use_asset(section("star", "10::coin_normal,50;hammer,2\r\n30,bomb,1\r\n"));
+    TiloMagic& wallet = *manager().magic;
+    wallet.pub_money1 = 100;
+    wallet.of_get_magic("hammer")->own_count = 1;
     TiloAchievement& model = *manager().achievement;
     model.of_reset_data(1);
     TiloAchievementOne* row = model.of_get_last("star");
     ASSERT_NE(row, nullptr);
     manager().of_achievement_award_do(*row);
+    EXPECT_EQ(wallet.pub_money1, 150);
+    EXPECT_EQ(wallet.of_get_magic("hammer")->own_count, 3);
     EXPECT_TRUE(model.star_list[0].awarded);
     EXPECT_EQ(PF::read_string("achieve_star.saved"), "true,false,");
     EXPECT_EQ(PF::read_string("achieve_level.saved"), "false,");
     EXPECT_EQ(model.of_get_last("star")->id, 1);
+
+    // The wallet was saved: a fresh one reads the reward back.
+    TiloMagic reread;
+    reread.of_load();
+    EXPECT_EQ(reread.pub_money1, 150);
+
+    // Paying is not guarded: the screens check the flag first.
+    manager().of_achievement_award_do(model.star_list[0]);
+    EXPECT_EQ(wallet.pub_money1, 200);
+    EXPECT_EQ(wallet.of_get_magic("hammer")->own_count, 5);
+}
+
+TEST_F(Achievements, PayingARowWithoutRewardPaysNothingButMarksIt) {
+    use_asset(section("ad", "12345\r\n"));
+    TiloMagic& wallet = *manager().magic;
+    wallet.pub_money1 = 100;
+    TiloAchievement& model = *manager().achievement;
+    model.of_reset_data(1);
+    TiloAchievementOne* row = model.of_get_last("ad");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->reward, "");
+    manager().of_achievement_award_do(*row);
+    EXPECT_EQ(wallet.pub_money1, 100);
+    EXPECT_EQ(PF::read_string("achieve_ad.saved"), "true,");
 }
 
 TEST_F(Achievements, BundledLaddersAreUsableRewardStrings) {

@@ -226,16 +226,20 @@ TEST_F(Tracker, ActivityNamesTheEventsRunningAtTheLevelStart) {
     struct Case {
         const char* name;
         bool building, competing, treasure;
+        int64_t today;
         const char* activity;
     } const cases[] = {
-        {"none", false, false, false, ""},
-        {"building task", true, false, false, "building_snowman,"},
-        {"competition", false, true, false, "competing_line,"},
-        {"treasure", false, false, true, "treasure_3,"},
-        {"all three", true, true, true, "building_snowman,competing_line,treasure_3,"},
+        {"none", false, false, false, 20261215, ""},
+        {"building task", true, false, false, 20261215, "building_snowman,"},
+        {"competition", false, true, false, 20261215, "competing_line,"},
+        {"treasure", false, false, true, 20261215, "treasure_3,"},
+        {"festival", false, false, false, 20261216, "christmas,"},
+        {"all four", true, true, true, 20261230,
+         "building_snowman,competing_line,treasure_3,christmas,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        platform.state.today = c.today;
         game.building_little->time_begin = c.building ? kNow - 10 : 0;
         game.building_little->time_end = c.building ? kNow + 10 : 0;
         game.building_little->level_passed = 0;
@@ -256,12 +260,13 @@ TEST_F(Tracker, ActivityNamesTheEventsRunningAtTheLevelStart) {
     // The head carries it.
     plat::Registry::clear_calls();
     track().of_track_start();
-    EXPECT_EQ(records().at(0), head("level_start", "building_snowman,competing_line,treasure_3,"));
+    EXPECT_EQ(records().at(0),
+              head("level_start", "building_snowman,competing_line,treasure_3,christmas,"));
 
     // A finished building task (twelve steps) is no longer running.
     game.building_little->level_passed = 12;
     track().of_reset_activity_info();
-    EXPECT_EQ(track().activity, "competing_line,treasure_3,");
+    EXPECT_EQ(track().activity, "competing_line,treasure_3,christmas,");
 }
 
 TEST_F(Tracker, MissingPlatformMethodsDropTheRecordsButTheStateChanges) {
