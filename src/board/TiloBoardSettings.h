@@ -14,6 +14,9 @@ public:
     bool auto_clear = true;
     // "app_same_bomb_type" (1, 2 or 3): the colour-bomb-and-bomb rule handed to each play board.
     int same_bomb_type = 1;
+    // "game_score_type" of "config/apple_config": 2 selects the alternative score rule of the
+    // targets, any other value the standard rule.
+    int game_score_type = 1;
     // Whether the engine's sprite-frame cache holds a frame of this name (the tutorial picture of
     // a level). Unset means no frame is known: tutorials stay off rather than show a missing
     // picture.

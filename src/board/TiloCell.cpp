@@ -614,3 +614,251 @@ std::string TiloCell::of_get_tex_file_tool() const {
     if (tool == 10 && timer >= 0) return "num" + std::to_string(timer) + ".png";
     return "";
 }
+
+// ---- damage ----
+
+namespace {
+
+// A stone blow that removes the stone.
+void remove_stone(TiloCell& c) {
+    c.symbol = -1;
+    c.subtype = -1;
+}
+
+// A part of a 2x2 stone group or a mushroom: hits go down to 1, and only the given last blow on
+// an armed part destroys it.
+bool blow_armed_part(TiloCell& c, ClearReason reason, ClearReason last_blow) {
+    if (c.hits > 1) --c.hits;
+    if (c.hits == 1 && reason == last_blow && c.final_blow) {
+        c.stone_color = -1;
+        c.hits = 0;
+        remove_stone(c);
+        return true;
+    }
+    return false;
+}
+
+bool blow_stone(TiloCell& c, ClearReason reason) {
+    const int s = c.subtype;
+    if (s == 0 || s == 1 || s == 30 || s == 50 || s == 60) {
+        // A factory is never destroyed: it keeps its last hit.
+        if (s == 30 && c.hits < 2) {
+            c.hits = 1;
+            return false;
+        }
+        --c.hits;
+        if (c.hits < 1) {
+            remove_stone(c);
+            return true;
+        }
+        return false;
+    }
+    if (s >= 10 && s <= 13) {
+        if (c.hits > 1 && reason != 8) {
+            --c.hits;
+            return true;
+        }
+        if (c.hits == 1 && reason == 8 && c.final_blow) {
+            c.hits = 0;
+            remove_stone(c);
+            return true;
+        }
+        return false;
+    }
+    if (s >= 20 && s <= 23) return blow_armed_part(c, reason, 10);
+    if (s == 70) return blow_armed_part(c, reason, 11);
+    if (s == 90) {
+        if (c.hits <= 0) {
+            remove_stone(c);
+            return true;
+        }
+        if (c.lotus_touched == 0) return false;
+        c.lotus_touched = 0;
+        --c.hits;
+        if (c.hits > 0) return false;
+        remove_stone(c);
+        return true;
+    }
+    if (s == 100) {
+        // The whole big stone's hits stand on its anchor; the play controller lifts it.
+        if (c.bigstone_anchor == 0 || c.bigstone_type < 1) return false;
+        c.bigstone_hits = std::max(0, c.bigstone_hits - 1);
+        return true;
+    }
+    return false;  // a charge stone with hits, a covering part
+}
+
+bool blow_moving_obstacle(TiloCell& c, ClearReason reason) {
+    switch (c.move_type) {
+        case 0:
+        case 2:
+        case 3:
+            break;
+        case 4:
+            // An empty bottle fills only from a direct hit.
+            if (c.move_hits == 2) {
+                if (reason != 1) return false;
+                if (c.bottle_color < 0) c.bottle_color = 0;
+            }
+            break;
+        default:
+            return false;  // a bug
+    }
+    --c.move_hits;
+    if (c.move_hits <= 0) c.symbol = -1;
+    return true;
+}
+
+}  // namespace
+
+bool TiloCell::do_clear(TiloCellClear& record) {
+    if (kind != 1 || wind == 1 || record.reasons.empty() || !can_clear) return false;
+
+    const bool lotus = symbol == 9 && hits > 0 && subtype == 90;
+    const bool big_stone = symbol == 9 && hits > 0 && subtype == 100;
+    const bool bottle = symbol == 11 && move_type == 4 && move_hits > 0;
+    if (symbol == 11 && move_type == 1) return false;
+
+    int effective = 0;
+    for (const ClearReason& reason : record.reasons) {
+        const bool took = do_clear_by_reason(reason);
+        if (took) ++effective;
+        if (wind == 1 || !can_clear) break;
+        if (big_stone) {
+            if (effective > 3) break;
+        } else if (lotus) {
+            break;
+        } else if (took && (!activated || bottle)) {
+            break;
+        }
+    }
+
+    if (symbol < 0) {
+        color2 = -1;
+        second_blast = false;
+        activated = false;
+        collect = 0;
+    }
+    if (bomb_state == 2 || bomb_state == 4) color2 = -1;
+    return effective > 0;
+}
+
+bool TiloCell::do_clear_by_reason(const ClearReason& reason) {
+    if (reason == 0) return false;
+    if (wind == 1 || covering != 0) return false;
+    if (moveoil >= 1) {
+        --moveoil;
+        return true;
+    }
+    if (symbol == 9 && subtype == 40 && hits <= 0) return false;
+
+    // A standing wind is blown off by lines, bombs and pie blasts; other blows pass it by.
+    if (wind == 2 && (reason == 3 || reason == 4 || reason == 8)) {
+        wind = 1;
+        return true;
+    }
+    if (reason == 12) {
+        if (symbol >= 0 && symbol <= 8) {
+            lock = 0;
+            oil = 0;
+            symbol = -1;
+            return true;
+        }
+        if (symbol == 10) {
+            chocolate = 0;
+            symbol = -1;
+            return true;
+        }
+        if (symbol == 11 && (move_type == 0 || move_type == 2 || move_type == 3)) {
+            // Blown away; the blow goes on over the place it leaves empty.
+            symbol = -1;
+            move_hits = 0;
+        }
+    }
+
+    if (activated) {
+        lock = 0;
+        oil = 0;
+        moveoil = 0;
+        if (tool != 4) {
+            symbol = -1;  // the activated tool is used up
+            return true;
+        }
+    } else if (lock >= 1) {
+        --lock;
+        return true;
+    } else if (oil >= 1) {
+        --oil;
+        return true;
+    }
+
+    if (symbol == 9) return blow_stone(*this, reason);
+    if (symbol == 10) {
+        --chocolate;
+        if (chocolate <= 0) symbol = -1;
+        return true;
+    }
+    if (symbol == 11) return blow_moving_obstacle(*this, reason);
+    if (symbol >= 0 && symbol <= 8) {
+        if (tool == 4 && (bomb_state == 1 || bomb_state == 3) && !combined) {
+            // A bomb survives its first blow, armed for its blast (a double one at state 3).
+            if (bomb_state == 3) second_blast = true;
+            ++bomb_state;
+            can_clear = false;
+            activated = true;
+        } else {
+            symbol = -1;
+        }
+        if (jelly > 0) --jelly;
+        return true;
+    }
+    if (symbol == 12 || symbol == 13) {
+        if (reason != 1) return false;
+        symbol = -1;
+        return true;
+    }
+    if (symbol < 0) {
+        if ((reason == 1 || reason == 3 || reason == 4 || reason == 6 || reason == 8) && jelly > 0)
+            --jelly;
+        return false;
+    }
+    return false;
+}
+
+ClearReason TiloCell::of_get_clear_symbol_reason(const TiloCellClear& record) const {
+    if (record.reasons.empty() || kind != 1 || symbol > 8 || wind > 0) return 0;
+    const size_t n = static_cast<size_t>(std::max(0, lock + oil));
+    return record.reasons.size() > n ? record.reasons[n] : 0;
+}
+
+ClearReason TiloCell::of_get_clear_lock_reason(const TiloCellClear& record) const {
+    if (kind != 1 || symbol < 0 || symbol > 8 || wind > 0 || lock < 1) return 0;
+    return record.reasons.empty() ? 0 : record.reasons.front();
+}
+
+bool TiloCell::do_color2() {
+    if (kind != 1 || !is_colour(symbol) || !is_colour(color2)) return false;
+    std::swap(symbol, color2);
+    return true;
+}
+
+bool TiloCell::do_clear_symbol_for_down() {
+    havetool = 0;
+    symbol = -1;
+    tool = -1;  // every tool test reads a negative code as no tool
+    lock = 0;
+    oil = 0;
+    moveoil = 0;
+    havechocolate = 0;
+    haveobstacle = "0";
+    bomb_state = 0;
+    timer = 0;
+    timer_fresh = false;
+    wind = 0;
+    subtype = 0;
+    hits = 0;
+    move_hits = 0;
+    move_type = 0;
+    collect = 0;
+    return true;
+}

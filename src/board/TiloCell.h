@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "board/CellPoint.h"
+#include "board/TiloCellClear.h"
 
 class TiloCell {
 public:
@@ -184,6 +185,26 @@ public:
     // A new formatted cell for a drop-schedule code (colours, fruit, obstacles, tools, timer
     // bombs); null for a code that makes no cell.
     static std::unique_ptr<TiloCell> of_create_by_code(int code);
+
+    // ---- damage ----
+    // Applies a clear record: the queued reasons strike one after another, layer by layer, until
+    // one takes effect (all of them on an activated cell; at most four effective hits on a big
+    // stone; one reason on a lotus). Stops at once when a bomb is armed or a wind is blown off.
+    // False, changing nothing, for a place that is not playable, a blown-off wind, an empty record
+    // or a cell that cannot be cleared now; a bug is never cleared here.
+    bool do_clear(TiloCellClear& record);
+    // One blow. True when it took effect; some blows change the cell and still give false (a hit
+    // taken by a multi-hit stone, jelly lost on an empty place).
+    bool do_clear_by_reason(const ClearReason& reason);
+    // The reason of the record that reaches the symbol once lock and oil have absorbed theirs,
+    // or 0.
+    ClearReason of_get_clear_symbol_reason(const TiloCellClear& record) const;
+    // The reason of the record that strikes the lock, or 0.
+    ClearReason of_get_clear_lock_reason(const TiloCellClear& record) const;
+    // A two-colour tile swaps its colour and its second colour; false when it is none.
+    bool do_color2();
+    // Empties a place whose content has fallen away; the place's own layers stay. Always true.
+    bool do_clear_symbol_for_down();
 
     // ---- appearance names ----
     // Sprite-frame name of the symbol, or "".

@@ -7,6 +7,7 @@
 // Every matrix is indexed [row][column] with row 0 at the bottom, sized row_count x column_count.
 // Positions a caller passes are checked with is_on_board / of_cell.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,72 @@ public:
     // symbol; each pick is marked 1 in marks (rows x columns), and cells marked 1 are skipped.
     std::vector<CellPoint> of_get_pos_create_symbol_or_tool(
         int n, int symbol, std::vector<std::vector<int>>& marks) const;
+
+    // ---- target counts at level start (playable places only) ----
+    int of_cal_jelly() const;                // places with jelly
+    int of_cal_bear() const;                 // jelly-bear anchors
+    // The number of playable places when some playable place has carpet 1, else 0.
+    int of_cal_target_footcloth() const;
+    int of_cal_footcolth_real() const;  // places with any carpet
+    // Collectables of kind k (under a covering, what it covers); always stored into goal.
+    int of_cal_target_collect(int k, std::int64_t& goal) const;
+    // The counts a level text asks for with its "[target_..._auto]" tag. Each looks what lies
+    // under a covering; with the tag present it stores the count into goal and returns it, else
+    // it returns 0 and leaves goal alone.
+    int of_cal_target_stone_0(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_1(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_10(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_stone_20(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_movestone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_chocolate(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_lock(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_oil(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_firefly(const std::string& level_text, std::int64_t& goal) const;  // hits
+    int of_cal_target_move_static_stone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_hard_move_stone(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_hardstone1(const std::string& level_text, std::int64_t& goal) const;
+    int of_cal_target_bottle(const std::string& level_text, std::int64_t& goal) const;
+
+    // ---- turn-end queries (TiloScreenTurnEnd.cpp) ----
+    // The play controller asks these once the tiles have landed; they pick cells, draw chance and
+    // arm cells, and leave the animation and the changes that follow to the controller.
+
+    // First one (-1, -1) per blown-off wind whose count reached 5 (those entries leave
+    // wind_counts: that wind comes back), then every playable cell whose wind is 2, row-major.
+    std::vector<CellPoint> of_get_wind_from_positions();
+    // At most n distinct free cells for the winds, in random order: playable, no wind, not part of
+    // a 2x2 pie group.
+    std::vector<CellPoint> of_get_wind_to_positions(int n) const;
+    // Arms the first 2x2 pie or stone group (row-major by its bottom-left part) whose four parts
+    // have one hit left; true when one was armed.
+    bool of_reset_pie_bomb_state();
+    // When there are mushrooms and every one is at its last hit: arms them all, queues their last
+    // blow and returns true.
+    bool of_reset_mushroom_state();
+    // One move counted for every generator in counting mode.
+    void of_add_no_new_moves_count();
+    // Every movable plain or tool tile of the board, in random order: a reshuffle exchanges them
+    // pairwise in list order.
+    std::vector<CellPoint> of_get_adjust_arrays_random() const;
+    // Bugs that escape (a non-empty list ends the level), scanned from top_row down.
+    std::vector<CellPoint> of_get_bug_up_failing() const;
+    // Where the bug at (row, col) climbs this turn: one row up, or two over a blocked cell; else
+    // (-1, -1).
+    CellPoint of_get_bug_up_to(int row, int col) const;
+    // The cell chocolate grows into, preferring cells without a tool; (-1, -1) when none. With
+    // with_sources, every place of kind 5 grows chocolate as well.
+    CellPoint of_get_chocolate_position(bool with_sources) const;
+    // Timer bombs whose count is down to 0, row-major.
+    std::vector<CellPoint> of_get_bomb_timer_zero_position() const;
+    // Every live lotus learns that a move was made.
+    void of_lotus_set_do_touch();
+    // Whether a touch on the cell is allowed by the running tutorial.
+    bool of_check_help_region_can_clicked(int row, int col) const;
+    // Whether a pending activation of that kind and stage is in the list.
+    bool is_have_tool_need_doing(const std::vector<ToolNeeding>& needs, ToolDoingType type,
+                                 int stage) const;
+    // Whether carpet lies on any playable cell of the region.
+    bool of_get_footcolth_by_region(const std::vector<CellPoint>& region) const;
 
 private:
     int symbol_at(int row, int col) const;  // -1 off the board

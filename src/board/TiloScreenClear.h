@@ -1,12 +1,36 @@
 #pragma once
 // The match and clear engine of one board: it marks what clears (queues reasons in the board's
-// clear records) and never removes anything itself. Created and owned by its TiloScreen.
+// clear records and fills the board's tool matrices) and never removes anything itself; the play
+// controller applies the records afterwards. Created and owned by its TiloScreen.
+//
+// A clear phase: the rules mark (the marking pass, a swap's combination, pending activations),
+// each marking ending with the neighbour blows (do_exp_around); the controller applies every
+// record (TiloCell::do_clear), reports each changed cell to the targets, creates the tools of
+// TiloScreen::tool_create and resets everything with do_remove_clear_and_combine_status.
+//
+// Colour matrices are rows x cols, [row][col], holding the colour 0..7 of every playable cell
+// and -1 elsewhere (falling cells count as -1 for matching). The tool-creation operations write
+// -1 into the matrix for every cell they use. Every operation treats a position off the board as
+// nothing (false, an empty list, no effect).
 
+#include <cstdint>
 #include <vector>
 
 #include "board/CellPoint.h"
+#include "board/TiloCellClear.h"
+#include "foundation/PR.h"
 
 class TiloScreen;
+
+using ColorMatrix = std::vector<std::vector<int>>;
+
+// What a swap or double tap does: 0 refused (the tiles swap back); 1 plain move (a match, a moved
+// double-tap tool or a double tap on one); 2 line and line; 3 bomb and bomb; 4 bomb and line;
+// 5 colour bomb and a coloured cell; 6 colour bomb and line; 7 colour bomb and bomb; 8 two colour
+// bombs; 9 fish and colour bomb; 10 fish and line; 11 fish and bomb; 12 fish and fish; 13 wheel
+// and a coloured cell; 14 wheel and line; 15 wheel and bomb; 16 wheel and colour bomb; 17 wheel
+// and fish; 18 two wheels. A line is a row or a column line alike.
+using ClearAction = std::uint8_t;
 
 class TiloScreenClear {
 public:
@@ -17,4 +41,83 @@ public:
 
     TiloScreenClear(int row_count, int column_count, TiloScreen* board,
                     std::vector<CellPoint> swaps = {});
+
+    // ---- marking pass ----
+    // When the automatic clear is on: the marking pass, then the neighbour blows; returns the
+    // number of cells whose record holds a reason (0, marking nothing, when it is off).
+    int do_clear_auto();
+    // The same; `falling` is true while tiles still fall (activated tools then wait).
+    int do_clear_auto(bool falling);
+    // Marks matches, activated tools (at most three per pass, a colour bomb after the others),
+    // pending second blasts and fruit on exits; spreads carpet along the matches; places the tools
+    // the matches make (five in a line, crossing runs, squares, four in a line, in that order).
+    // Returns the number of cells whose record holds at least one reason.
+    int do_clear_by_status(bool falling);
+    int do_clear_by_status();
+
+    // ---- matches ----
+    // A line of three through the cell, or a 2x2 square holding it, on M. Always false while the
+    // manager's match switch is off.
+    bool of_match(const ColorMatrix& M, int row, int col) const;
+    // The first 2x2 square of the cell's colour holding the cell (tried with the cell as
+    // bottom-left, bottom-right, top-left, top-right corner), listed bottom-left, top-left,
+    // top-right, bottom-right; empty when there is none.
+    std::vector<CellPoint> of_match_box4(const ColorMatrix& M, int row, int col) const;
+    // The square whose bottom-left cell is (row, col) when all four cells hold color.
+    std::vector<CellPoint> of_match_box4_left_down(const ColorMatrix& M, int row, int col,
+                                                   int color) const;
+    // A run of 5 or more (need 5: colour bomb) or of 4 or more (need 1: a horizontal run makes a
+    // column line, a vertical run a row line) starting at the cell.
+    bool of_match_combine_same_line(ColorMatrix& M, int row, int col, int need);
+    // A horizontal run of three or more crossed by a vertical one: a bomb on the crossing cell.
+    bool of_match_combine_bomb(ColorMatrix& M, int row, int col);
+    // A 2x2 square: a fish.
+    bool of_match_combine_fish(ColorMatrix& M, int row, int col);
+    // Whether the marking pass would find anything to clear by matching: a match, or a fruit on
+    // an exit that a blow can reach (not under moving oil). Marks nothing.
+    bool of_have_matched();
+    // The placement rule for one more run cell: candidate replaces current unless it holds a tool
+    // or current was swapped more recently.
+    void of_set_combine_position(CellPoint& current, CellPoint& candidate) const;
+    // Writes target into tool_source of every listed cell on the board.
+    void of_match_combine_set_source_pos(const std::vector<CellPoint>& cells, CellPoint& target);
+    // Whether a walk from the cell along its own colour in colours reaches a carpet (carpets 1);
+    // the cell's own carpet does not count.
+    bool of_footcolth_by_match(const ColorMatrix& carpets, const ColorMatrix& colours, int row,
+                               int col) const;
+
+    // ---- neighbour blows and resets ----
+    // Every cleared tile passes blows on to the obstacles beside it: stones and moving obstacles
+    // (when matched or hit directly), chocolate and oil (also from lines and bombs). Always true.
+    bool do_exp_around();
+    bool do_exp_around_stone(int row, int col, TiloCellClear& record);
+    bool do_exp_around_move_stone(int row, int col, TiloCellClear& record);
+    bool do_exp_around_chocolate(int row, int col, TiloCellClear& record);
+    bool do_exp_around_oil(int row, int col, TiloCellClear& record);
+    bool do_exp_around_cake(int row, int col, TiloCellClear& record);
+    // Winds blown off during the move stand again. Always true.
+    bool do_clear_wind();
+    // Queues one booster hit on a cell: reason 2 on a live stone-group part when group_part is
+    // set, else reason 1; a fruit is spared unless with_fruit is set.
+    void do_clear_cell_by_magic(int row, int col, bool group_part, bool with_fruit);
+    // Resets every record and the three tool matrices.
+    void do_remove_clear_and_combine_status();
+
+private:
+    // Index of the newest swap of p in swap_history, -1 when it was never swapped.
+    int swap_age(const CellPoint& p) const;
+    // Places the tool of a run (placement rule) and points the run's cells at it. Every run cell
+    // leaves the pool.
+    void place_run_tool(ColorMatrix& M, const CellPoint* run, int n, int tool_code);
+    // The board's colours into M, falling cells as -1.
+    void fill_color_matrix(ColorMatrix& M) const;
+    // Queues reason on the record at (row, col) and passes on the source record's delay.
+    void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
+
+    // Scratch of the marking pass, sized once so a pass allocates nothing.
+    ColorMatrix pool_;      // M: colours still free to make tools
+    ColorMatrix cleared_;   // A: colours of the cells to be cleared, -1 elsewhere
+    ColorMatrix carpets_;   // C: 1 on playable places with carpet
+    ColorMatrix area_marks_;
+    std::vector<PRPoint> area_points_;
 };

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
+#include "events/TiloCoinCarnival.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
@@ -643,6 +644,9 @@ void TiloMagic::apply_extras(const std::string& key, long granted_coins) {
         pub_money2 = add_sat(pub_money2, 30);
     } else if (key == "activity_coin_carnival") {
         carnival_award_string = "coin_big,2500";
+        // Counted here, not by the dialog: a result that arrives after the dialog has gone must
+        // still mark the pack as bought, or it would be sold again.
+        if (g != nullptr && g->coin_carnival != nullptr) g->coin_carnival->of_claim_purchase();
     } else if (key == "saturday_sunday_package") {
         of_show_weekend_package_result("coin_big,8000;hammer,3;bomb,3;life_unlimited,2");
     } else if (key == "activity_christmas_package") {

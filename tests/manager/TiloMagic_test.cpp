@@ -7,6 +7,7 @@
 #include "engine/Journal.h"
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
+#include "events/TiloCoinCarnival.h"
 #include "foundation/PRandom.h"
 #include "manager/WalletFixture.h"
 
@@ -929,6 +930,19 @@ TEST_F(Store, RowExtras) {
         EXPECT_EQ(w.pub_money2, c.bells);
         EXPECT_EQ(w.carnival_award_string, c.carnival);
     }
+}
+
+TEST_F(Store, CarnivalPurchaseCountsAsItsFirstClaimEvenWithNoDialogOpen) {
+    platform.state.purchase = plat::Outcome::Wait;
+    TiloMagic& w = wallet();
+    TiloCoinCarnival& carnival = *manager().coin_carnival;
+    ASSERT_FALSE(carnival.bought);
+
+    ASSERT_TRUE(w.of_buy(TiloCoinCarnival::kStoreRow));
+    w.of_buy_succ(w.buy_points[TiloCoinCarnival::kStoreRow].product_id);
+
+    EXPECT_TRUE(carnival.bought);
+    EXPECT_EQ(carnival.claims, 1);
 }
 
 TEST_F(Store, SeasonalRowsLeaveTheirMarks) {
