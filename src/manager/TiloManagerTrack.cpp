@@ -95,21 +95,13 @@ std::string play_type(const TiloManager& game) {
 
 std::vector<int> TiloManager::of_track_target_left() const {
     if (!target) return {};
-    // TODO(targets): the amounts left come from TiloTarget::of_cal_target_left_all.
-    return {};
+    const std::vector<std::int32_t> left = target->of_cal_target_left_all();
+    return std::vector<int>(left.begin(), left.end());
 }
 
-int64_t TiloManager::of_track_target_stars() const {
-    if (!target) return 0;
-    // TODO(targets): TiloTarget::stars.
-    return 0;
-}
+int64_t TiloManager::of_track_target_stars() const { return target ? target->stars : 0; }
 
-int64_t TiloManager::of_track_target_score() const {
-    if (!target) return 0;
-    // TODO(targets): the score is TiloTarget::progress[1].
-    return 0;
-}
+int64_t TiloManager::of_track_target_score() const { return target ? target->progress[1] : 0; }
 
 void TiloManager::of_track_level(int code, int extra) {
     Record r = make_record(*this, code, level_id_a(*this));

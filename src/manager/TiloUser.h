@@ -35,4 +35,14 @@ public:
 
     // The text of the save file.
     std::string of_get_save_text() const;
+
+    // Cloud save and restore of the main map's progress and the wallet through the platform
+    // side; nothing calls them. Both do nothing outside mode "001" or without a stage list.
+    // The save sends the last passed level, the coins, the second currency, the six owned
+    // boosters and the total paid.
+    void of_save_user_procress() const;
+    // A restored last passed level beyond the local one opens the levels up to it (within the
+    // list) with three stars; the coins and the total paid keep the larger value, the second
+    // currency and the boosters take the restored ones; then the progress and the wallet save.
+    void of_restore_user_procress() const;
 };

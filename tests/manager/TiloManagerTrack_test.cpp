@@ -2,6 +2,7 @@
 
 #include "manager/TiloManager.h"
 
+#include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "events/TiloCompetition.h"
 #include "events/TiloTreasure.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,58 @@ TEST_F(Analytics, EndOfLevelEventsWithoutTargetsKeepMovesUsedAndRemaining) {
     EXPECT_TRUE(manager().of_track_target_left().empty());
     EXPECT_EQ(manager().of_track_target_stars(), 0);
     EXPECT_EQ(manager().of_track_target_score(), 0);
+}
+
+TEST_F(Analytics, EndOfLevelEventsSendTheTargetCodeAndStoreWhatIsLeft) {
+    // Colour goals s0, s1, s2 and s3 list in that order; progress leaves the amounts below.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int64_t>> goal_left;  // goal index, amount left
+        int code;
+        int64_t target_code, remaining;
+    } const cases[] = {
+        {"three targets", {{3, 12}, {4, 3}, {5, 0}}, 103, 930, 15},
+        {"one target", {{3, 4}}, 104, 400, 4},
+        {"four targets: the fourth only in the sum",
+         {{3, 1}, {4, 2}, {5, 3}, {6, 4}},
+         131,
+         123,
+         10},
+        {"all met", {{3, 0}, {4, 0}}, 105, 0, 0},
+        {"large amounts cap at 9", {{3, 250}, {4, 10}, {5, 9}}, 110, 999, 269},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const auto& g : c.goal_left)
+            text += "[target_s" + std::to_string(g.first - 3) + "]20[target_s" +
+                    std::to_string(g.first - 3) + "]\r\n";
+        manager().target = std::make_unique<TiloTarget>(text);
+        for (const auto& g : c.goal_left) manager().target->progress[g.first] = 20 - g.second;
+        manager().remaining_count = 77;
+        manager().of_track_level(c.code, 0);
+        const Sent s = last_sent();
+        EXPECT_EQ(s.fields[2], c.target_code);
+        EXPECT_EQ(s.fields[3], c.remaining);
+        EXPECT_EQ(manager().remaining_count, c.remaining);
+    }
+
+    // A level whose targets list nothing (no goal at all) sends code 0 and stores 0.
+    manager().target = std::make_unique<TiloTarget>("");
+    manager().remaining_count = 5;
+    manager().of_track_level(104, 0);
+    EXPECT_EQ(last_sent().fields[2], 0);
+    EXPECT_EQ(manager().remaining_count, 0);
+}
+
+TEST_F(Analytics, LossAndOtherEventsKeepMovesUsedWhileTargetsExist) {
+    manager().target = std::make_unique<TiloTarget>("[target_s0]20[target_s0]\r\n");
+    manager().remaining_count = 3;
+    for (int code : {130, 101, 102, 160, 171, 174, 191}) {
+        manager().of_track_level(code, 0);
+        EXPECT_EQ(last_sent().fields[2], 6) << code;
+        EXPECT_EQ(last_sent().fields[3], 3) << code;
+    }
 }
 
 TEST_F(Analytics, SecondMapLevelsAreOffsetByRecordKind) {

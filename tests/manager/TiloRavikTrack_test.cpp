@@ -1,5 +1,6 @@
 #include "manager/TiloRavikTrack.h"
 
+#include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "events/TiloBuildingLittle.h"
 #include "events/TiloCompetition.h"
@@ -11,6 +12,7 @@
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,22 @@ TEST_F(Tracker, EndOfLevelRecordsCarryMovesTimeAndBoostersByteForByte) {
                            "u_move_used=9\r\nu_move_left=16\r\nu_time_used=75\r\n"
                            "u_stars_count=0\r\nu_score=0\r\nu_magic_use=false\r\n"
                            "u_magic_all=\r\n");
+}
+
+TEST_F(Tracker, WinRecordCarriesTheStarsAndScoreOfTheTargets) {
+    start_level_27();
+    manager().target = std::make_unique<TiloTarget>("[target_score_star3]1000[target_score_star3]");
+    manager().target->progress[1] = 8450;
+    manager().target->stars = 3;
+    manager().moves_used = 12;
+    manager().moves_left = 3;
+    track().track_time_used = 90;
+    track().page = "gaming";
+    track().of_track_succ();
+    EXPECT_EQ(records().at(0), head("level_succ", "", "gaming") +
+                                   "u_move_used=12\r\nu_move_left=3\r\nu_time_used=90\r\n"
+                                   "u_stars_count=3\r\nu_score=8450\r\nu_magic_use=false\r\n"
+                                   "u_magic_all=\r\n");
 }
 
 TEST_F(Tracker, TrackedBoosterUsesSendTheirRecordAndOthersAreOnlyRecorded) {
