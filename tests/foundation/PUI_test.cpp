@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GridNode.h"
 #include "engine/Image.h"
 #include "engine/Journal.h"
 #include "engine/Label.h"
@@ -523,6 +524,31 @@ TEST_F(PUITest, TheLeafTransitionClosesAtFrame25AndOpensToItsEnd) {
     tk::run_until_idle();
     EXPECT_FALSE(tips->visible());
     EXPECT_GT(timeline->last_frame(), 25);
+}
+
+TEST_F(PUITest, TheLoadingGridHoldsTheBackgroundScaledAtTheTopAndSwitchesTheDepthTestOff) {
+    eng::Director::instance()->set_depth_test(true);
+    eng::Node* grid = PUI::of_play_loading(root(), true, 1.5f, 2);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(dynamic_cast<eng::GridNode*>(grid), nullptr);
+    EXPECT_TRUE(dynamic_cast<eng::GridNode*>(grid)->grid_active());
+    EXPECT_EQ(grid->parent(), root());
+    EXPECT_EQ(grid->local_z_order(), 9999);
+    ASSERT_EQ(grid->child_count(), 1u);
+    auto* picture = dynamic_cast<eng::Sprite*>(grid->children()[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture_name(), "background/back_game0.jpg");
+    EXPECT_EQ(picture->anchor_point(), eng::Vec2(0, 0));
+    EXPECT_EQ(picture->position(), eng::Vec2(0, 0));
+    EXPECT_EQ(picture->scale_x(), 1.5f);
+    EXPECT_EQ(picture->scale_y(), 2);
+    EXPECT_FALSE(eng::Director::instance()->depth_test());
+
+    eng::AssetPolicy::set_strict(true);
+    const size_t children = root()->child_count();
+    EXPECT_EQ(PUI::of_play_loading(root(), false, 1, 1), nullptr);
+    EXPECT_EQ(PUI::of_play_loading(nullptr, false, 1, 1), nullptr);
+    EXPECT_EQ(root()->child_count(), children);
 }
 
 // ---- Atlases --------------------------------------------------------------------------------
