@@ -58,6 +58,22 @@ Label* Label::create_with_system_font(const std::string& text, const std::string
     return make(Kind::kSystemFont, font, text, font_size, false);
 }
 
+Label* Label::create_with_char_map(const std::string& picture, int cell_width, int cell_height,
+                                  char start_char) {
+    Label* label = make(Kind::kCharMap, picture, "", static_cast<float>(cell_height), true);
+    if (!label) return nullptr;
+    label->cell_ = Size(static_cast<float>(cell_width > 0 ? cell_width : 0),
+                        static_cast<float>(cell_height > 0 ? cell_height : 0));
+    label->start_char_ = start_char;
+    label->fit_size();
+    return label;
+}
+
+void Label::set_additional_kerning(float kerning) {
+    kerning_ = kerning;
+    fit_size();
+}
+
 bool Label::init_label(Kind kind, const std::string& font, const std::string& text, float size) {
     if (!Node::init()) return false;
     set_anchor_point(Vec2(0.5f, 0.5f));
@@ -89,12 +105,18 @@ void Label::fit_size() {
         set_content_size(dimensions_);
         return;
     }
+    if (kind_ == Kind::kCharMap) {
+        const size_t n = utf8_length(text_);
+        const float width = n == 0 ? 0 : n * cell_.width + (n - 1) * kerning_;
+        set_content_size(Size(std::max(0.0f, width), n == 0 ? 0 : cell_.height));
+        return;
+    }
     const size_t lines = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
     set_content_size(Size(longest_line(text_) * font_size_ * 0.5f, lines * font_size_));
 }
 
 std::string Label::describe() const {
-    static const char* kKinds[] = {"bmfont", "ttf", "system"};
+    static const char* kKinds[] = {"bmfont", "ttf", "system", "charmap"};
     return std::string(" ") + kKinds[static_cast<int>(kind_)] + " text=\"" + text_ + "\"";
 }
 

@@ -9,7 +9,7 @@ namespace eng {
 
 class Label : public Node {
 public:
-    enum class Kind { kBitmapFont, kTTF, kSystemFont };
+    enum class Kind { kBitmapFont, kTTF, kSystemFont, kCharMap };
     enum class Align { kLeft, kCenter, kRight };
 
     // Null in strict mode when the font file is missing; otherwise noted as missing.
@@ -18,6 +18,18 @@ public:
                                   float font_size);
     static Label* create_with_system_font(const std::string& text, const std::string& font,
                                           float font_size);
+    // Digits and the like cut from a picture in cells of a fixed size, the first cell showing
+    // `start_char`. Each character is one cell wide; null in strict mode when the picture is
+    // missing.
+    static Label* create_with_char_map(const std::string& picture, int cell_width,
+                                       int cell_height, char start_char);
+
+    // Of a character-map label: its cell size and first character.
+    Size char_map_cell() const { return cell_; }
+    char char_map_start() const { return start_char_; }
+    // Extra space between characters (any kind; character maps size by it).
+    float additional_kerning() const { return kerning_; }
+    void set_additional_kerning(float kerning);
 
     const std::string& string() const { return text_; }
     virtual void set_string(const std::string& text);
@@ -60,6 +72,9 @@ private:
     Size dimensions_;
     Color4B outline_color_;
     int outline_size_ = 0;
+    Size cell_;
+    char start_char_ = '0';
+    float kerning_ = 0;
 };
 
 }  // namespace eng
