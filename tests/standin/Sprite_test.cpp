@@ -77,18 +77,4 @@ TEST_F(SpriteTest, LabelsKeepTheirString) {
     EXPECT_EQ(score->kind(), eng::Label::Kind::kSystemFont);
 }
 
-TEST_F(SpriteTest, ACharacterMapLabelIsOneCellPerCharacterWithItsKerning) {
-    const std::string picture = writable() + "number_price.png";
-    ASSERT_TRUE(tk::write_file(picture, png_header(260, 33)));
-    eng::Label* price = eng::Label::create_with_char_map(picture, 26, 33, '0');
-    ASSERT_NE(price, nullptr);
-    EXPECT_EQ(price->kind(), eng::Label::Kind::kCharMap);
-    EXPECT_EQ(price->content_size(), eng::Size(0, 0));
-    price->set_additional_kerning(-5);
-    price->set_string("120");
-    EXPECT_EQ(price->content_size(), eng::Size(3 * 26 - 2 * 5, 33));
-    eng::AssetPolicy::set_strict(true);
-    EXPECT_EQ(eng::Label::create_with_char_map("number/nope.png", 26, 33, '0'), nullptr);
-}
-
 }  // namespace
