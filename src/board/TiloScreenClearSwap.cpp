@@ -100,17 +100,20 @@ ClearAction TiloScreenClear::of_get_action(int row1, int col1, int row2, int col
     }
 
     const int ta = swap_tool(*a), tb = swap_tool(*b);
-    auto pair = [ta, tb](int x, int y) { return (ta == x && tb == y) || (ta == y && tb == x); };
-    // Line 1, bomb 4, colour bomb 5, fish 6, wheel 7; the first pair that applies wins.
-    static const struct {
-        int x, y;
-        ClearAction action;
-    } pairs[] = {{1, 1, 2},  {4, 4, 3},  {5, 5, 8},  {4, 1, 4},  {1, 5, 6},
-                 {4, 5, 7},  {1, 6, 10}, {4, 6, 11}, {6, 5, 9},  {6, 6, 12},
-                 {1, 7, 14}, {4, 7, 15}, {5, 7, 16}, {6, 7, 17}, {7, 7, 18}};
-    for (const auto& p : pairs) {
-        if (pair(p.x, p.y)) return p.action;
-    }
+    // Tool pairs, either way round: line 1, bomb 4, colour bomb 5, fish 6, wheel 7. Each pair
+    // of kinds names one combination, so the order in which they are tried does not matter.
+    static const ClearAction combos[8][8] = {
+        // -  line  -  -  bomb same fish wheel
+        {0, 0, 0, 0, 0, 0, 0, 0},       // -
+        {0, 2, 0, 0, 4, 6, 10, 14},     // line
+        {0, 0, 0, 0, 0, 0, 0, 0},       // -
+        {0, 0, 0, 0, 0, 0, 0, 0},       // -
+        {0, 4, 0, 0, 3, 7, 11, 15},     // bomb
+        {0, 6, 0, 0, 7, 8, 9, 16},      // colour bomb
+        {0, 10, 0, 0, 11, 9, 12, 17},   // fish
+        {0, 14, 0, 0, 15, 16, 17, 18},  // wheel
+    };
+    if (ta >= 1 && ta <= 7 && tb >= 1 && tb <= 7 && combos[ta][tb] != 0) return combos[ta][tb];
     const int ca = a->of_get_color(), cb = b->of_get_color();
     if ((ta == 5 && cb >= 0) || (tb == 5 && ca >= 0)) return 5;
     if ((ta == 7 && cb >= 0) || (tb == 7 && ca >= 0)) return 13;
