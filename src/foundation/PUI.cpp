@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GridNode.h"
 #include "engine/Image.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
@@ -31,6 +32,8 @@ constexpr char kLoadingHolder[] = "node_effect";
 constexpr char kLoadingTip[] = "sp_loading_help";
 constexpr int kLoadingTips = 3;
 constexpr int kParticlesKept = 3;
+constexpr char kLoadingPicture[] = "background/back_game0.jpg";
+constexpr int kLoadingZ = 9999;
 
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
@@ -386,6 +389,21 @@ void PUI::of_set_loading(eng::Node* node, bool pick_new) {
     if (holder == nullptr) return;
     for (eng::Node* child : holder->children())
         child->set_visible(child->name() == str_loading_tip);
+}
+
+eng::Node* PUI::of_play_loading(eng::Node* layer, bool grid, float scale_x, float scale_y) {
+    if (layer == nullptr) return nullptr;
+    eng::Sprite* picture = eng::Sprite::create(kLoadingPicture);
+    eng::GridNode* holder = eng::GridNode::create();
+    if (picture == nullptr || holder == nullptr) return nullptr;
+    picture->set_anchor_point(eng::Vec2(0, 0));
+    picture->set_position(0, 0);
+    picture->setScale(scale_x, scale_y);
+    holder->add_child(picture);
+    holder->set_grid_active(grid);
+    layer->add_child(holder, kLoadingZ);
+    eng::Director::instance()->set_depth_test(false);
+    return holder;
 }
 
 // ---- Atlases ---------------------------------------------------------------------------------

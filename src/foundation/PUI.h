@@ -138,6 +138,11 @@ public:
     // With pick_new, the tip becomes "sp_loading_help" + a random digit 0 to 2. Then, under the
     // node's "node_effect", only the child named as the current tip shows.
     static void of_set_loading(eng::Node* node, bool pick_new);
+    // A grid node (its grid effect on with `grid`) holding "background/back_game0.jpg" with its
+    // lower-left corner at the origin, scaled by (scale_x, scale_y), added to the layer at z
+    // 9999; the engine's depth test goes off. Returns the grid node; null (nothing added) without
+    // a layer or when the engine refuses the picture.
+    static eng::Node* of_play_loading(eng::Node* layer, bool grid, float scale_x, float scale_y);
 
     // ---- Atlases -----------------------------------------------------------------------------
 
