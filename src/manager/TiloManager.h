@@ -21,6 +21,7 @@ class ShaderState;
 }  // namespace eng
 
 class TiloAchievement;
+class TiloAchievementOne;
 class TiloCell;
 class TiloBuildingLittle;
 class TiloChristmasDoubleCoin;
@@ -174,6 +175,35 @@ public:
     // the place is no generator; the caller asks again on a later frame.
     std::unique_ptr<TiloCell> of_create_cell_new(int row, int col);
     // ---- end of level set-up and refill ---------------------------------------------------------
+
+    // ---- Level analytics and achievement payment (TiloManagerTrack.cpp) ----------------------
+    // Each record is fifteen 32-bit integers and a text: the event, the level, the economy
+    // snapshot (coins, lives, six owned boosters) and what the operation adds. 64-bit values
+    // beyond the 32-bit range are sent as the nearest end of it.
+
+    // A level event: moves or seconds used (the target code for the end-of-level events),
+    // remaining_count, the caller's extra value; the play type as the text.
+    void of_track_level(int code, int extra);
+    // A named feature was used (event 201).
+    void of_track_function(const std::string& name);
+    // A booster used or bought: value and count beside its name.
+    void of_track_tool(int code, int count, int value, const std::string& name);
+    // Coins or an item: the value beside its name.
+    void of_track_coin(int code, int value, const std::string& name);
+    // A store row's event, sent as a coin record named by the row's key; the row's coins for a
+    // purchase that succeeded (403). An index that is no store row sends nothing.
+    void of_track_buy(int code, int row);
+
+    // What the records read of the current level's targets; zeros (and an empty list) while no
+    // level has targets.
+    std::vector<int> of_track_target_left() const;
+    int64_t of_track_target_stars() const;
+    int64_t of_track_target_score() const;
+
+    // Pays an achievement row through the wallet, marks it paid and saves the paid flags. The
+    // caller has decided the row is due; nothing is checked again.
+    void of_achievement_award_do(TiloAchievementOne& row);
+    // ---- end of level analytics --------------------------------------------------------------
 };
 
 // The process's manager, read by all game code.

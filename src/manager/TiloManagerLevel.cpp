@@ -14,7 +14,9 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
+#include "manager/TiloRavikTrack.h"
 #include "manager/TiloStage.h"
 #include "manager/TiloUser.h"
 
@@ -27,6 +29,7 @@ namespace {
 constexpr size_t kShortestMainText = 20;  // a shorter level text cannot be a level
 constexpr size_t kLongestIgnoredEasy = 20;
 constexpr size_t kLongestIgnoredOverride = 30;
+constexpr int kEaseEvent = 160;
 constexpr int kTimedLevelMovesLeft = 100;  // what a timed level tells the spawn odds
 constexpr int kTargetsMetColours = 6;
 constexpr char kCoinRewardCount[] = "coin_reward_time_count";
@@ -74,8 +77,7 @@ void TiloManager::of_init_model(const std::string& mode) {
 
     const int passed = stage->of_get_passed_index_max();
     current_level = passed >= 0 ? passed - 1 : 1;
-    // Waiting for the achievements: in mode "001" the ladders are reset here with
-    // of_get_opened_index_max() + 1 (TiloAchievement::of_reset_data).
+    if (mode == "001") achievement->of_reset_data(stage->of_get_opened_index_max() + 1);
 }
 
 int TiloManager::of_start(int index) {
@@ -113,8 +115,8 @@ int TiloManager::of_start(int index) {
     // The start goes ahead from here on.
     targets_met = false;
     ease_divisor = ease.empty() ? 0 : ease.back();
-    // Waiting for the level analytics: each rule that held is reported as
-    // of_track_level(160, divisor), in the order of `ease`.
+    // Each rule that held is reported, still under the level held before this start.
+    for (int divisor : ease) of_track_level(kEaseEvent, divisor);
 
     current_level = index + 1;
     if (current_level != last_level) fail_count = 0;
@@ -178,7 +180,7 @@ int TiloManager::of_start(int index) {
         }
     }
 
-    // Waiting for the event tracker: ravik_track->of_start_level() runs here.
+    ravik_track->of_start_level();
 
     TiloUserLevelRecord& record = user->current_record;
     record.mode = mode_id;

@@ -26,6 +26,17 @@ void AssetPolicy::note_missing(const std::string& name) {
 
 const std::vector<std::string>& AssetPolicy::missing() { return missing_list(); }
 
+bool AssetPolicy::is_missing(const std::string& name) {
+    const auto& list = missing_list();
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+bool AssetPolicy::allow_missing(const std::string& name) {
+    if (g_strict) return false;
+    note_missing(name);
+    return true;
+}
+
 void AssetPolicy::clear_missing() { missing_list().clear(); }
 
 void AssetPolicy::reset() {

@@ -86,18 +86,18 @@ bool Node::init() { return true; }
 
 void Node::add_child(Node* child) { add_child(child, child ? child->z_ : 0); }
 
-void Node::add_child(Node* child, int z) { insert_child(child, z); }
+void Node::add_child(Node* child, int z) { child_holder()->insert_child(child, z); }
 
 void Node::add_child(Node* child, int z, int tag) {
     if (!child || child->parent_) return;
     child->set_tag(tag);
-    insert_child(child, z);
+    child_holder()->insert_child(child, z);
 }
 
 void Node::add_child(Node* child, int z, const std::string& name) {
     if (!child || child->parent_) return;
     child->set_name(name);
-    insert_child(child, z);
+    child_holder()->insert_child(child, z);
 }
 
 void Node::insert_child(Node* child, int z) {
@@ -163,6 +163,7 @@ void Node::detach_child(Node* child, bool cleanup) {
 }
 
 void Node::remove_all_children(bool cleanup) {
+    if (Node* holder = child_holder(); holder != this) return holder->remove_all_children(cleanup);
     HoldAll hold(children_snapshot());
     for (Node* child : hold.nodes())
         if (child->parent_ == this) detach_child(child, cleanup);

@@ -42,6 +42,8 @@ public:
     // --- children -------------------------------------------------------------------------
     // Adds a child (retained) at a z-order; a node that already has a parent, the node itself
     // or one of its ancestors is refused. A child added under a running node enters the stage.
+    // A node that keeps its content in a container of its own (a scroll view) puts the child
+    // there (child_holder).
     void add_child(Node* child);
     void add_child(Node* child, int z);
     void add_child(Node* child, int z, int tag);
@@ -66,6 +68,7 @@ public:
     void remove_child(Node* child, bool cleanup = true);
     void remove_child_by_tag(int tag, bool cleanup = true);
     void remove_child_by_name(const std::string& name, bool cleanup = true);
+    // Of the child holder (the node itself unless it has a container).
     void remove_all_children(bool cleanup = true);
 
     // --- z-order --------------------------------------------------------------------------
@@ -188,6 +191,11 @@ public:
 
 protected:
     Node();
+
+    // Where add_child and remove_all_children go: the node itself, or a container inside it.
+    virtual Node* child_holder() { return this; }
+    // Adds a child to this very node, whatever child_holder says (a node's own container).
+    void add_own_child(Node* child, int z) { insert_child(child, z); }
 
 private:
     void insert_child(Node* child, int z);

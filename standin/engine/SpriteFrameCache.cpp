@@ -1,7 +1,13 @@
 #include "engine/SpriteFrameCache.h"
 
+#include "engine/AssetPolicy.h"
+#include "engine/PropertyList.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace eng {
 namespace {
@@ -9,6 +15,64 @@ std::map<std::string, std::unique_ptr<SpriteFrame>>& frames() {
     static std::map<std::string, std::unique_ptr<SpriteFrame>> all;
     return all;
 }
+
+// Frame names each atlas added, by atlas file.
+std::map<std::string, std::vector<std::string>>& atlases() {
+    static std::map<std::string, std::vector<std::string>> all;
+    return all;
+}
+
+bool parse_rect(const std::string& text, Rect& out) {
+    std::istringstream in(text);
+    float v[4];
+    for (float& x : v)
+        if (!(in >> x)) return false;
+    std::string rest;
+    if (in >> rest) return false;
+    if (v[2] < 0 || v[3] < 0) return false;
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+std::string default_texture(const std::string& plist) {
+    const size_t dot = plist.rfind('.');
+    const size_t slash = plist.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return plist + ".png";
+    return plist.substr(0, dot) + ".png";
+}
+
+// Reads the atlas and adds its frames with the texture key; `texture` (may be null) is made
+// by the caller. False when the atlas is missing or malformed.
+bool load_atlas(const std::string& plist, Texture* texture) {
+    ValueMap root;
+    if (!PropertyList::read_map(plist, root) || !root.count("frames") ||
+        root.at("frames").type() != Value::Type::Map) {
+        AssetPolicy::allow_missing(plist);  // noted unless strict; nothing is added either way
+        return false;
+    }
+    std::string texture_name = default_texture(plist);
+    auto named = root.find("texture");
+    if (named != root.end() && !named->second.as_string().empty())
+        texture_name = named->second.as_string();
+    std::string key = texture_name;
+    if (texture) {
+        if (texture->key().empty()) TextureCache::add_texture(texture, texture_name);
+        key = texture->key();
+    } else if (!TextureCache::add_image(texture_name)) {
+        return false;  // strict and the picture is missing
+    }
+    SpriteFrameCache::remove_atlas(plist);
+    auto& names = atlases()[plist];
+    for (const auto& entry : root.at("frames").as_map()) {
+        Rect rect;
+        if (entry.first.empty() || !parse_rect(entry.second.as_string(), rect)) continue;
+        SpriteFrameCache::add(entry.first, key, rect);
+        names.push_back(entry.first);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SpriteFrameCache::add(const SpriteFrame& frame) {
@@ -56,6 +120,26 @@ std::vector<std::string> SpriteFrameCache::names() {
 
 size_t SpriteFrameCache::size() { return frames().size(); }
 
-void SpriteFrameCache::clear() { frames().clear(); }
+bool SpriteFrameCache::add_atlas(const std::string& plist) { return load_atlas(plist, nullptr); }
+
+bool SpriteFrameCache::add_atlas(const std::string& plist, Texture* texture) {
+    return load_atlas(plist, texture);
+}
+
+size_t SpriteFrameCache::remove_atlas(const std::string& plist) {
+    auto it = atlases().find(plist);
+    if (it == atlases().end()) return 0;
+    size_t n = 0;
+    for (const auto& name : it->second) n += frames().erase(name);
+    atlases().erase(it);
+    return n;
+}
+
+bool SpriteFrameCache::has_atlas(const std::string& plist) { return atlases().count(plist) != 0; }
+
+void SpriteFrameCache::clear() {
+    frames().clear();
+    atlases().clear();
+}
 
 }  // namespace eng

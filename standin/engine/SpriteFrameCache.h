@@ -1,6 +1,10 @@
 #pragma once
-// The sprite frames the engine knows by name: a rectangle of a texture. Atlas loaders add them;
-// sprites and frame animations look them up.
+// The sprite frames the engine knows by name: a rectangle of a texture. Atlases (property lists)
+// add them; sprites and frame animations look them up.
+//
+// An atlas file is a property list whose root dictionary holds "texture" (the picture's asset
+// name; the atlas's own name with ".png" when absent) and "frames", a dictionary of frame name ->
+// "x y w h" (the rectangle in texture pixels). Entries that are not four numbers are skipped.
 
 #include "engine/Geometry.h"
 
@@ -9,6 +13,8 @@
 #include <vector>
 
 namespace eng {
+
+class Texture;
 
 struct SpriteFrame {
     std::string name;
@@ -31,6 +37,17 @@ public:
     static void remove(const std::string& name);
     // Removes every frame of a texture (an atlas's frames); returns how many went.
     static size_t remove_by_texture(const std::string& texture);
+    // Adds the frames of an atlas file; its texture goes into the texture cache. A missing or
+    // malformed atlas adds nothing and returns false, noted as missing unless strict; so is a
+    // missing texture picture (in strict mode the atlas then adds nothing).
+    static bool add_atlas(const std::string& plist);
+    // The same with a texture made by the caller (a restored picture): the frames use it, and
+    // the cache keeps it under the atlas's texture name unless it has a key of its own.
+    static bool add_atlas(const std::string& plist, Texture* texture);
+    // Removes the frames an atlas added; returns how many went.
+    static size_t remove_atlas(const std::string& plist);
+    static bool has_atlas(const std::string& plist);
+
     static std::vector<std::string> names();
     static size_t size();
     static void clear();

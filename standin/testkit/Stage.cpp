@@ -7,6 +7,7 @@
 #include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Widget.h"
 
 namespace tk {
 namespace {
@@ -51,6 +52,19 @@ bool tap_node(const std::string& name) {
     tap(box.mid_x(), box.mid_y());
     return true;
 }
+
+bool click(eng::Node* node) {
+    auto* widget = dynamic_cast<eng::Widget*>(node);
+    if (!widget || !widget->can_take_touch()) return false;
+    const eng::Size size = widget->content_size();
+    const eng::Vec2 at = widget->convert_to_world_space(eng::Vec2(size.width / 2, size.height / 2));
+    eng::Retained<eng::Widget> keep(widget);  // the click may remove it
+    const unsigned before = widget->click_count();
+    tap(at.x, at.y);
+    return widget->click_count() > before;
+}
+
+bool click(const std::string& name) { return click(find(name)); }
 
 void key_release(eng::KeyCode code) {
     events().dispatch_key(code, true);

@@ -34,10 +34,21 @@ void drag(const eng::Vec2& from, const eng::Vec2& to, int steps = 5, int frames_
 bool tap_node(const std::string& name);
 // The release of a key (press then release).
 void key_release(eng::KeyCode code);
+// Clicks a widget as a player would: a tap at the centre of its content. Refuses (false, no
+// touch at all) a node that is not a widget, or one that is disabled, hidden, off stage or with
+// touch off; otherwise true when the widget took the click (nothing above it caught the tap).
+bool click(eng::Node* node);
+// The same for the first node with this name under the running scene.
+bool click(const std::string& name);
 
 // Depth-first search by exact name, children in insertion order, the root included (null root:
 // the running scene). The first match, or null.
 eng::Node* find(const std::string& name, const eng::Node* root = nullptr);
+// find, as a node class; null when the first node of that name is of another class.
+template <class T>
+T* find_as(const std::string& name, const eng::Node* root = nullptr) {
+    return dynamic_cast<T*>(find(name, root));
+}
 // Every node of the subtree in the order find walks it, by name ("" for unnamed ones).
 std::vector<std::string> walk_names(const eng::Node* root);
 // The running actions of a node as "Type" or "Type#tag", in the order they were run.

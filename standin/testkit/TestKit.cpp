@@ -9,7 +9,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
+#include "engine/SkeletonData.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "foundation/PRandom.h"
 #include "platform/Registry.h"
@@ -40,6 +42,8 @@ void Fresh::SetUp() {
     eng::FileUtils::fail_next_writes(0);
     eng::Director::instance()->reset();
     eng::SpriteFrameCache::clear();
+    eng::TextureCache::clear();
+    eng::SkeletonData::clear_shared();
     eng::AssetPolicy::reset();
     eng::Clock::reset();
     eng::Device::reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The test kit: every test starts from a fresh writable folder, the clock at its start value, the
 // random seam seeded with a fixed value, the bundled assets as the only asset root, and a fresh
-// engine (no scene, no actions or callbacks, no sprite frames, lenient assets).
+// engine (no scene, no actions or callbacks, no sprite frames, textures or shared skeleton data,
+// lenient assets).
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,9 @@
 #include "engine/FileUtils.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
+#include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
+#include "manager/TiloRavikTrack.h"
 #include "manager/TiloStage.h"
 #include "manager/TiloUser.h"
 #include "platform/FakeOrvelPub.h"
@@ -102,6 +104,8 @@ TEST_F(TiloManagerLevelTest, InitModelReadsTheModesListWithItsProgress) {
     EXPECT_EQ(m().stage->points[1].best_score, 300);
     EXPECT_TRUE(m().stage->points[2].opened);
     EXPECT_EQ(m().current_level, 0) << "last passed index 1, less one";
+    ASSERT_FALSE(m().achievement->level_list.empty()) << "the main map resets the ladders";
+    EXPECT_EQ(m().achievement->level_list.front().progress, 4) << "all four open: index 3 + 1";
 
     write_stages({"lv/level_1"}, "003");
     m().of_init_model("003");
@@ -158,6 +162,8 @@ TEST_F(TiloManagerLevelTest, StartSetsUpBoardsTargetsSpawnTablesAndCounters) {
     EXPECT_EQ(m().user->current_record.result, -1);
     EXPECT_EQ(PF::read_string("ii_last_level"), "1");
     EXPECT_EQ(PF::read_string("ii_count_fail_times_current_level"), "0");
+    EXPECT_EQ(m().ravik_track->il_last_level, 1) << "the tracker recorded the start";
+    EXPECT_EQ(plat::Registry::count("of_satcic_ravik_set_level"), 1u);
 }
 
 TEST_F(TiloManagerLevelTest, MovesOrTimeAndTheUserFlag) {
@@ -198,7 +204,12 @@ TEST_F(TiloManagerLevelTest, EaseRuleByTheFailTableOfTheLevelLastStarted) {
         int fails;
         int64_t divisor;
         bool easy;
-    } cases[] = {{2, 0, false}, {3, 5, true}, {4, 4, true}, {5, 3, true}, {9, 3, true}};
+        std::vector<int> events;  // the divisors reported, in order
+    } cases[] = {{2, 0, false, {}},
+                 {3, 5, true, {5}},
+                 {4, 4, true, {5, 4}},
+                 {5, 3, true, {5, 4, 3}},
+                 {9, 3, true, {5, 4, 3}}};
     // The easy variant is played while the ease is on.
     write_asset("lv/level_12.easy", level_text(moves(40)));
     for (const auto& c : cases) {
@@ -207,8 +218,17 @@ TEST_F(TiloManagerLevelTest, EaseRuleByTheFailTableOfTheLevelLastStarted) {
         m().current_level = 12;  // retrying level 12
         m().last_level = 12;
         m().fail_count = c.fails;
+        plat::Registry::clear_calls();
         ASSERT_EQ(m().of_start(11), 1) << c.fails;
         EXPECT_EQ(m().ease_divisor, c.divisor) << c.fails << " fails";
+        std::vector<int> events;
+        for (const eng::BridgeCall& call :
+             plat::Registry::calls_of("of_static_track_new_all_event")) {
+            if (call.args.at(0).number != 160) continue;
+            EXPECT_EQ(call.args.at(1).number, 12) << "reported for the level retried";
+            events.push_back(static_cast<int>(call.args.at(6).number));
+        }
+        EXPECT_EQ(events, c.events) << c.fails << " fails";
         EXPECT_EQ(m().moves_total, c.easy ? 40 : 25) << c.fails << " fails";
         EXPECT_EQ(m().fail_count, c.fails) << "the same level keeps its fails";
     }
@@ -233,8 +253,12 @@ TEST_F(TiloManagerLevelTest, EaseNeverAppliesWithoutARowAllowedFailsOrInTheSideM
         m().current_level = 12;
         m().last_level = 12;
         m().fail_count = 8;
+        plat::Registry::clear_calls();
         ASSERT_EQ(m().of_start(c.index), 1) << c.name;
         EXPECT_EQ(m().ease_divisor, 0) << c.name;
+        for (const eng::BridgeCall& call :
+             plat::Registry::calls_of("of_static_track_new_all_event"))
+            EXPECT_NE(call.args.at(0).number, 160) << c.name;
     }
 }
 
@@ -333,6 +357,7 @@ TEST_F(TiloManagerLevelTest, RefusedStartLeavesThePreviousLevelWhole) {
     const TiloRadio* odds = m().radio.get();
     ASSERT_TRUE(PF::save_string("ii_count_fail_times_current_level", "4"));
 
+    plat::Registry::clear_calls();
     for (int index : {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100}) {
         EXPECT_EQ(m().of_start(index), -1) << index;
         EXPECT_EQ(m().screen.get(), board) << index;
@@ -347,6 +372,9 @@ TEST_F(TiloManagerLevelTest, RefusedStartLeavesThePreviousLevelWhole) {
         EXPECT_EQ(PF::read_string("ii_last_level"), "1") << index;
         EXPECT_EQ(PF::read_string("ii_count_fail_times_current_level"), "4") << index;
     }
+    EXPECT_EQ(plat::Registry::count("of_static_track_new_all_event"), 0u)
+        << "no ease event for a start that did not happen";
+    EXPECT_EQ(plat::Registry::count("of_satcic_ravik_set_level"), 0u);
 
     // With no level started before, a refused start leaves no level.
     TiloManager fresh;

@@ -200,6 +200,9 @@ TEST_F(TiloManagerTest, SoundAndMusicAreOffOnlyForTheExactWordFalse) {
 
 TEST_F(TiloManagerTest, TheRandomSeedIsTheCurrentTimeInWholeSeconds) {
     eng::Clock::set(1800000000.75);
+    // Today's daily task is already drawn (the platform gives no date: day 0), so no model draws
+    // from the generator while loading.
+    PF::save_string("today_task_0", "[today_target_succ]7[today_target_succ]\r\n\n");
     manager().of_init_app_data();
     const int first = PRandom::next();
     PRandom::seed(1800000000u);

@@ -1,0 +1,39 @@
+#include "engine/ImageView.h"
+
+#include <new>
+
+namespace eng {
+
+ImageView* ImageView::create(const Picture& picture) {
+    auto* view = new (std::nothrow) ImageView();
+    if (view && view->init() && view->load_texture(picture)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+bool ImageView::init() {
+    if (!Widget::init()) return false;
+    set_anchor_point(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool ImageView::load_texture(const Picture& picture) {
+    Size size;
+    if (!find_picture(picture, size)) return false;
+    picture_ = picture;
+    if (!picture.empty()) set_content_size(size);
+    return true;
+}
+
+std::string ImageView::describe() const {
+    std::string out = Widget::describe();
+    if (!picture_.empty())
+        out += (picture_.type == PictureType::kFrame ? " frame=\"" : " file=\"") + picture_.name +
+               "\"";
+    return out;
+}
+
+}  // namespace eng

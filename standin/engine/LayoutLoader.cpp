@@ -1,0 +1,435 @@
+#include "engine/LayoutLoader.h"
+
+#include "engine/AssetPolicy.h"
+#include "engine/BitmapText.h"
+#include "engine/Button.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageView.h"
+#include "engine/Journal.h"
+#include "engine/LoadingBar.h"
+#include "engine/Panel.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ScrollView.h"
+#include "engine/SkeletonNode.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "engine/TextField.h"
+#include "engine/Timeline.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace eng {
+namespace {
+
+using json = nlohmann::json;
+
+// --- reading fields (a field of the wrong type counts as absent) ----------------------------
+
+bool read_doc(const std::string& path, json& doc) {
+    if (path.empty() || !FileUtils::exists(path)) return false;
+    doc = json::parse(FileUtils::get_string(path), nullptr, false);
+    return !doc.is_discarded() && doc.is_object();
+}
+
+const json* field(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+bool get_num(const json& j, const char* key, float& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_number()) return false;
+    const double d = v->get<double>();
+    if (!std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool get_int(const json& j, const char* key, int& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_number()) return false;
+    const double d = v->get<double>();
+    if (!std::isfinite(d)) return false;
+    const double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    out = static_cast<int>(std::min(hi, std::max(lo, std::trunc(d))));
+    return true;
+}
+
+bool get_bool(const json& j, const char* key, bool& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_boolean()) return false;
+    out = v->get<bool>();
+    return true;
+}
+
+bool get_str(const json& j, const char* key, std::string& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_string()) return false;
+    out = v->get<std::string>();
+    return true;
+}
+
+std::string str_or(const json& j, const char* key, const std::string& fallback) {
+    std::string out;
+    return get_str(j, key, out) ? out : fallback;
+}
+
+bool number_at(const json& a, size_t i, float& out) {
+    if (!a[i].is_number()) return false;
+    const double d = a[i].get<double>();
+    if (!std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool get_vec(const json& j, const char* key, Vec2& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_array() || v->size() != 2) return false;
+    Vec2 p;
+    if (!number_at(*v, 0, p.x) || !number_at(*v, 1, p.y)) return false;
+    out = p;
+    return true;
+}
+
+bool get_scale(const json& j, const char* key, Vec2& out) {
+    float s = 1;
+    if (get_num(j, key, s)) {
+        out = Vec2(s, s);
+        return true;
+    }
+    return get_vec(j, key, out);
+}
+
+bool get_color(const json& j, const char* key, Color3B& out) {
+    const json* v = field(j, key);
+    if (!v || !v->is_array() || v->size() != 3) return false;
+    float c[3];
+    for (size_t i = 0; i < 3; ++i)
+        if (!number_at(*v, i, c[i])) return false;
+    auto byte = [](float x) { return static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, x)))); };
+    out = Color3B(byte(c[0]), byte(c[1]), byte(c[2]));
+    return true;
+}
+
+// A button's picture: a sprite-frame name, or {"frame": name} / {"image": file}.
+Picture get_picture(const json& j, const char* key) {
+    const json* v = field(j, key);
+    if (!v) return Picture();
+    if (v->is_string()) return Picture(v->get<std::string>(), PictureType::kFrame);
+    if (!v->is_object()) return Picture();
+    std::string name;
+    if (get_str(*v, "frame", name)) return Picture(name, PictureType::kFrame);
+    if (get_str(*v, "image", name)) return Picture(name, PictureType::kFile);
+    return Picture();
+}
+
+// The picture of a sprite, image view or bar: "frame" (a sprite-frame name) or "image" (a file).
+Picture own_picture(const json& j) {
+    std::string name;
+    if (get_str(j, "frame", name)) return Picture(name, PictureType::kFrame);
+    if (get_str(j, "image", name)) return Picture(name, PictureType::kFile);
+    return Picture();
+}
+
+std::string atlas_beside(const std::string& json_file) {
+    const std::string tail = ".json";
+    if (json_file.size() >= tail.size() &&
+        json_file.compare(json_file.size() - tail.size(), tail.size(), tail) == 0)
+        return json_file.substr(0, json_file.size() - tail.size()) + ".atlas";
+    return json_file + ".atlas";
+}
+
+// --- timeline --------------------------------------------------------------------------------
+
+std::shared_ptr<TimelineData> parse_timeline(const json& doc, const std::string& path) {
+    auto data = std::make_shared<TimelineData>();
+    data->path = path;
+    int frames = 0;
+    if (get_int(doc, "frames", frames)) data->last_frame = std::max(0, frames);
+    const json* tracks = field(doc, "timeline");
+    if (!tracks || !tracks->is_object()) return data;
+    for (auto it = tracks->begin(); it != tracks->end(); ++it) {
+        if (!it.value().is_array()) continue;
+        std::vector<TimelineKey> keys;
+        for (const json& k : it.value()) {
+            if (!k.is_object()) continue;
+            TimelineKey key;
+            if (!get_int(k, "frame", key.frame)) continue;
+            key.has_position = get_vec(k, "pos", key.position);
+            key.has_scale = get_scale(k, "scale", key.scale);
+            key.has_rotation = get_num(k, "rot", key.rotation);
+            key.has_opacity = get_num(k, "opacity", key.opacity);
+            key.has_visible = get_bool(k, "visible", key.visible);
+            keys.push_back(key);
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const TimelineKey& a, const TimelineKey& b) {
+            return a.frame < b.frame;
+        });
+        if (!keys.empty()) data->tracks[it.key()] = std::move(keys);
+    }
+    return data;
+}
+
+// --- nodes -----------------------------------------------------------------------------------
+
+class Builder {
+public:
+    explicit Builder(const std::string& path) : includes_{path} {}
+
+    // The node of an object and its subtree; null when something it needs is missing in strict
+    // mode.
+    Node* build(const json& j, int depth) {
+        std::string kind = str_or(j, "kind", "Node");
+        Node* node = kind == "Include" ? include(j, depth) : make(j, kind);
+        if (!node) return nullptr;
+        apply_common(node, j);
+        if (kind == "ScrollView") {
+            Vec2 inner;
+            if (get_vec(j, "inner", inner))
+                static_cast<ScrollView*>(node)->set_inner_container_size(Size(inner.x, inner.y));
+        }
+        return add_children(node, j, depth) ? node : nullptr;
+    }
+
+private:
+    Node* make(const json& j, const std::string& kind) {
+        if (kind == "Sprite") return sprite(j);
+        if (kind == "ImageView") return image_view(j);
+        if (kind == "Button") return button(j);
+        if (kind == "Text") return text(j);
+        if (kind == "BitmapText") return BitmapText::create(str_or(j, "text", ""), str_or(j, "font", ""));
+        if (kind == "TextField") return text_field(j);
+        if (kind == "LoadingBar") return loading_bar(j);
+        if (kind == "ScrollView") return scroll_view(j);
+        if (kind == "Panel") return panel(j);
+        if (kind == "Particles") return particles(j);
+        if (kind == "Skeleton") return skeleton(j);
+        return Node::create();  // "Node", and kinds this engine does not know
+    }
+
+    Node* sprite(const json& j) {
+        const Picture p = own_picture(j);
+        Sprite* s = p.empty() ? Sprite::create()
+                    : p.type == PictureType::kFrame ? Sprite::create_with_sprite_frame_name(p.name)
+                                                    : Sprite::create(p.name);
+        if (!s) return nullptr;
+        bool on = false;
+        if (get_bool(j, "flip_x", on)) s->set_flipped_x(on);
+        if (get_bool(j, "flip_y", on)) s->set_flipped_y(on);
+        if (get_bool(j, "additive", on)) s->set_additive(on);
+        return s;
+    }
+
+    Node* image_view(const json& j) {
+        ImageView* v = ImageView::create(own_picture(j));
+        bool on = false;
+        if (v && get_bool(j, "scale9", on)) v->set_scale9_enabled(on);
+        return v;
+    }
+
+    Node* button(const json& j) {
+        Button* b = Button::create();
+        if (!b || !b->load_texture_normal(get_picture(j, "normal")) ||
+            !b->load_texture_pressed(get_picture(j, "pressed")) ||
+            !b->load_texture_disabled(get_picture(j, "disabled")))
+            return nullptr;
+        std::string s;
+        float size = 0;
+        if (get_str(j, "title", s)) b->set_title_text(s);
+        if (get_str(j, "font", s)) b->set_title_font(s);
+        if (get_num(j, "font_size", size)) b->set_title_font_size(size);
+        return b;
+    }
+
+    Node* text(const json& j) {
+        float size = 24;
+        get_num(j, "font_size", size);
+        return Text::create(str_or(j, "text", ""), str_or(j, "font", ""), size);
+    }
+
+    Node* text_field(const json& j) {
+        float size = 24;
+        get_num(j, "font_size", size);
+        TextField* f = TextField::create(str_or(j, "placeholder", ""), str_or(j, "font", ""), size);
+        if (!f) return nullptr;
+        int length = 0;
+        bool on = false;
+        if (get_int(j, "max_length", length)) f->set_max_length(length);
+        if (get_bool(j, "password", on)) f->set_password(on);
+        f->set_string(str_or(j, "text", ""));
+        return f;
+    }
+
+    Node* loading_bar(const json& j) {
+        float percent = 0;
+        get_num(j, "percent", percent);
+        LoadingBar* bar = LoadingBar::create(own_picture(j), percent);
+        if (bar && str_or(j, "direction", "left") == "right")
+            bar->set_direction(LoadingBar::Direction::kRight);
+        return bar;
+    }
+
+    Node* scroll_view(const json& j) {
+        ScrollView* v = ScrollView::create();
+        if (!v || !panel_fields(v, j)) return nullptr;
+        const std::string d = str_or(j, "direction", "vertical");
+        v->set_direction(d == "horizontal" ? ScrollView::Direction::kHorizontal
+                         : d == "both"     ? ScrollView::Direction::kBoth
+                         : d == "none"     ? ScrollView::Direction::kNone
+                                           : ScrollView::Direction::kVertical);
+        bool on = false;
+        if (get_bool(j, "bounce", on)) v->set_bounce_enabled(on);
+        if (get_bool(j, "scroll_bar", on)) v->set_scroll_bar_enabled(on);
+        return v;
+    }
+
+    Node* panel(const json& j) {
+        Panel* p = Panel::create();
+        return p && panel_fields(p, j) ? p : nullptr;
+    }
+
+    bool panel_fields(Panel* p, const json& j) {
+        bool on = false;
+        if (get_bool(j, "clip", on)) p->set_clipping_enabled(on);
+        if (get_bool(j, "modal", on)) p->set_modal(on);
+        const std::string background = str_or(j, "background", "none");
+        p->set_background_color_type(background == "solid" ? Panel::BackgroundColorType::kSolid
+                                     : background == "gradient"
+                                         ? Panel::BackgroundColorType::kGradient
+                                         : Panel::BackgroundColorType::kNone);
+        Color3B c;
+        if (get_color(j, "background_color", c)) p->set_background_color(c);
+        int opacity = 255;
+        if (get_int(j, "background_opacity", opacity))
+            p->set_background_color_opacity(static_cast<uint8_t>(std::min(255, std::max(0, opacity))));
+        const Picture image = own_picture(j);
+        return image.empty() || p->set_background_image(image);
+    }
+
+    Node* particles(const json& j) {
+        ParticleSystem* p = ParticleSystem::create(str_or(j, "file", ""));
+        bool on = false;
+        if (p && get_bool(j, "auto_remove", on)) p->set_auto_remove_on_finish(on);
+        return p;
+    }
+
+    Node* skeleton(const json& j) {
+        const std::string file = str_or(j, "file", "");
+        SkeletonNode* s = SkeletonNode::create_with_file(file, str_or(j, "atlas", atlas_beside(file)));
+        if (!s) return nullptr;
+        std::string name;
+        if (get_str(j, "skin", name)) s->set_skin(name);
+        bool loop = true;
+        get_bool(j, "loop", loop);
+        if (get_str(j, "animation", name)) s->set_animation(0, name, loop);
+        return s;
+    }
+
+    Node* include(const json& j, int depth) {
+        std::string file;
+        if (!get_str(j, "file", file) || file.empty()) return Node::create();
+        json doc;
+        const bool cycle = depth >= LayoutLoader::kMaxIncludeDepth ||
+                           std::find(includes_.begin(), includes_.end(), file) != includes_.end();
+        if (cycle || !read_doc(file, doc)) {
+            if (!AssetPolicy::allow_missing(file)) return nullptr;
+            return Node::create();
+        }
+        includes_.push_back(file);
+        Node* nested = build(doc, depth + 1);
+        includes_.pop_back();
+        if (!nested) return nullptr;
+        Journal::record("layout", file);
+        const std::string play = str_or(j, "play", "");
+        if (play == "once" || play == "loop") {
+            Timeline* timeline = Timeline::create(parse_timeline(doc, file));
+            nested->run_action(timeline);
+            timeline->play(0, play == "loop");
+        }
+        return nested;
+    }
+
+    void apply_common(Node* node, const json& j) {
+        std::string name;
+        if (get_str(j, "name", name)) node->set_name(name);
+        int n = 0;
+        if (get_int(j, "tag", n)) node->set_tag(n);
+        if (get_int(j, "z", n)) node->set_local_z_order(n);
+        Vec2 v;
+        if (get_vec(j, "anchor", v)) node->set_anchor_point(v);
+        if (get_vec(j, "size", v)) {
+            if (auto* t = dynamic_cast<Text*>(node)) {
+                t->set_text_area_size(Size(v.x, v.y));
+            } else {
+                node->set_content_size(Size(v.x, v.y));
+            }
+        }
+        if (get_vec(j, "pos", v)) node->set_position(v);
+        if (get_scale(j, "scale", v)) node->setScale(v.x, v.y);
+        float f = 0;
+        if (get_num(j, "rot", f)) node->set_rotation(f);
+        if (get_num(j, "opacity", f))
+            node->set_opacity(static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, f)))));
+        bool on = false;
+        if (get_bool(j, "visible", on)) node->set_visible(on);
+        Color3B c;
+        if (get_color(j, "color", c)) node->set_color(c);
+        if (auto* w = dynamic_cast<Widget*>(node)) {
+            if (get_bool(j, "enabled", on)) w->set_enabled(on);
+            if (get_bool(j, "touch", on)) w->set_touch_enabled(on);
+            if (get_bool(j, "swallow", on)) w->set_swallow_touches(on);
+        }
+    }
+
+    bool add_children(Node* node, const json& j, int depth) {
+        const json* children = field(j, "children");
+        if (!children || !children->is_array()) return true;
+        for (const json& c : *children) {
+            if (!c.is_object()) continue;
+            Node* child = build(c, depth);
+            if (!child) return false;
+            node->add_child(child, child->local_z_order());  // a scroll view's go to its container
+        }
+        return true;
+    }
+
+    std::vector<std::string> includes_;  // the layouts being built, outermost first
+};
+
+}  // namespace
+
+Node* LayoutLoader::create_node(const std::string& path) {
+    json doc;
+    if (!read_doc(path, doc)) {
+        if (!AssetPolicy::allow_missing(path)) return nullptr;
+        return Node::create();
+    }
+    Builder builder(path);
+    Node* root = builder.build(doc, 0);
+    if (!root) return nullptr;
+    Journal::record("layout", path);
+    return root;
+}
+
+std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
+    json doc;
+    if (!read_doc(path, doc)) {
+        if (!AssetPolicy::allow_missing(path)) return nullptr;
+        auto empty = std::make_shared<TimelineData>();
+        empty->path = path;
+        return empty;
+    }
+    return parse_timeline(doc, path);
+}
+
+Timeline* LayoutLoader::create_timeline(const std::string& path) {
+    std::shared_ptr<const TimelineData> data = timeline_data(path);
+    return data ? Timeline::create(std::move(data)) : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,221 @@
+#include "engine/SkeletonNode.h"
+
+#include "engine/Journal.h"
+#include "engine/SkeletonData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace eng {
+namespace {
+const char* const kClockKey = "skeleton.clock";
+constexpr double kTolerance = 1e-4;
+}  // namespace
+
+SkeletonNode* SkeletonNode::create_with_data(const SkeletonData* data) {
+    if (!data) return nullptr;
+    auto* node = new (std::nothrow) SkeletonNode();
+    if (node && node->init()) {
+        node->data_ = data;
+        if (data->has_skin("default")) node->skin_ = "default";
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+SkeletonNode* SkeletonNode::create_with_file(const std::string& json_file,
+                                             const std::string& atlas_file, float scale) {
+    return create_with_data(SkeletonData::shared(json_file, atlas_file, scale));
+}
+
+bool SkeletonNode::init() { return Node::init(); }
+
+bool SkeletonNode::known(const std::string& name, bool skin) {
+    if (data_ && (skin ? data_->has_skin(name) : data_->has_animation(name))) return true;
+    unknown_.push_back(name);
+    Journal::record("skeleton", (data_ ? data_->json_file() : std::string()) + " unknown " +
+                                    (skin ? "skin " : "animation ") + name);
+    return false;
+}
+
+bool SkeletonNode::set_skin(const std::string& skin) {
+    if (!known(skin, true)) return false;
+    skin_ = skin;
+    return true;
+}
+
+bool SkeletonNode::set_animation(int track, const std::string& name, bool loop) {
+    if (!known(name, false)) return false;
+    Track& t = tracks_[track];
+    ++t.generation;
+    t.queue.clear();
+    Entry e;
+    e.name = name;
+    e.loop = loop;
+    e.length = data_->animation_length(name);
+    Journal::record("skeleton", data_->json_file() + " " + std::to_string(track) + " set " + name +
+                                    (loop ? " loop" : " once"));
+    start(t, e, 0);
+    if (running()) arm();
+    notify(start_listener_, track, name);
+    return true;
+}
+
+bool SkeletonNode::add_animation(int track, const std::string& name, bool loop, float delay) {
+    if (!known(name, false)) return false;
+    Track& t = tracks_[track];
+    Entry e;
+    e.name = name;
+    e.loop = loop;
+    e.delay = std::max(0.0f, delay);
+    e.length = data_->animation_length(name);
+    // Behind the animation playing now: after the round in progress of a loop, after its end
+    // (or from now, when it is over) otherwise.
+    if (t.queue.empty() && t.playing) {
+        const double length = t.current.length;
+        if (t.current.loop && length > 0) {
+            const double rounds = std::floor((t.time + kTolerance) / length);
+            e.start_after = (rounds + 1) * length + e.delay;
+        } else if (!t.current.loop) {
+            e.start_after = std::max(length, t.time) + e.delay;
+        }
+    }
+    t.queue.push_back(e);
+    Journal::record("skeleton", data_->json_file() + " " + std::to_string(track) + " add " + name +
+                                    (loop ? " loop" : " once"));
+    if (running()) arm();
+    return true;
+}
+
+void SkeletonNode::clear_track(int track) {
+    auto it = tracks_.find(track);
+    if (it == tracks_.end()) return;
+    ++it->second.generation;
+    it->second.playing = false;
+    it->second.current = Entry();
+    it->second.queue.clear();
+    it->second.time = 0;
+    it->second.rounds = 0;
+}
+
+void SkeletonNode::clear_tracks() {
+    for (auto& entry : tracks_) clear_track(entry.first);
+}
+
+void SkeletonNode::start(Track& t, const Entry& e, double time) {
+    t.playing = true;
+    t.current = e;
+    t.time = time;
+    t.rounds = 0;
+}
+
+std::string SkeletonNode::current_animation(int track) const {
+    auto it = tracks_.find(track);
+    return it == tracks_.end() || !it->second.playing ? "" : it->second.current.name;
+}
+
+bool SkeletonNode::current_loop(int track) const {
+    auto it = tracks_.find(track);
+    return it != tracks_.end() && it->second.playing && it->second.current.loop;
+}
+
+double SkeletonNode::track_time(int track) const {
+    auto it = tracks_.find(track);
+    return it == tracks_.end() ? 0 : it->second.time;
+}
+
+std::vector<std::string> SkeletonNode::queued_animations(int track) const {
+    std::vector<std::string> out;
+    auto it = tracks_.find(track);
+    if (it != tracks_.end())
+        for (const Entry& e : it->second.queue) out.push_back(e.name);
+    return out;
+}
+
+bool SkeletonNode::complete(int track) const {
+    auto it = tracks_.find(track);
+    return it != tracks_.end() && it->second.playing && it->second.rounds > 0;
+}
+
+void SkeletonNode::onEnter() {
+    Node::onEnter();
+    arm();
+}
+
+void SkeletonNode::arm() {
+    if (!scheduled(kClockKey)) schedule([this](float dt) { tick(dt); }, 0, kClockKey);
+}
+
+void SkeletonNode::notify(const Listener& listener, int track, const std::string& name) {
+    if (!listener) return;
+    Retained<SkeletonNode> keep(this);
+    const Listener call = listener;
+    call(track, name);
+}
+
+void SkeletonNode::tick(float dt) {
+    Retained<SkeletonNode> keep(this);
+    std::vector<int> ids;
+    for (const auto& entry : tracks_) ids.push_back(entry.first);
+    for (int id : ids) advance(id, static_cast<double>(dt) * time_scale_);
+}
+
+void SkeletonNode::advance(int id, double dt) {
+    auto found = tracks_.find(id);
+    if (found == tracks_.end()) return;
+    Track* t = &found->second;
+    const unsigned generation = t->generation;
+    // A listener may set or clear the track; then this step of it ends.
+    auto still = [&]() {
+        auto f = tracks_.find(id);
+        if (f == tracks_.end() || f->second.generation != generation) return false;
+        t = &f->second;
+        return true;
+    };
+    if (!t->playing) {
+        if (t->queue.empty()) return;
+        const Entry first = t->queue.front();
+        t->queue.pop_front();
+        start(*t, first, -static_cast<double>(first.delay));
+        notify(start_listener_, id, first.name);
+        if (!still()) return;
+    }
+    t->time += dt;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const Entry current = t->current;
+        const double length = current.length;
+        while (t->time + kTolerance >= 0 && (current.loop || t->rounds == 0) &&
+               t->time + kTolerance >= length * (t->rounds + 1)) {
+            ++t->rounds;
+            notify(complete_listener_, id, current.name);
+            if (!still()) return;
+            if (length <= 0) break;  // a zero-length loop completes once per step
+        }
+        if (t->queue.empty()) return;
+        const Entry next = t->queue.front();
+        const double at = next.start_after >= 0 ? next.start_after : length + next.delay;
+        if (t->time + kTolerance < at) return;
+        t->queue.pop_front();
+        start(*t, next, std::max(0.0, t->time - at));
+        notify(start_listener_, id, next.name);
+        if (!still()) return;
+    }
+}
+
+std::string SkeletonNode::describe() const {
+    std::string out;
+    if (data_) out += " file=\"" + data_->json_file() + "\"";
+    if (data_ && data_->placeholder()) out += " missing";
+    if (!skin_.empty()) out += " skin=" + skin_;
+    for (const auto& entry : tracks_) {
+        if (!entry.second.playing) continue;
+        out += " track" + std::to_string(entry.first) + "=" + entry.second.current.name;
+        if (entry.second.current.loop) out += "(loop)";
+    }
+    return out;
+}
+
+}  // namespace eng

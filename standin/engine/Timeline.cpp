@@ -1,0 +1,192 @@
+#include "engine/Timeline.h"
+
+#include "engine/Journal.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace eng {
+namespace {
+
+// A frame position this close below a whole frame counts as that frame (ticks of 1/60 s in
+// floats add up to a hair less or more than whole frames).
+constexpr double kFrameTolerance = 1e-3;
+
+Node* find_named(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (Node* child : root->children())
+        if (Node* hit = find_named(child, name)) return hit;
+    return nullptr;
+}
+
+float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
+
+// The value of one setting at a frame: mixed between the keys around it that have the setting,
+// the last such key's value after them; false before the first one (the setting is left alone).
+template <class T, class Has, class Get, class Mix>
+bool value_at(const std::vector<TimelineKey>& keys, int frame, Has has, Get get, Mix mix, T& out) {
+    const TimelineKey* before = nullptr;
+    const TimelineKey* after = nullptr;
+    for (const TimelineKey& k : keys) {
+        if (!has(k)) continue;
+        if (k.frame <= frame) {
+            before = &k;
+        } else {
+            after = &k;
+            break;
+        }
+    }
+    if (!before) return false;
+    if (!after) {
+        out = get(*before);
+        return true;
+    }
+    const double t = double(frame - before->frame) / (after->frame - before->frame);
+    out = mix(get(*before), get(*after), t);
+    return true;
+}
+
+Vec2 mix2(const Vec2& a, const Vec2& b, double t) { return Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t)); }
+float mix1(float a, float b, double t) { return lerp(a, b, t); }
+// Visibility does not fade: it keeps the earlier key's value up to the next key.
+bool step_bool(bool a, bool, double) { return a; }
+
+}  // namespace
+
+Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
+    if (!data_) data_ = std::make_shared<TimelineData>();
+    end_ = data_->last_frame;
+}
+
+Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
+    auto* timeline = new (std::nothrow) Timeline(std::move(data));
+    if (timeline) timeline->autorelease();
+    return timeline;
+}
+
+void Timeline::play(int start_frame, bool loop) { play(start_frame, -1, loop); }
+
+void Timeline::play(int start_frame, int end_frame, bool loop) {
+    const int last = data_->last_frame;
+    end_ = end_frame < 0 || end_frame > last ? last : end_frame;
+    start_ = std::min(std::max(0, start_frame), end_);
+    position_ = start_;
+    loop_ = loop;
+    playing_ = true;
+    ++generation_;
+    Journal::record("timeline", data_->path + " play " + std::to_string(start_) + "-" +
+                                    std::to_string(end_) + (loop ? " loop" : " once"));
+    apply();
+}
+
+void Timeline::pause_at(int frame) {
+    position_ = std::min(std::max(0, frame), data_->last_frame);
+    playing_ = false;
+    ++generation_;
+    Journal::record("timeline", data_->path + " pause " + std::to_string(current_frame()));
+    apply();
+}
+
+void Timeline::pause() {
+    if (!playing_) return;
+    playing_ = false;
+    ++generation_;
+}
+
+void Timeline::resume() {
+    if (playing_ || current_frame() >= end_) return;
+    playing_ = true;
+    ++generation_;
+}
+
+int Timeline::current_frame() const {
+    return static_cast<int>(std::floor(position_ + kFrameTolerance));
+}
+
+void Timeline::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    apply();
+}
+
+void Timeline::step(float dt) {
+    if (!playing_ || !target_) return;
+    position_ += std::max(0.0f, dt) * kFramesPerSecond * speed_;
+    if (position_ + kFrameTolerance < end_) {
+        apply();
+        return;
+    }
+    if (!loop_) {
+        position_ = end_;
+        playing_ = false;
+        apply();
+        fire_last_frame();
+        return;
+    }
+    const double length = end_ - start_;
+    int wraps = 1;
+    if (length <= 0) {
+        position_ = start_;
+    } else {
+        position_ -= length;
+        while (position_ + kFrameTolerance >= end_) {
+            position_ -= length;
+            ++wraps;
+        }
+        position_ = std::max<double>(position_, start_);
+    }
+    apply();
+    const unsigned generation = generation_;
+    for (int i = 0; i < wraps && generation == generation_; ++i) fire_last_frame();
+}
+
+void Timeline::fire_last_frame() {
+    if (!last_frame_callback_) return;
+    Retained<Timeline> keep(this);  // the callback may remove the node and its actions
+    const std::function<void()> call = last_frame_callback_;
+    call();
+}
+
+void Timeline::apply() {
+    if (!target_ || data_->tracks.empty()) return;
+    const int frame = current_frame();
+    for (const auto& track : data_->tracks) {
+        Node* node = find_named(target_, track.first);
+        if (!node) continue;
+        const auto& keys = track.second;
+        Vec2 v2;
+        float v1 = 0;
+        bool b = true;
+        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_position; },
+                     [](const TimelineKey& k) { return k.position; }, mix2, v2))
+            node->set_position(v2);
+        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_scale; },
+                     [](const TimelineKey& k) { return k.scale; }, mix2, v2))
+            node->setScale(v2.x, v2.y);
+        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_rotation; },
+                     [](const TimelineKey& k) { return k.rotation; }, mix1, v1))
+            node->set_rotation(v1);
+        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_opacity; },
+                     [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
+            node->set_opacity(static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
+        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_visible; },
+                     [](const TimelineKey& k) { return k.visible; }, step_bool, b))
+            node->set_visible(b);
+    }
+}
+
+Timeline* Timeline::clone() const {
+    Timeline* copy = create(data_);
+    if (!copy) return nullptr;
+    copy->start_ = start_;
+    copy->end_ = end_;
+    copy->position_ = position_;
+    copy->playing_ = playing_;
+    copy->loop_ = loop_;
+    copy->speed_ = speed_;
+    return copy;
+}
+
+}  // namespace eng

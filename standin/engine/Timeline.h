@@ -1,0 +1,109 @@
+#pragma once
+// The timeline of a layout: an action run on the layout's node that plays its frames at 60 per
+// second, from a start frame to an end frame, once or looped, and sets the key-framed settings
+// of the named nodes under it as it goes (linear between keys; visibility steps). A callback at
+// the last frame runs once when a play-once reaches its end frame and at every wrap of a loop.
+// A finished or paused timeline stays on its node, on its frame, and can be played again.
+//
+// Load it with LayoutLoader::create_timeline(path) and run it on the node of the same layout:
+//     node->run_action(timeline); timeline->play(0, false);
+
+#include "engine/Action.h"
+#include "engine/Geometry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// One key frame of a named node: the settings it has at that frame (only those given).
+struct TimelineKey {
+    int frame = 0;
+    bool has_position = false;
+    Vec2 position;
+    bool has_scale = false;
+    Vec2 scale{1, 1};
+    bool has_rotation = false;
+    float rotation = 0;
+    bool has_opacity = false;
+    float opacity = 255;
+    bool has_visible = false;
+    bool visible = true;
+};
+
+// What a layout file says of its timeline.
+struct TimelineData {
+    std::string path;
+    int last_frame = 0;  // frames run 0..last_frame
+    // Key frames by node name, each list sorted by frame.
+    std::map<std::string, std::vector<TimelineKey>> tracks;
+};
+
+class Timeline : public Action {
+public:
+    static constexpr double kFramesPerSecond = 60;
+
+    // Autoreleased; null data counts as an empty timeline (last frame 0).
+    static Timeline* create(std::shared_ptr<const TimelineData> data);
+
+    // Plays from a frame to the last frame / from a frame to an end frame (-1 or past the last
+    // frame: the last frame), once or looped. A start past the end starts at the end.
+    void play(int start_frame, bool loop);
+    void play(int start_frame, int end_frame, bool loop);
+    // Stops on a frame (its settings applied).
+    void pause_at(int frame);
+    // Stops / goes on where it is.
+    void pause();
+    void resume();
+
+    // Runs at the last frame: once for a play-once, at every wrap of a loop. Null removes it.
+    void set_last_frame_callback(std::function<void()> callback) {
+        last_frame_callback_ = std::move(callback);
+    }
+    void clear_last_frame_callback() { last_frame_callback_ = nullptr; }
+
+    int current_frame() const;
+    int start_frame() const { return start_; }
+    int end_frame() const { return end_; }
+    // The layout's last frame (its length).
+    int last_frame() const { return data_->last_frame; }
+    bool playing() const { return playing_; }
+    bool looping() const { return loop_; }
+    const std::string& path() const { return data_->path; }
+    // Frames per tick multiplier (1: 60 frames per second).
+    float time_speed() const { return speed_; }
+    void set_time_speed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+
+    // --- action hooks ---------------------------------------------------------------------
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    void update(float) override {}
+    // A timeline never finishes by itself as an action: it stays to be played again.
+    bool is_done() const override { return false; }
+    // Nothing to wait for while it is paused, finished or looping.
+    bool is_endless() const override { return loop_ || !playing_; }
+    // A copy of the data and the play state (not the callback).
+    Timeline* clone() const override;
+    Timeline* reverse() const override { return nullptr; }
+    std::string type_name() const override { return "Timeline"; }
+
+private:
+    explicit Timeline(std::shared_ptr<const TimelineData> data);
+    void apply();
+    void fire_last_frame();
+
+    std::shared_ptr<const TimelineData> data_;
+    int start_ = 0;
+    int end_ = 0;
+    double position_ = 0;  // in frames
+    bool playing_ = false;
+    bool loop_ = false;
+    float speed_ = 1;
+    unsigned generation_ = 0;  // counts play / pause calls, so a callback that replays stops a wrap
+    std::function<void()> last_frame_callback_;
+};
+
+}  // namespace eng

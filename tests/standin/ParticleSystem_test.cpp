@@ -1,0 +1,158 @@
+#include "engine/ParticleSystem.h"
+
+#include "engine/FileUtils.h"
+#include "engine/ParticleBatchNode.h"
+#include "engine/PropertyList.h"
+#include "engine/Scene.h"
+#include "testkit/Stage.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using eng::ParticleSystem;
+using eng::Value;
+using eng::ValueMap;
+
+class ParticleSystemTest : public tk::Stage {
+protected:
+    void SetUp() override {
+        tk::Stage::SetUp();
+        eng::FileUtils::set_asset_roots({writable() + "assets/"});
+        std::filesystem::create_directories(writable() + "assets/particle");
+    }
+    void put(const std::string& name, const ValueMap& definition) {
+        ASSERT_TRUE(eng::PropertyList::write_map(definition, writable() + "assets/" + name));
+    }
+};
+
+TEST_F(ParticleSystemTest, ASelfRemovingSystemLeavesWhenItsLastParticleIsGone) {
+    struct Case {
+        const char* what;
+        double duration, life, variance;
+        int frames_on_stage;  // frames it stays: (duration + life + variance) x 60
+    };
+    const Case cases[] = {
+        {"a burst", 0.1, 0.5, 0.2, 48},
+        {"no variance", 0.5, 1, 0, 90},
+        {"emits for two seconds", 2, 0.25, 0.25, 150},
+        {"over at once", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("particle/burst.plist", ValueMap{{"total", Value(30)},
+                                              {"duration", Value(c.duration)},
+                                              {"life", Value(c.life)},
+                                              {"life_variance", Value(c.variance)}});
+        ParticleSystem* p = ParticleSystem::create("particle/burst.plist");
+        ASSERT_NE(p, nullptr);
+        p->set_auto_remove_on_finish(true);
+        scene()->add_child(p);
+        if (c.frames_on_stage > 1) {
+            tk::tick(c.frames_on_stage - 1);
+            EXPECT_EQ(scene()->child_count(), 1u);
+            EXPECT_FALSE(p->finished());
+        }
+        tk::tick(1);
+        EXPECT_EQ(scene()->child_count(), 0u);
+        tk::tick(1);
+    }
+}
+
+TEST_F(ParticleSystemTest, AForeverSystemRunsUntilStoppedAndThenLivesOutItsParticles) {
+    put("particle/glow.plist", ValueMap{{"duration", Value(-1)}, {"life", Value(0.5)}});
+    ParticleSystem* p = ParticleSystem::create("particle/glow.plist");
+    p->set_auto_remove_on_finish(true);
+    scene()->add_child(p);
+    EXPECT_EQ(tk::run_until_idle(600), 0);  // nothing to wait for
+    tk::tick(600);
+    EXPECT_TRUE(p->active());
+    p->stop_system();
+    tk::tick(29);
+    EXPECT_EQ(scene()->child_count(), 1u);
+    EXPECT_FALSE(p->active());
+    tk::tick(1);
+    EXPECT_EQ(scene()->child_count(), 0u);
+}
+
+TEST_F(ParticleSystemTest, RunUntilIdleWaitsForASystemThatEnds) {
+    put("particle/puff.plist", ValueMap{{"duration", Value(0.5)}, {"life", Value(0.5)}});
+    ParticleSystem* p = ParticleSystem::create("particle/puff.plist");
+    scene()->add_child(p);
+    EXPECT_EQ(tk::run_until_idle(), 60);
+    EXPECT_TRUE(p->finished());
+    EXPECT_EQ(scene()->child_count(), 1u);  // not set to remove itself
+    p->reset_system();
+    EXPECT_FALSE(p->finished());
+    EXPECT_EQ(tk::run_until_idle(), 60);
+}
+
+TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIsSettable) {
+    put("particle/star.plist",
+        ValueMap{{"total", Value(80)},          {"speed", Value(120.5)},
+                 {"speed_variance", Value(10)}, {"gravity_x", Value(1)},
+                 {"gravity_y", Value(-300)},    {"position_variance_x", Value(4)},
+                 {"start_size", Value(32)},     {"end_size_variance", Value(2)},
+                 {"start_color", Value("1 0.5 0 1")}, {"additive", Value(true)},
+                 {"life", Value(2)}});
+    ParticleSystem* p = ParticleSystem::create("particle/star.plist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->total_particles(), 80);
+    EXPECT_EQ(p->speed(), 120.5f);
+    EXPECT_EQ(p->speed_var(), 10.0f);
+    EXPECT_EQ(p->gravity(), eng::Vec2(1, -300));
+    EXPECT_EQ(p->pos_var(), eng::Vec2(4, 0));
+    EXPECT_EQ(p->start_size(), 32.0f);
+    EXPECT_EQ(p->end_size(), 32.0f);  // the start size when not given
+    EXPECT_EQ(p->end_size_var(), 2.0f);
+    EXPECT_EQ(p->start_color(), eng::Color4F(1, 0.5f, 0, 1));
+    EXPECT_EQ(p->emission_rate(), 40.0f);  // total / life when not given
+    EXPECT_TRUE(p->additive());
+    EXPECT_EQ(p->duration(), ParticleSystem::kDurationInfinity);
+    p->set_total_particles(3);
+    EXPECT_EQ(p->total_particles(), 3);
+    p->set_total_particles(-1);
+    EXPECT_EQ(p->total_particles(), 0);
+}
+
+// A system class of the game: its own set-up after the base's.
+class Sparkle : public ParticleSystem {
+public:
+    static Sparkle* make(int total) {
+        auto* s = new Sparkle();
+        if (!s->initWithTotalParticles(total)) {
+            delete s;
+            return nullptr;
+        }
+        s->autorelease();
+        return s;
+    }
+    bool initWithTotalParticles(int total) override {
+        if (!ParticleSystem::initWithTotalParticles(total)) return false;
+        set_duration(0.25f);
+        set_life(0.25f);
+        set_auto_remove_on_finish(true);
+        ++inits;
+        return true;
+    }
+    int inits = 0;
+};
+
+TEST_F(ParticleSystemTest, AGameSystemInABatchRunsItsOwnSetUpAndRemovesItself) {
+    std::filesystem::create_directories(writable() + "assets/tex");
+    ASSERT_TRUE(tk::write_file(writable() + "assets/tex/particle_tex.png", "bytes"));
+    eng::ParticleBatchNode* batch = eng::ParticleBatchNode::create("tex/particle_tex.png", 500);
+    ASSERT_NE(batch, nullptr);
+    scene()->add_child(batch);
+    Sparkle* s = Sparkle::make(12);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->inits, 1);
+    s->set_texture_with_rect(batch->texture(), eng::Rect(0, 0, 16, 16));
+    batch->add_child(s);
+    EXPECT_EQ(batch->particle_count(), 12);
+    tk::tick(30);
+    EXPECT_EQ(batch->child_count(), 0u);
+}
+
+}  // namespace

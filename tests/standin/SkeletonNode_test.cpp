@@ -1,0 +1,139 @@
+#include "engine/SkeletonNode.h"
+
+#include "engine/AssetPolicy.h"
+#include "engine/FileUtils.h"
+#include "engine/Journal.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonData.h"
+#include "testkit/Stage.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::SkeletonData;
+using eng::SkeletonNode;
+
+class SkeletonNodeTest : public tk::Stage {
+protected:
+    void SetUp() override {
+        tk::Stage::SetUp();
+        eng::FileUtils::set_asset_roots({writable() + "assets/"});
+        std::filesystem::create_directories(writable() + "assets/spine/ad");
+        put("spine/ad/lihe.json", R"({"skins": ["default", "gold"],
+            "animations": {"act_open": 0.5, "act_normal": 1.0, "act_close": 0.25}})");
+        put("spine/ad/lihe.atlas", "");
+    }
+    void put(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(tk::write_file(writable() + "assets/" + name, text));
+    }
+    SkeletonNode* on_stage() {
+        SkeletonNode* s = SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+        EXPECT_NE(s, nullptr);
+        if (s) scene()->add_child(s);
+        return s;
+    }
+};
+
+TEST_F(SkeletonNodeTest, QueuedAnimationsStartWhenTheOneBeforeHasPlayedItsLength) {
+    SkeletonNode* s = on_stage();
+    std::vector<std::string> started, completed;
+    s->set_start_listener([&started](int, const std::string& n) { started.push_back(n); });
+    s->set_complete_listener([&completed](int, const std::string& n) { completed.push_back(n); });
+    ASSERT_TRUE(s->set_animation(0, "act_open", false));
+    ASSERT_TRUE(s->add_animation(0, "act_normal", true));
+    ASSERT_TRUE(s->add_animation(0, "act_close", false, 0.5f));
+    EXPECT_EQ(s->queued_animations(0), (std::vector<std::string>{"act_normal", "act_close"}));
+
+    tk::tick(29);
+    EXPECT_EQ(s->current_animation(0), "act_open");
+    tk::tick(1);  // 0.5 s: the opening has played
+    EXPECT_EQ(s->current_animation(0), "act_normal");
+    EXPECT_TRUE(s->current_loop(0));
+    tk::tick(89);  // one round of act_normal and most of the delay
+    EXPECT_EQ(s->current_animation(0), "act_normal");
+    tk::tick(1);  // 1 s + 0.5 s delay after it started
+    EXPECT_EQ(s->current_animation(0), "act_close");
+    tk::tick(60);
+    EXPECT_EQ(s->current_animation(0), "act_close");  // stays on its last frame
+    EXPECT_TRUE(s->complete(0));
+    EXPECT_EQ(started, (std::vector<std::string>{"act_open", "act_normal", "act_close"}));
+    EXPECT_EQ(completed, (std::vector<std::string>{"act_open", "act_normal", "act_close"}));
+
+    // Queued behind a loop already playing: after the round in progress.
+    s->set_animation(0, "act_normal", true);
+    tk::tick(75);  // 1.25 s: a quarter into the second round
+    s->add_animation(0, "act_open", false);
+    tk::tick(44);
+    EXPECT_EQ(s->current_animation(0), "act_normal");
+    tk::tick(1);
+    EXPECT_EQ(s->current_animation(0), "act_open");
+}
+
+TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
+    SkeletonNode* s = on_stage();
+    EXPECT_EQ(s->skin(), "default");
+    EXPECT_TRUE(s->set_skin("gold"));
+    EXPECT_FALSE(s->set_skin("silver"));
+    EXPECT_EQ(s->skin(), "gold");
+    s->set_animation(0, "act_normal", true);
+    EXPECT_FALSE(s->set_animation(0, "dance", true));
+    EXPECT_FALSE(s->add_animation(0, "bow", false));
+    EXPECT_EQ(s->current_animation(0), "act_normal");
+    EXPECT_TRUE(s->queued_animations(0).empty());
+    EXPECT_EQ(s->unknown_names(), (std::vector<std::string>{"silver", "dance", "bow"}));
+    EXPECT_TRUE(eng::Journal::contains("skeleton", "spine/ad/lihe.json unknown animation dance"));
+}
+
+TEST_F(SkeletonNodeTest, DataIsLoadedOnceAndSharedWithoutOwnership) {
+    std::unique_ptr<SkeletonData> girl = SkeletonData::load("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+    ASSERT_NE(girl, nullptr);
+    EXPECT_EQ(girl->animation_length("act_normal"), 1.0f);
+    EXPECT_EQ(girl->animation_length("nope"), -1.0f);
+    {
+        SkeletonNode* a = SkeletonNode::create_with_data(girl.get());
+        SkeletonNode* b = SkeletonNode::create_with_data(girl.get());
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->data(), b->data());
+        scene()->add_child(a);
+        scene()->add_child(b);
+        a->set_animation(0, "act_open", false);
+        b->set_animation(0, "act_normal", true);
+        tk::tick(10);
+        scene()->remove_all_children();
+        tk::tick(1);  // both nodes gone; the data stays with its owner
+    }
+    EXPECT_TRUE(girl->has_skin("gold"));
+    EXPECT_EQ(SkeletonData::shared("spine/ad/lihe.json", "spine/ad/lihe.atlas"),
+              SkeletonData::shared("spine/ad/lihe.json", "spine/ad/lihe.atlas"));
+}
+
+TEST_F(SkeletonNodeTest, MissingOrMalformedDataIsNullWhenStrictAndEmptyOtherwise) {
+    put("spine/broken.json", "{\"animations\": [");
+    put("spine/broken.atlas", "");
+    put("spine/lone.json", "{}");
+    const struct {
+        const char* json;
+        const char* atlas;
+        const char* noted;
+    } cases[] = {{"spine/nope.json", "spine/nope.atlas", "spine/nope.json"},
+                 {"spine/broken.json", "spine/broken.atlas", "spine/broken.json"},
+                 {"spine/lone.json", "spine/lone.atlas", "spine/lone.atlas"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        eng::AssetPolicy::set_strict(true);
+        EXPECT_EQ(SkeletonData::load(c.json, c.atlas), nullptr);
+        EXPECT_EQ(SkeletonNode::create_with_file(c.json, c.atlas), nullptr);
+        eng::AssetPolicy::set_strict(false);
+        SkeletonNode* s = SkeletonNode::create_with_file(c.json, c.atlas);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->data()->placeholder());
+        EXPECT_TRUE(eng::AssetPolicy::is_missing(c.noted));
+        EXPECT_FALSE(s->set_animation(0, "normal", true));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "engine/Timeline.h"
+
+#include "engine/AssetPolicy.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Journal.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "testkit/Stage.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::LayoutLoader;
+using eng::Node;
+using eng::Timeline;
+using eng::Vec2;
+
+// Layouts written into the test's own asset folder.
+class TimelineTest : public tk::Stage {
+protected:
+    void SetUp() override {
+        tk::Stage::SetUp();
+        eng::FileUtils::set_asset_roots({writable() + "assets/"});
+    }
+    void put(const std::string& name, const std::string& text) {
+        const std::string path = writable() + "assets/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(tk::write_file(path, text));
+    }
+    // A layout with `frames` frames and a node "box" moving from (0, 0) at frame 0 to (100, 50)
+    // at frame 20, hidden from frame 10 on.
+    void put_movie(int frames) {
+        put("csb/movie.csb", R"({"name": "movie", "frames": )" + std::to_string(frames) +
+                                 R"(, "children": [{"name": "box"}],
+               "timeline": {"box": [{"frame": 0, "pos": [0, 0], "visible": true},
+                                    {"frame": 10, "visible": false},
+                                    {"frame": 20, "pos": [100, 50]}]}})");
+    }
+    // The movie on stage with its timeline run on it, counting last-frame calls.
+    Timeline* start(int* calls) {
+        Node* root = LayoutLoader::create_node("csb/movie.csb");
+        EXPECT_NE(root, nullptr);
+        scene()->add_child(root);
+        Timeline* t = LayoutLoader::create_timeline("csb/movie.csb");
+        EXPECT_NE(t, nullptr);
+        root->run_action(t);
+        t->set_last_frame_callback([calls] { ++*calls; });
+        return t;
+    }
+};
+
+TEST_F(TimelineTest, PlaysAtSixtyFramesPerSecondWithTheLastFrameCallbackOncePerEndOrWrap) {
+    struct Case {
+        const char* what;
+        int start, end;
+        bool loop;
+        int ticks;
+        int frame;      // current frame after the ticks
+        int calls;      // last-frame callbacks so far
+        bool playing;
+    };
+    const Case cases[] = {
+        {"once, one tick short of the end", 0, -1, false, 59, 59, 0, true},
+        {"once, at the end", 0, -1, false, 60, 60, 1, false},
+        {"once, long after the end", 0, -1, false, 200, 60, 1, false},
+        {"once from a later frame", 45, -1, false, 15, 60, 1, false},
+        {"range once, inside", 20, 50, false, 29, 49, 0, true},
+        {"range once, at its end", 20, 50, false, 30, 50, 1, false},
+        {"end past the last frame means the last", 0, 500, false, 60, 60, 1, false},
+        {"start past the end starts at the end", 90, -1, false, 1, 60, 1, false},
+        {"loop, before the first wrap", 0, -1, true, 59, 59, 0, true},
+        {"loop, three wraps", 0, -1, true, 180, 0, 3, true},
+        {"loop of a range, two wraps and a bit", 10, 40, true, 65, 15, 2, true},
+    };
+    put_movie(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        Timeline* t = start(&calls);
+        t->play(c.start, c.end, c.loop);
+        tk::tick(c.ticks);
+        EXPECT_EQ(t->current_frame(), c.frame);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(t->playing(), c.playing);
+        scene()->remove_all_children();
+    }
+}
+
+TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesOn) {
+    put_movie(60);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    t->play(0, false);
+    tk::tick(1);  // the action starts on the node
+    t->pause_at(5);
+    Node* box = tk::find("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->position(), Vec2(25, 12.5f));  // linear between frames 0 and 20
+    EXPECT_TRUE(box->visible());
+    tk::tick(30);
+    EXPECT_EQ(t->current_frame(), 5);
+    EXPECT_FALSE(t->playing());
+
+    t->pause_at(15);
+    EXPECT_EQ(box->position(), Vec2(75, 37.5f));
+    EXPECT_FALSE(box->visible());  // visibility steps at its key, it does not fade
+    t->resume();
+    tk::tick(45);
+    EXPECT_EQ(t->current_frame(), 60);
+    EXPECT_EQ(box->position(), Vec2(100, 50));  // the last key holds after it
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd) {
+    put_movie(30);
+    Node* root = LayoutLoader::create_node("csb/movie.csb");
+    eng::Retained<Node> keep(root);  // kept off stage across ticks
+    Timeline* t = LayoutLoader::create_timeline("csb/movie.csb");
+    int calls = 0;
+    t->set_last_frame_callback([&calls] { ++calls; });
+    root->run_action(t);
+    t->play(0, false);  // before the node is on stage, as a dialog does in its init
+    tk::tick(100);
+    EXPECT_EQ(t->current_frame(), 0);
+    scene()->add_child(root);
+    tk::tick(30);
+    EXPECT_EQ(calls, 1);
+    // Still on its node, and idle: nothing to wait for.
+    EXPECT_EQ(tk::action_names(root), std::vector<std::string>{"Timeline"});
+    EXPECT_EQ(tk::run_until_idle(1), 0);
+
+    t->play(10, false);
+    EXPECT_NE(tk::run_until_idle(100), 0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(eng::Journal::texts("timeline"),
+              (std::vector<std::string>{"csb/movie.csb play 0-30 once",
+                                        "csb/movie.csb play 10-30 once"}));
+}
+
+TEST_F(TimelineTest, ALastFrameCallbackMayRemoveTheNodeOrReplayTheTimeline) {
+    put_movie(10);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    Node* root = tk::find("movie");
+    ASSERT_NE(root, nullptr);
+    t->set_last_frame_callback([&calls, root] {
+        ++calls;
+        root->remove_from_parent(true);
+    });
+    t->play(0, false);
+    tk::tick(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene()->child_count(), 0u);
+    tk::tick(5);
+
+    // A loop whose callback replays a range: the wraps left in that tick are not called.
+    int replays = 0;
+    Timeline* u = start(&calls);
+    u->set_last_frame_callback([&replays, u] {
+        ++replays;
+        u->play(2, 4, false);
+    });
+    u->play(0, true);
+    tk::tick(1);
+    eng::Director::instance()->tick(25.0 / 60);  // 2.5 rounds at once
+    EXPECT_EQ(replays, 1);
+    EXPECT_EQ(u->current_frame(), 2);
+    EXPECT_FALSE(u->looping());
+}
+
+TEST_F(TimelineTest, AMissingLayoutHasNoTimelineWhenStrictAndAnEmptyOneOtherwise) {
+    eng::AssetPolicy::set_strict(true);
+    EXPECT_EQ(LayoutLoader::create_timeline("csb/nope.csb"), nullptr);
+    eng::AssetPolicy::set_strict(false);
+    Timeline* t = LayoutLoader::create_timeline("csb/nope.csb");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->last_frame(), 0);
+    Node* n = Node::create();
+    scene()->add_child(n);
+    n->run_action(t);
+    int calls = 0;
+    t->set_last_frame_callback([&calls] { ++calls; });
+    t->play(45, false);  // a dialog's closing animation still ends, at the next tick
+    tk::tick(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(eng::AssetPolicy::is_missing("csb/nope.csb"));
+}
+
+}  // namespace
