@@ -142,6 +142,7 @@ void Director::reset() {
     animating_ = true;
     frames_ = 0;
     projection_ = Projection::kDefault;
+    depth_test_ = false;
     last_switch_ = "run";
     scheduler_->set_time_scale(1);
 }

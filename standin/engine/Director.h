@@ -40,6 +40,9 @@ public:
     void set_view(View* view);
     Projection projection() const { return projection_; }
     void set_projection(Projection projection) { projection_ = projection; }
+    // The depth test of drawing (off unless switched on; kept, nothing is drawn).
+    bool depth_test() const { return depth_test_; }
+    void set_depth_test(bool on) { depth_test_ = on; }
 
     // --- frame loop -----------------------------------------------------------------------
     double animation_interval() const { return interval_; }
@@ -95,6 +98,7 @@ private:
     bool animating_ = true;
     int64_t frames_ = 0;
     Projection projection_ = Projection::kDefault;
+    bool depth_test_ = false;
     View* view_ = nullptr;
 
     std::vector<Scene*> stack_;  // retained

@@ -58,6 +58,18 @@ Label* Label::create_with_system_font(const std::string& text, const std::string
     return make(Kind::kSystemFont, font, text, font_size, false);
 }
 
+Label* Label::create_with_char_map(const std::string& picture, int item_width, int item_height,
+                                   int start_char) {
+    Label* label = make(Kind::kCharMap, picture, "", 24, true);
+    if (label) {
+        label->item_width_ = std::max(0, item_width);
+        label->item_height_ = std::max(0, item_height);
+        label->start_char_ = start_char;
+        label->fit_size();
+    }
+    return label;
+}
+
 bool Label::init_label(Kind kind, const std::string& font, const std::string& text, float size) {
     if (!Node::init()) return false;
     set_anchor_point(Vec2(0.5f, 0.5f));
@@ -84,17 +96,27 @@ void Label::set_dimensions(const Size& box) {
     fit_size();
 }
 
+void Label::set_additional_kerning(float kerning) {
+    kerning_ = kerning;
+    fit_size();
+}
+
 void Label::fit_size() {
     if (dimensions_.width > 0 && dimensions_.height > 0) {
         set_content_size(dimensions_);
         return;
     }
     const size_t lines = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
-    set_content_size(Size(longest_line(text_) * font_size_ * 0.5f, lines * font_size_));
+    const size_t longest = longest_line(text_);
+    const bool cells = kind_ == Kind::kCharMap;
+    const float cell_width = cells ? static_cast<float>(item_width_) : font_size_ * 0.5f;
+    const float line_height = cells ? static_cast<float>(item_height_) : font_size_;
+    const float gaps = longest > 1 ? (longest - 1) * kerning_ : 0;
+    set_content_size(Size(std::max(0.0f, longest * cell_width + gaps), lines * line_height));
 }
 
 std::string Label::describe() const {
-    static const char* kKinds[] = {"bmfont", "ttf", "system"};
+    static const char* kKinds[] = {"bmfont", "ttf", "system", "charmap"};
     return std::string(" ") + kKinds[static_cast<int>(kind_)] + " text=\"" + text_ + "\"";
 }
 

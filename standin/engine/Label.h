@@ -1,7 +1,8 @@
 #pragma once
-// A text on screen: bitmap-font, TTF or system-font text. Nothing is drawn; the label keeps its
-// string, font and settings, and a rough content size (half the font size per character wide,
-// the font size high) so layouts and hit tests have something to work with.
+// A text on screen: bitmap-font, TTF, system-font or character-map text. Nothing is drawn; the
+// label keeps its string, font and settings, and a rough content size (half the font size per
+// character wide, the font size high; a character map's cell per character) so layouts and hit
+// tests have something to work with. Extra kerning widens each gap between two characters.
 
 #include "engine/Node.h"
 
@@ -9,7 +10,7 @@ namespace eng {
 
 class Label : public Node {
 public:
-    enum class Kind { kBitmapFont, kTTF, kSystemFont };
+    enum class Kind { kBitmapFont, kTTF, kSystemFont, kCharMap };
     enum class Align { kLeft, kCenter, kRight };
 
     // Null in strict mode when the font file is missing; otherwise noted as missing.
@@ -18,6 +19,11 @@ public:
                                   float font_size);
     static Label* create_with_system_font(const std::string& text, const std::string& font,
                                           float font_size);
+    // Characters cut from one picture in cells of item_width x item_height, the first cell
+    // showing start_char (number pictures: digits from "0"). Null in strict mode when the
+    // picture is missing; otherwise noted as missing. The text starts empty.
+    static Label* create_with_char_map(const std::string& picture, int item_width, int item_height,
+                                       int start_char);
 
     const std::string& string() const { return text_; }
     virtual void set_string(const std::string& text);
@@ -38,6 +44,13 @@ public:
         outline_size_ = size;
     }
     int outline_size() const { return outline_size_; }
+    // Points added between two neighbouring characters (may be negative).
+    float additional_kerning() const { return kerning_; }
+    void set_additional_kerning(float kerning);
+    // A character map's cell and first character (0 for other kinds).
+    int item_width() const { return item_width_; }
+    int item_height() const { return item_height_; }
+    int start_char() const { return start_char_; }
 
     std::string type_name() const override { return "Label"; }
     std::string describe() const override;
@@ -60,6 +73,10 @@ private:
     Size dimensions_;
     Color4B outline_color_;
     int outline_size_ = 0;
+    float kerning_ = 0;
+    int item_width_ = 0;
+    int item_height_ = 0;
+    int start_char_ = 0;
 };
 
 }  // namespace eng

@@ -181,9 +181,21 @@ class Builder {
 public:
     explicit Builder(const std::string& path) : includes_{path} {}
 
+    // The last build failed because the nodes nest deeper than the limit.
+    bool too_deep() const { return too_deep_; }
+
     // The node of an object and its subtree; null when something it needs is missing in strict
     // mode.
     Node* build(const json& j, int depth) {
+        if (nesting_ >= LayoutLoader::kMaxNesting) {
+            too_deep_ = true;
+            return nullptr;
+        }
+        struct Level {
+            int& n;
+            explicit Level(int& count) : n(++count) {}
+            ~Level() { --n; }
+        } level(nesting_);
         std::string kind = str_or(j, "kind", "Node");
         Node* node = kind == "Include" ? include(j, depth) : make(j, kind);
         if (!node) return nullptr;
@@ -399,6 +411,8 @@ private:
     }
 
     std::vector<std::string> includes_;  // the layouts being built, outermost first
+    int nesting_ = 0;                     // nodes being built, one inside the other
+    bool too_deep_ = false;
 };
 
 }  // namespace
@@ -411,6 +425,7 @@ Node* LayoutLoader::create_node(const std::string& path) {
     }
     Builder builder(path);
     Node* root = builder.build(doc, 0);
+    if (!root && builder.too_deep() && AssetPolicy::allow_missing(path)) return Node::create();
     if (!root) return nullptr;
     Journal::record("layout", path);
     return root;

@@ -33,6 +33,9 @@ public:
 
     // Includes nested deeper than this are refused (a cycle of includes).
     static constexpr int kMaxIncludeDepth = 16;
+    // A layout whose nodes nest deeper than this counts as malformed (so a hostile file cannot
+    // exhaust the stack).
+    static constexpr int kMaxNesting = 128;
 };
 
 }  // namespace eng

@@ -326,8 +326,10 @@ TEST_F(DirectorTest, ResetLeavesAFreshEngine) {
     director().set_visible_size(eng::Size(240, 320));
     director().scheduler()->set_time_scale(2);
     director().stop_animation();
+    director().set_depth_test(true);
     director().reset();
     EXPECT_EQ(director().visible_size(), eng::Size(480, 800));
+    EXPECT_FALSE(director().depth_test());
     EXPECT_EQ(director().scheduler()->time_scale(), 1);
     EXPECT_TRUE(director().animating());
     EXPECT_EQ(director().running_scene(), nullptr);

@@ -230,6 +230,31 @@ TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOth
     }
 }
 
+TEST_F(LayoutLoaderTest, NodesNestedTooDeepMakeTheLayoutMalformed) {
+    std::string deep;
+    const int levels = 100000;
+    for (int i = 0; i < levels; ++i) deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < levels; ++i) deep += "]}";
+    put("csb/deep.csb", deep);
+    AssetPolicy::set_strict(true);
+    EXPECT_EQ(LayoutLoader::create_node("csb/deep.csb"), nullptr);
+    AssetPolicy::set_strict(false);
+    Node* node = LayoutLoader::create_node("csb/deep.csb");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->child_count(), 0u);
+    EXPECT_TRUE(AssetPolicy::is_missing("csb/deep.csb"));
+
+    std::string fine;
+    for (int i = 0; i < LayoutLoader::kMaxNesting - 1; ++i) fine += R"({"children": [)";
+    fine += R"({"name": "leaf"})";
+    for (int i = 0; i < LayoutLoader::kMaxNesting - 1; ++i) fine += "]}";
+    put("csb/fine.csb", fine);
+    Node* ok = LayoutLoader::create_node("csb/fine.csb");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_NE(tk::find("leaf", ok), nullptr);
+}
+
 TEST_F(LayoutLoaderTest, ALayoutIsBuiltAnewAtEachLoad) {
     put("csb/a.csb", R"({"name": "a", "children": [{"name": "b", "pos": [1, 1]}]})");
     Node* first = LayoutLoader::create_node("csb/a.csb");

@@ -1,0 +1,98 @@
+#include "foundation/DialogPub.h"
+
+#include "engine/Director.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Timeline.h"
+#include "foundation/PUI.h"
+#include "manager/TiloManager.h"
+
+#include <algorithm>
+
+const char* const DialogPub::kBackdropName = "sprite_dialog_back";
+const char* const DialogPub::kOpenSound = "music/sound_dialog_out.mp3";
+
+namespace {
+
+constexpr float kTinyWidth = 241;
+constexpr float kTinyHeight = 321;
+
+// Leaves the parent now but lives to the end of the frame: a dialog closed from one of its own
+// button or timeline callbacks is still there when that callback returns.
+void leave_now(eng::Node* node) {
+    node->retain();
+    node->autorelease();
+    node->remove_from_parent(true);
+}
+
+}  // namespace
+
+DialogPub::DialogPub() = default;
+
+DialogPub::~DialogPub() {
+    if (counted()) give_count_back();
+}
+
+bool DialogPub::is_tiny_screen() {
+    const eng::Size size =
+        g != nullptr ? g->visible_size : eng::Director::instance()->visible_size();
+    return size.width < kTinyWidth && size.height < kTinyHeight;
+}
+
+void DialogPub::give_count_back() {
+    counted_ = false;
+    if (g != nullptr) g->open_dialog_count -= 1;
+}
+
+bool DialogPub::init() {
+    if (!eng::Layer::init()) return false;
+    listener = nullptr;
+    root = nullptr;
+    csb_name.clear();
+    close_start_frame = kDefaultCloseStartFrame;
+    close_end_frame = -1;
+    closing_ = false;
+
+    if (g != nullptr && !counted_) {
+        if (g->open_dialog_count < 0) g->open_dialog_count = 0;
+        g->open_dialog_count += 1;
+        counted_ = true;
+    }
+
+    of_init_ui();
+
+    if (is_tiny_screen())
+        if (eng::Node* backdrop = PUI::of_find_by_name(this, kBackdropName))
+            backdrop->remove_from_parent(true);
+
+    if (g != nullptr) g->play_sound(kOpenSound);
+    return true;
+}
+
+void DialogPub::of_close_dialog() {
+    if (closing_) return;
+    const bool was_counted = counted();
+    closing_ = true;
+    if (was_counted) give_count_back();
+
+    if (root != nullptr && !is_tiny_screen() && close_end_frame == -1) {
+        PUI::of_set_buttons_disabled(this);
+        eng::Timeline* timeline = eng::LayoutLoader::create_timeline(csb_name);
+        const int64_t start = std::max<int64_t>(0, close_start_frame);
+        // A timeline that ends before the closing frames would never call back: leave at once.
+        if (timeline != nullptr && start <= timeline->last_frame()) {
+            root->run_action(timeline);
+            timeline->set_last_frame_callback([this] { leave_now(this); });
+            timeline->play(static_cast<int>(start), false);
+            return;
+        }
+    }
+    leave_now(this);
+}
+
+void DialogPub::of_send_action(DialogAction action) {
+    if (listener != nullptr) {
+        listener->doDialogAction(this, action);
+    } else {
+        of_close_dialog();
+    }
+}
