@@ -10,7 +10,9 @@
 #include "engine/Journal.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Widget.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
@@ -236,10 +238,16 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (!node->visible_on_screen()) return fail(w[1] + " is hidden"), true;
         if (auto* item = dynamic_cast<eng::MenuItem*>(node); item && !item->enabled())
             return fail(w[1] + " is disabled"), true;
+        auto* widget = dynamic_cast<eng::Widget*>(node);
+        if (widget && !widget->can_take_touch()) return fail(w[1] + " is disabled"), true;
         const eng::Rect box = node->world_bounding_box();
         const eng::Vec2 at{box.mid_x(), box.mid_y()};
+        eng::Retained<eng::Node> keep(node);  // the click may remove it
+        const unsigned before = widget ? widget->click_count() : 0;
         events().dispatch_touch_began(kTouchId, at);
         events().dispatch_touch_ended(kTouchId, at);
+        if (widget && widget->click_count() == before)
+            return fail(w[1] + " did not take the click (something covers it)"), true;
     } else if (cmd == "key") {
         eng::KeyCode code = eng::KeyCode::kNone;
         if (n == 2 && w[1] == "back") {

@@ -27,6 +27,9 @@ Menu* Menu::create(const std::vector<MenuItem*>& items) {
 
 Menu::~Menu() {
     if (selected_) selected_->release();
+    if (!listener_) return;
+    if (listener_->registered()) Director::instance()->event_dispatcher()->remove_listener(listener_);
+    listener_->release();
 }
 
 bool Menu::init() {
@@ -35,6 +38,8 @@ bool Menu::init() {
     // The origin sits in the middle of the screen (the position places the lower-left corner).
     set_position(screen.width / 2, screen.height / 2);
     listener_ = EventListenerTouchOneByOne::create();
+    if (!listener_) return false;
+    listener_->retain();  // kept across a clean-up, so the menu can listen again when re-added
     listener_->set_swallow_touches(true);
     listener_->on_touch_began = [this](Touch* t, Event*) { return on_began(t->location()); };
     listener_->on_touch_moved = [this](Touch* t, Event*) { on_moved(t->location()); };
@@ -43,6 +48,14 @@ bool Menu::init() {
     Director::instance()->event_dispatcher()->add_listener_with_scene_graph_priority(listener_,
                                                                                      this);
     return true;
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    if (listener_ && !listener_->registered()) {
+        Director::instance()->event_dispatcher()->add_listener_with_scene_graph_priority(listener_,
+                                                                                         this);
+    }
 }
 
 void Menu::add_item(MenuItem* item, int z) { add_child(item, z); }

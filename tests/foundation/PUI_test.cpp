@@ -20,6 +20,8 @@
 #include "engine/Timeline.h"
 #include "foundation/NMStar.h"
 #include "foundation/PRandom.h"
+#include "platform/FakeOrvelPub.h"
+#include "platform/Registry.h"
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
 
@@ -747,6 +749,52 @@ TEST_F(PUITest, LargeNumberLabelsTakeTheirCellAndFitTheirHeight) {
         EXPECT_EQ(label->scale_y(), 2);
         EXPECT_EQ(label->local_z_order(), 4);
     }
+}
+
+// ---- Left over -----------------------------------------------------------------------------
+
+TEST_F(PUITest, TheNativeAdvertGetsTheNodesRectangleOnScreenInWholePoints) {
+    plat::FakeOrvelPub platform;
+    platform.install();
+    eng::Node* holder = add(root(), "holder");
+    holder->set_position(10.5f, 20.25f);
+    eng::Node* box = add(holder, "box");
+    box->set_content_size(eng::Size(100.75f, 50.5f));
+    box->set_position(5, 6);
+    PUI::of_show_ad_ori(box, true);
+    const eng::BridgeCall* call = plat::Registry::last("of_oriad_play");
+    ASSERT_NE(call, nullptr);
+    EXPECT_TRUE(call->found);
+    ASSERT_EQ(call->args.size(), 4u);
+    const int64_t expected[] = {15, 26, 100, 50};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(call->args[i].number, expected[i]) << i;
+    PUI::of_show_ad_ori(nullptr, true);
+    EXPECT_EQ(plat::Registry::calls_of("of_oriad_play").size(), 1u);
+}
+
+TEST_F(PUITest, MenuItemsArePlacedAndSizedLikeSprites) {
+    eng::Menu* menu = eng::Menu::create();
+    root()->add_child(menu);
+    eng::MenuItem* plain = eng::MenuItem::create([](eng::Node*) {});
+    PUI::of_set_menuitemimage(menu, plain, 3, 4, 2);
+    EXPECT_EQ(plain->parent(), menu);
+    EXPECT_EQ(plain->position(), eng::Vec2(3, 4));
+    EXPECT_EQ(plain->local_z_order(), 2);
+
+    eng::MenuItem* sized = eng::MenuItem::create([](eng::Node*) {});
+    sized->set_content_size(eng::Size(40, 20));
+    PUI::of_set_menuitemimage(menu, sized, 0, 0, 80, 0, 1);
+    EXPECT_EQ(sized->scale_x(), 2);
+    EXPECT_EQ(sized->scale_y(), 1);
+
+    eng::MenuItem* boxed = eng::MenuItem::create([](eng::Node*) {});
+    boxed->set_content_size(eng::Size(40, 20));
+    PUI::of_set_menuitemimage(menu, boxed, eng::Rect(10, 10, 20, 40), 1);
+    EXPECT_EQ(boxed->position(), eng::Vec2(20, 30));
+    EXPECT_EQ(boxed->scale_x(), 0.5f);
+    EXPECT_EQ(boxed->scale_y(), 2);
+    PUI::of_set_menuitemimage(nullptr, boxed, 0, 0, 1);
+    PUI::of_set_menuitemimage(menu, nullptr, 0, 0, 1);
 }
 
 }  // namespace

@@ -191,6 +191,22 @@ TEST_F(EventTest, AMenuActivatesTheItemUnderTheReleaseAndSwallowsTheTouch) {
     EXPECT_FALSE(tk::tap_node("nothing"));
 }
 
+TEST_F(EventTest, AMenuRemovedWithCleanUpAndAddedAgainStillHearsTouches) {
+    int clicks = 0;
+    eng::MenuItem* play = eng::MenuItem::create([&clicks](Node*) { ++clicks; });
+    play->set_content_size(eng::Size(40, 40));
+    eng::Menu* menu = eng::Menu::create(play);
+    menu->retain();
+    scene()->add_child(menu);
+    tk::tap(240, 400);
+    menu->remove_from_parent();  // with clean-up
+    tk::tap(240, 400);
+    scene()->add_child(menu);
+    tk::tap(240, 400);
+    menu->release();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(EventTest, AnImageItemShowsItsPicturePerState) {
     eng::MenuItemImage* item =
         eng::MenuItemImage::create("pic/none_a.png", "pic/none_b.png", "pic/none_c.png", nullptr);
