@@ -3,21 +3,14 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "foundation/PF.h"
+#include "foundation/PUI.h"
 #include "manager/TiloMagicOneCsb.h"
 
 #include <string>
 
 namespace {
 
-// The first node named exactly name in the subtree, the node itself first, depth first.
-eng::Node* find(eng::Node* node, const std::string& name) {
-    if (node == nullptr) return nullptr;
-    if (node->name() == name) return node;
-    for (eng::Node* child : node->children()) {
-        if (eng::Node* hit = find(child, name)) return hit;
-    }
-    return nullptr;
-}
+eng::Node* find(eng::Node* node, const std::string& name) { return PUI::of_find_by_name(node, name); }
 
 void show(eng::Node* below, const std::string& name, bool on) {
     if (eng::Node* node = find(below, name)) node->set_visible(on);
@@ -31,6 +24,13 @@ void TiloMagicButton::of_init_gaming(const TiloMagicOneCsb& booster) {
     if (eng::Node* pictures = find(button, "node_magic_normal")) {
         const std::string own = "magic_gaming_" + booster.name;
         for (eng::Node* child : pictures->children()) child->set_visible(child->name() == own);
+    }
+    // An in-level booster shows its selection glow, looping, under "node_magic_selected".
+    if (booster.kind == 1) {
+        PUI::of_create_movie_by_csb_repeatforever(
+            find(button, "node_magic_selected"),
+            "csb_effect1/effect_magic/csbeffect_magic_" + booster.name + "_selected.csb", 0, 0, 1,
+            1);
     }
 }
 

@@ -125,6 +125,24 @@ TEST_F(MagicButton, InitShowsTheBoostersOwnPicture) {
     EXPECT_EQ(pictures, std::vector<std::string>{"magic_gaming_bomb"});
 }
 
+TEST_F(MagicButton, AnInLevelBoosterLoopsItsGlowUnderTheSelectedPartAPreLevelOneDoesNot) {
+    eng::Node* selected = part("node_magic_selected");
+    TiloMagicOneCsb before("beforesame", 1200, 3, "pre-level");
+    before.kind = 2;
+    before.button = button.get();
+    before.of_init_gaming();
+    EXPECT_EQ(selected->children().size(), 1u);  // only the ring
+
+    TiloMagicOneCsb hammer("hammer", 1200, 3, "clear one");
+    hammer.button = button.get();
+    hammer.of_init_gaming();
+    ASSERT_EQ(selected->children().size(), 2u);
+    eng::Node* glow = selected->children()[1];
+    EXPECT_EQ(glow->name(), "csbeffect_magic_hammer_selected");
+    EXPECT_EQ(glow->local_z_order(), 1);
+    EXPECT_FALSE(glow->running_actions().empty());  // the looping timeline
+}
+
 TEST_F(MagicButton, NothingHappensWithoutAButton) {
     TiloMagicOneCsb hammer("hammer", 1200, 3, "clear one");
     hammer.of_init_gaming();
