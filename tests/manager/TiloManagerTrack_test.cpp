@@ -7,6 +7,7 @@
 #include "events/TiloCompetition.h"
 #include "events/TiloTreasure.h"
 #include "manager/TiloMagic.h"
+#include "manager/TiloRavikTrack.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
@@ -338,6 +339,100 @@ TEST_F(Analytics, MissingPlatformMethodSkipsTheRecord) {
     const auto calls = plat::Registry::calls_of("of_static_track_new_all_event");
     ASSERT_EQ(calls.size(), 2u);
     for (const auto& call : calls) EXPECT_FALSE(call.found);
+}
+
+}  // namespace
+
+namespace {
+
+// A level of the bundled main map started, played and won, as the level scene and its result
+// panel report it.
+class LevelRecords : public tk::GameFixture {
+protected:
+    void SetUp() override {
+        tk::GameFixture::SetUp();
+        platform.install();
+        manager().of_init_app_data();
+        manager().of_init_model("001");
+        TiloMagic& magic = *manager().magic;
+        magic.pub_money1 = 240;
+        magic.pub_life = 5;
+        const char* const names[] = {"beforelineline", "beforebombbomb", "beforesame",
+                                     "hammer",         "bomb",           "same"};
+        for (int i = 0; i < 6; ++i) magic.of_get_magic(names[i])->own_count = i + 1;
+        plat::Registry::clear_calls();
+    }
+    static std::vector<std::string> tracker_records() {
+        std::vector<std::string> texts;
+        for (const eng::BridgeCall& call : plat::Registry::calls_of("of_satcic_ravik_track"))
+            texts.push_back(call.args.at(0).text);
+        return texts;
+    }
+    static std::string head(const std::string& event, const std::string& page) {
+        return "u_event=" + event +
+               "\r\nu_level=1\r\nu_model=001\r\nu_resource_ver=\r\nu_activity=\r\n"
+               "u_coin_left=240\r\nu_page=" +
+               page +
+               "\r\nu_props_status=life,5;same,6;bomb,5;hammer,4;beforelineline,1;"
+               "beforebombbomb,2;beforesame,3;\r\n";
+    }
+
+    plat::FakeOrvelPub platform;
+};
+
+TEST_F(LevelRecords, StartedAndWonLevelSendsItsAnalyticsAndTrackerRecords) {
+    TiloManager& game = manager();
+    ASSERT_EQ(game.of_start(0), 1);
+    TiloRavikTrack& track = *game.ravik_track;
+    EXPECT_EQ(plat::Registry::last("of_satcic_ravik_set_level")->args.at(0).text, "1,001,,");
+
+    // The level scene's set-up and the start of play.
+    track.page = "longmap";
+    track.track_time_used = 0;
+    track.of_track_start();
+    track.page = "gaming";
+    game.of_track_level(101, 0);
+
+    // Five moves and one hammer; the score reaches the third star and the targets are met with
+    // fifteen moves left.
+    game.moves_used = 5;
+    game.moves_left = 15;
+    track.track_time_used = 48;
+    track.of_add_magic_used("hammer");
+    game.target->of_add_score(6000);
+    ASSERT_TRUE(game.target->is_passed());
+    game.targets_met = true;
+    game.remaining_count = game.moves_left;
+
+    // The win and the recorded result.
+    game.of_track_level(102, 0);
+    track.of_track_succ();
+    game.of_track_level(103, 0);
+
+    const std::vector<std::string> tracked = tracker_records();
+    ASSERT_EQ(tracked.size(), 3u);
+    EXPECT_EQ(tracked[0], head("level_start", "longmap"));
+    EXPECT_EQ(tracked[1], head("level_use_magic", "gaming") +
+                              "u_move_used=5\r\nu_time_used=48\r\nu_props_name=hammer\r\n"
+                              "u_props_used=1\r\n");
+    EXPECT_EQ(tracked[2], head("level_succ", "gaming") +
+                              "u_move_used=5\r\nu_move_left=15\r\nu_time_used=48\r\n"
+                              "u_stars_count=3\r\nu_score=6000\r\nu_magic_use=true\r\n"
+                              "u_magic_all=hammer,\r\n");
+
+    const std::vector<Sent> records = sent();
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        int64_t code, field3, field4;
+    } want[] = {{101, 0, 0}, {102, 5, 15}, {103, 0, 0}};  // all targets met: code 0, nothing left
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("record " + std::to_string(want[i].code));
+        const std::array<int64_t, 15> fields = {
+            want[i].code, 1, want[i].field3, want[i].field4, 240, 5, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+        EXPECT_EQ(records[i].fields, fields);
+        EXPECT_EQ(records[i].name, "NORMAL");
+    }
+    EXPECT_EQ(game.remaining_count, 0);
 }
 
 }  // namespace
