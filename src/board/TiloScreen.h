@@ -149,6 +149,24 @@ public:
     int of_cal_target_hardstone1(const std::string& level_text, std::int64_t& goal) const;
     int of_cal_target_bottle(const std::string& level_text, std::int64_t& goal) const;
 
+    // ---- tool targets (TiloScreenToolAims.cpp) ----
+    // Up to n fish targets, never p1 or p2 nor a cell a pending fish already aims at: cells that
+    // advance an open goal first (those holding something before empty ones), else any clearable
+    // cell, picked at random.
+    std::vector<CellPoint> of_get_fish_positions(CellPoint p1, CellPoint p2, int n,
+                                                 ToolDoingType kind);
+    std::vector<CellPoint> of_get_fish_positions(CellPoint p1, CellPoint p2);  // n 1, kind 0
+    // Whether hitting the cell at (row, col) helps an open goal of the level's targets; carpet
+    // tells that the blast spreads carpet. Always false on a board without targets.
+    bool of_is_target_area(int row, int col, const TiloCell& cell, ToolDoingType kind,
+                           bool carpet) const;
+    // Whether a pending fish activation already aims at the cell.
+    bool is_at_fish_aims(int row, int col) const;
+    // The colour a lone colour bomb clears: one of its neighbours' colours, else any colour.
+    int of_get_same_color_random(int row, int col) const;
+    // Every playable cell holding the colour, row-major, but p1 and p2.
+    std::vector<CellPoint> of_get_same_aims(int color, CellPoint p1, CellPoint p2) const;
+
     // ---- turn-end queries (TiloScreenTurnEnd.cpp) ----
     // The play controller asks these once the tiles have landed; they pick cells, draw chance and
     // arm cells, and leave the animation and the changes that follow to the controller.

@@ -18,6 +18,7 @@
 
 #include "board/CellPoint.h"
 #include "board/TiloCellClear.h"
+#include "board/ToolNeeding.h"
 #include "foundation/PR.h"
 
 class TiloScreen;
@@ -102,6 +103,72 @@ public:
     void do_clear_cell_by_magic(int row, int col, bool group_part, bool with_fruit);
     // Resets every record and the three tool matrices.
     void do_remove_clear_and_combine_status();
+
+    // ---- moves: classification, combination clears and the hint (TiloScreenClearSwap.cpp) ----
+    // What the move of (row1, col1) with (row2, col2) does, as a touch asks it: a double tap when
+    // both are the same cell, else the swap on the board's colours without the swappability and
+    // wall tests (the touch handler asks of_exists_bar itself).
+    ClearAction of_get_action(int row1, int col1, int row2, int col2);
+    // The swap of two side-by-side cells on the colour matrix M (restored before returning); with
+    // strict also refuses cells that cannot be swapped and swaps across a wall. Tool pairs first,
+    // then a colour bomb or wheel with a coloured cell, then a match or a moved double-tap tool.
+    ClearAction of_get_action(int row1, int col1, int row2, int col2, ColorMatrix& M, bool strict);
+    // A wall between the two cells; also true off the board or for cells not side by side.
+    bool of_exists_bar(int row1, int col1, int row2, int col2) const;
+    // Marks an accepted move, after the controller has exchanged the two cells' contents (p1 the
+    // touched cell, p2 its neighbour; the same cell twice for a double tap): resets the flags,
+    // records and pending lists of the board, runs the move's clear, the combination carpet rule
+    // and the neighbour blows. Returns the number of cells to clear (0 for action 0 or a position
+    // off the board).
+    int do_clear(CellPoint p1, CellPoint p2, ClearAction action);
+    // The combination clears; each is false, marking nothing, when a position is off the board.
+    bool do_clear_line_line(CellPoint p1, CellPoint p2);
+    bool do_clear_bomb_bomb(CellPoint p1, CellPoint p2);
+    bool do_clear_bomb_line(CellPoint p1, CellPoint p2);
+    bool do_clear_same(CellPoint p1, CellPoint p2);
+    bool do_clear_same_line(CellPoint p1, CellPoint p2);
+    bool do_clear_same_bomb(CellPoint p1, CellPoint p2);   // same_bomb_type 1: a second colour bomb
+    bool do_clear_same_bomb2(CellPoint p1, CellPoint p2);  // same_bomb_type 2, 3: bombs
+    bool do_clear_same_same(CellPoint p1, CellPoint p2);
+    bool do_clear_fish_same(CellPoint p1, CellPoint p2);
+    bool do_clear_fish_line(CellPoint p1, CellPoint p2);
+    bool do_clear_fish_bomb(CellPoint p1, CellPoint p2);
+    bool do_clear_fish_fish(CellPoint p1, CellPoint p2);
+    // A wheel with a coloured cell, line, bomb, colour bomb or fish (actions 13 to 17): the wheel
+    // takes the partner's tool and the direction towards it.
+    bool do_clear_wheel_pub(CellPoint p1, CellPoint p2, ClearAction action);
+    bool do_clear_wheel(CellPoint p1, CellPoint p2);
+    bool do_clear_wheel_line(CellPoint p1, CellPoint p2);
+    bool do_clear_wheel_bomb(CellPoint p1, CellPoint p2);
+    bool do_clear_wheel_same(CellPoint p1, CellPoint p2);
+    bool do_clear_wheel_fish(CellPoint p1, CellPoint p2);
+    bool do_clear_wheel_wheel(CellPoint p1, CellPoint p2);
+    // A tool combination made on carpet carpets both places and every cell marked so far.
+    void of_footcloth_by_exchange_tool(ClearAction action, CellPoint p1, CellPoint p2);
+    // Every cell clearable again with no pass flags; every record and tool mark reset.
+    void do_remove_clear_status_all();
+    // The hint: the tutorial's cells, or the guided booster's cells, or the lowest, leftmost
+    // possible move (two cells to swap, or one to double-tap); empty when no move exists.
+    std::vector<CellPoint> of_get_help_points();
+
+    // ---- tool blasts (TiloScreenClearTools.cpp) ----
+    // Marks what one pending activation hits, then the neighbour blows; false for kind 0.
+    bool do_need_tool_clearing(ToolNeeding& need);
+    bool do_need_tool_ending(ToolNeeding& need);  // nothing to do: true
+    // Reason 3 on the rest of p's row (column), nearest first on each side, p itself when own is
+    // set; false when p is off the board.
+    bool do_tool_line_row(CellPoint p, bool own);
+    bool do_tool_line_col(CellPoint p, bool own);
+    // Reason 4 on the 3 x 3 (big: 5 x 5) square around p, p itself spared.
+    bool do_tool_bomb(CellPoint p, bool big);
+    // Reason 4 on the four side neighbours of p.
+    bool do_tool_bomb_little(CellPoint p);
+    // Colour-bomb kinds 9, 10, 11 and 17: hit or convert every tile of the colour.
+    bool do_tool_same(ToolNeeding& need);
+    // Fish kinds 13 to 16: reason 6 on the fish's targets.
+    bool do_tool_fish(ToolNeeding& need);
+    // Bomb and line, kinds 7 (three rows) and 8 (three columns).
+    bool do_tool_bomb_line(ToolNeeding& need);
 
 private:
     // Index of the newest swap of p in swap_history, -1 when it was never swapped.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/BoardText.h"
+#include "board/TiloScreen.h"
 
 namespace board_picture {
 
@@ -57,6 +58,24 @@ inline std::string level(const std::vector<std::string>& rows, int colours = 5,
            std::to_string(column_count) + "[column_count]\n[color_count]" +
            std::to_string(colours) + "[color_count]\n" +
            sec("screen", sec("map", map) + sec("symbol", symbols)) + extra;
+}
+
+// The reasons queued on every record, drawn the same way: one field per cell, separated by
+// blanks; '.' for none, else the reasons in queued order (10 and above as 'a', 'b', 'c').
+inline std::string reasons(const TiloScreen& s) {
+    std::string out;
+    for (int r = s.row_count - 1; r >= 0; --r) {
+        for (int c = 0; c < s.column_count; ++c) {
+            std::string cell;
+            for (int x : s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].reasons) {
+                cell += x < 10 ? static_cast<char>('0' + x) : static_cast<char>('a' + x - 10);
+            }
+            out += cell.empty() ? "." : cell;
+            if (c + 1 < s.column_count) out += " ";
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace board_picture
