@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "LevelPrint.h"
+
 #include "engine/Application.h"
 #include "engine/AssetPolicy.h"
 #include "engine/Clock.h"
@@ -11,6 +13,8 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Widget.h"
+#include "manager/TiloManager.h"
+#include "manager/TiloStage.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -107,6 +111,9 @@ std::string Console::help() {
            "  clock SECONDS | clock +S  set the clock (seconds since the epoch) / move it on\n"
            "  date YYYYMMDD [HH:MM[:SS]] set the local date (and time of day; kept if omitted)\n"
            "  size W H                  set the visible size in points\n"
+           "  level N                   set up level N of the main stage list as the game does\n"
+           "                            and print it: board, moves or time, targets, stars\n"
+           "  level list | legend       the main stage list's levels / what the board shows\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -339,6 +346,24 @@ bool Console::execute(const std::vector<std::string>& w) {
         eng::Clock::set(static_cast<double>(t));
         out_ << "clock " << eng::Clock::local_date() << " (" << eng::Clock::epoch_seconds()
              << ")\n";
+    } else if (cmd == "level") {
+        if (n != 2) return fail("usage: level N | level list | level legend"), true;
+        if (w[1] == "legend") {
+            out_ << level_legend();
+            return true;
+        }
+        if (g == nullptr) return fail("the game's manager is not there"), true;
+        g->of_init_model("001");
+        if (w[1] == "list") {
+            for (const TiloStagePoint& p : g->stage->points)
+                out_ << p.level_no << " " << p.file_name << (p.opened ? "" : " (closed)") << "\n";
+            return true;
+        }
+        if (!to_count(w[1], count) || count < 1)
+            return fail("usage: level N | level list | level legend"), true;
+        if (g->of_start(static_cast<int>(count - 1)) != 1)
+            return fail("level " + w[1] + " cannot start"), true;
+        out_ << print_level(*g);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

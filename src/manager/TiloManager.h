@@ -22,6 +22,7 @@ class ShaderState;
 
 class TiloAchievement;
 class TiloAchievementOne;
+class TiloCell;
 class TiloBuildingLittle;
 class TiloChristmasDoubleCoin;
 class TiloChristmasPackage;
@@ -145,6 +146,35 @@ public:
     // Stores the first-run time on the first call, and reports the days used when the level is
     // the last one of the main map.
     void of_pub_cal_date_used(long level);
+
+    // ---- Level set-up and refill (TiloManagerLevel.cpp) ----------------------------------------
+    // The folder on external storage whose level files replace the packaged ones.
+    static constexpr const char* kOverrideFolder = "/sdcard/velmora_tilo/";
+
+    // Chooses the mode ("001" main map, "003" side mode): a new stage list from
+    // "screen/stages_" + mode with the mode's saved progress.
+    void of_init_model(const std::string& mode);
+    // Sets up the level at a stage-list index: its texts (variants and override), the ease rule,
+    // moves or time, both boards, the targets, the spawn tables and the per-level settings of the
+    // models. 1 when the level is set up. -1 when it cannot start (no such entry, a file name that
+    // is not a plain relative name, a main text shorter than 20 characters): then nothing has
+    // changed and the previous level, or none, is still the manager's.
+    int of_start(int index);
+    // The level after the current one.
+    int of_next();
+    // The current level again.
+    int of_retry();
+    // Opens the level after the current one when the group gate lets it: 1, else -1.
+    int of_open_next();
+    // The developer switch that opens every level, and the configured coin gift.
+    void of_set_test_data();
+    // The next scheduled cell of a generator (drop schedules by moves used), or null.
+    std::unique_ptr<TiloCell> of_create_cell_new_by_data(int row, int col);
+    // The cell a generator of the play board drops in: schedule, then its special kind, then the
+    // spawn odds (with the fruit forcing, the targets-met colours and the ease repeat). Null when
+    // the place is no generator; the caller asks again on a later frame.
+    std::unique_ptr<TiloCell> of_create_cell_new(int row, int col);
+    // ---- end of level set-up and refill ---------------------------------------------------------
 
     // ---- Level analytics and achievement payment (TiloManagerTrack.cpp) ----------------------
     // Each record is fifteen 32-bit integers and a text: the event, the level, the economy
