@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void TiloCellClear::of_add_reason(ClearReason reason, int symbol) {
-    reasons.push_back(reason);
-    if (symbols.size() + 1 < reasons.size()) symbols.resize(reasons.size() - 1, -1);
-    symbols.push_back(symbol);
-}
-
 bool TiloCellClear::of_has_reason(ClearReason reason) const {
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }

@@ -30,7 +30,11 @@ public:
     // Queues a hit that records no symbol.
     void of_add_reason(ClearReason reason) { reasons.push_back(reason); }
     // Queues a hit together with the symbol it found (symbol i belongs to reason i).
-    void of_add_reason(ClearReason reason, int symbol);
+    void of_add_reason(ClearReason reason, int symbol) {
+        if (symbols.size() < reasons.size()) symbols.resize(reasons.size(), -1);
+        reasons.push_back(reason);
+        symbols.push_back(symbol);
+    }
     // Whether any queued hit is this reason.
     bool of_has_reason(ClearReason reason) const;
     // Whether a hit recorded this symbol.

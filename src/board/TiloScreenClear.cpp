@@ -1,5 +1,6 @@
 #include "board/TiloScreenClear.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/TiloBoardSettings.h"
@@ -11,40 +12,243 @@ namespace {
 // The four neighbours in the order every blow visits them: right, left, up, down.
 constexpr int kAround[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
-// The longest run a board can hold, and room for two crossing runs.
-constexpr int kMaxRun = TiloScreen::kMaxRows + TiloScreen::kMaxColumns;
+// The longest run a board can hold.
+constexpr int kMaxRun = TiloScreen::kMaxRows > TiloScreen::kMaxColumns ? TiloScreen::kMaxRows
+                                                                       : TiloScreen::kMaxColumns;
 
 bool is_colour(int s) { return s >= 0 && s <= 7; }
 
-// M at a position, -1 off the matrix.
-int value_at(const ColorMatrix& M, int row, int col) {
-    if (row < 0 || col < 0 || static_cast<size_t>(row) >= M.size()) return -1;
-    const std::vector<int>& line = M[static_cast<size_t>(row)];
-    return static_cast<size_t>(col) < line.size() ? line[static_cast<size_t>(col)] : -1;
-}
+// A run cell: plain data, so the run buffers on the stack cost nothing to set up.
+struct RunCell {
+    int row, col;
+};
 
-void resize_matrix(ColorMatrix& M, int rows, int cols) {
-    M.assign(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(cols), -1));
-}
+// The matching rules read a colour matrix through one of two views: the pass's own scratch, or a
+// caller's ColorMatrix. at() is -1 off the board; take() removes a cell from the pool of a matrix
+// the caller lets the rules write.
+//
+// The scratch is row-major with a border of -1 around the board, so reads one cell beyond an edge
+// need no test: every walk along equal values stops at the border.
+struct FlatGrid {
+    int* v;
+    int rows, cols;
+    int stride() const { return cols + 2; }
+    int index(int r, int c) const { return (r + 1) * stride() + c + 1; }
+    int at(int r, int c) const { return v[index(r, c)]; }
+    void take(int r, int c) { v[index(r, c)] = -1; }
+};
 
-// A run of equal values through a start cell: the start, then the equal cells one way, then the
-// equal cells the other way. Appends to out and returns the number appended.
-int collect_run(const ColorMatrix& M, int rows, int cols, int row, int col, int dr, int dc,
-                CellPoint* out) {
-    const int v = value_at(M, row, col);
-    int n = 0;
-    out[n++] = CellPoint(row, col);
-    for (int r = row - dr, c = col - dc; r >= 0 && c >= 0 && r < rows && c < cols &&
-                                         value_at(M, r, c) == v;
-         r -= dr, c -= dc) {
-        out[n++] = CellPoint(r, c);
+struct NestedGrid {
+    const ColorMatrix* m;
+    ColorMatrix* writable;  // null for a read-only view
+    int rows, cols;
+    int at(int r, int c) const {
+        if (r < 0 || c < 0 || r >= rows || c >= cols || static_cast<size_t>(r) >= m->size()) {
+            return -1;
+        }
+        const std::vector<int>& line = (*m)[static_cast<size_t>(r)];
+        return static_cast<size_t>(c) < line.size() ? line[static_cast<size_t>(c)] : -1;
     }
-    for (int r = row + dr, c = col + dc; r >= 0 && c >= 0 && r < rows && c < cols &&
-                                         value_at(M, r, c) == v;
-         r += dr, c += dc) {
-        out[n++] = CellPoint(r, c);
+    void take(int r, int c) {
+        if (writable != nullptr && at(r, c) != -1) {
+            (*writable)[static_cast<size_t>(r)][static_cast<size_t>(c)] = -1;
+        }
+    }
+};
+
+// The cell at a position, null off the board.
+TiloCell* cell_at(const TiloScreen& s, int row, int col) {
+    if (row < 0 || col < 0 || row >= s.row_count || col >= s.column_count) return nullptr;
+    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get();
+}
+
+NestedGrid view(const ColorMatrix& M, int rows, int cols) { return {&M, nullptr, rows, cols}; }
+NestedGrid view(ColorMatrix& M, int rows, int cols) { return {&M, &M, rows, cols}; }
+
+// The square whose bottom-left cell is (row, col), when all four cells hold v; listed
+// bottom-left, top-left, top-right, bottom-right.
+template <class Grid>
+bool square_from(const Grid& g, int row, int col, int v, RunCell* out) {
+    if (row < 0 || col < 0 || row + 1 >= g.rows || col + 1 >= g.cols) return false;
+    if (g.at(row, col) != v || g.at(row + 1, col) != v || g.at(row + 1, col + 1) != v ||
+        g.at(row, col + 1) != v) {
+        return false;
+    }
+    out[0] = RunCell{row, col};
+    out[1] = RunCell{row + 1, col};
+    out[2] = RunCell{row + 1, col + 1};
+    out[3] = RunCell{row, col + 1};
+    return true;
+}
+
+// The first square holding the cell: as its bottom-left, bottom-right, top-left, top-right.
+template <class Grid>
+bool square_with(const Grid& g, int row, int col, RunCell* out) {
+    const int v = g.at(row, col);
+    if (v == -1) return false;
+    return square_from(g, row, col, v, out) || square_from(g, row, col - 1, v, out) ||
+           square_from(g, row - 1, col, v, out) || square_from(g, row - 1, col - 1, v, out);
+}
+
+template <class Grid>
+bool match_at(const Grid& g, int row, int col) {
+    const int v = g.at(row, col);
+    if (v == -1) return false;
+    int across = 0;
+    for (int c = col - 1; g.at(row, c) == v; --c) ++across;
+    for (int c = col + 1; g.at(row, c) == v; ++c) ++across;
+    if (across >= 2) return true;
+    int up_down = 0;
+    for (int r = row - 1; g.at(r, col) == v; --r) ++up_down;
+    for (int r = row + 1; g.at(r, col) == v; ++r) ++up_down;
+    if (up_down >= 2) return true;
+    // A square needs an equal neighbour both across and up or down.
+    if (across == 0 || up_down == 0) return false;
+    RunCell square[4];
+    return square_with(g, row, col, square);
+}
+
+// A run of equal values through a start cell: the start, then the equal cells one way (left or
+// down), then the equal cells the other way. Returns its length.
+template <class Grid>
+int collect_run(const Grid& g, int row, int col, int dr, int dc, RunCell* out) {
+    const int v = g.at(row, col);
+    int n = 0;
+    out[n++] = RunCell{row, col};
+    for (int r = row - dr, c = col - dc; g.at(r, c) == v; r -= dr, c -= dc) {
+        out[n++] = RunCell{r, c};
+    }
+    for (int r = row + dr, c = col + dc; g.at(r, c) == v; r += dr, c += dc) {
+        out[n++] = RunCell{r, c};
     }
     return n;
+}
+
+// Index of the newest swap of (row, col), -1 when it was never swapped.
+int swap_age(const std::vector<CellPoint>& history, int row, int col) {
+    for (size_t i = history.size(); i-- > 0;) {
+        if (history[i].row == row && history[i].col == col) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool holds_tool(const TiloScreen& s, int row, int col) {
+    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)]->of_get_tool() >= 1;
+}
+
+// Every run cell leaves the pool; the tool lands on the run cell swapped most recently, else on
+// the last one without a tool (a cell holding a tool keeps it), and the run's cells fly into it.
+template <class Grid>
+void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g,
+                    const RunCell* run, int n, int tool_code) {
+    int choice = -1;
+    int choice_age = -1;
+    for (int i = 0; i < n; ++i) {
+        const RunCell& p = run[i];
+        g.take(p.row, p.col);
+        if (holds_tool(s, p.row, p.col)) continue;
+        const int age = swap_age(history, p.row, p.col);
+        if (choice >= 0 && choice_age > age) continue;
+        choice = i;
+        choice_age = age;
+    }
+    if (choice < 0) return;
+    const CellPoint tool(run[choice].row, run[choice].col);
+    s.tool_create[static_cast<size_t>(tool.row)][static_cast<size_t>(tool.col)] = tool_code;
+    for (int i = 0; i < n; ++i) {
+        s.tool_source[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
+    }
+}
+
+// Length of the run through a cell along one axis.
+template <class Grid>
+int run_length(const Grid& g, int row, int col, int dr, int dc) {
+    const int v = g.at(row, col);
+    int n = 1;
+    for (int r = row - dr, c = col - dc; g.at(r, c) == v; r -= dr, c -= dc) ++n;
+    for (int r = row + dr, c = col + dc; g.at(r, c) == v; r += dr, c += dc) ++n;
+    return n;
+}
+
+// Within the pass's scan (rows from 0 up, columns from the left): whether the cell before this
+// one along an axis (left, or below) is still in the pool with the same colour. The scan met that
+// cell first, and the pool only shrinks, so a run it found too short is too short here as well.
+template <class Grid>
+bool run_seen_before(bool scanning, const Grid& g, int row, int col, int dr, int dc) {
+    return scanning && g.at(row - dr, col - dc) == g.at(row, col);
+}
+
+template <class Grid>
+bool combine_same_line(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row,
+                       int col, int need, bool scanning) {
+    if (g.at(row, col) == -1) return false;
+    const int length = need == 5 ? 5 : 4;
+    RunCell run[kMaxRun];
+    if (!run_seen_before(scanning, g, row, col, 0, 1) && run_length(g, row, col, 0, 1) >= length) {
+        // A horizontal four makes a column line.
+        const int n = collect_run(g, row, col, 0, 1, run);
+        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 2);
+        return true;
+    }
+    if (!run_seen_before(scanning, g, row, col, 1, 0) && run_length(g, row, col, 1, 0) >= length) {
+        const int n = collect_run(g, row, col, 1, 0, run);
+        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 1);
+        return true;
+    }
+    return false;
+}
+
+template <class Grid>
+bool combine_bomb(TiloScreen& s, Grid& g, int row, int col, bool scanning) {
+    if (g.at(row, col) == -1 || run_seen_before(scanning, g, row, col, 0, 1)) return false;
+    if (run_length(g, row, col, 0, 1) < 3) return false;
+    RunCell across[kMaxRun];
+    RunCell down[kMaxRun];
+    const int n = collect_run(g, row, col, 0, 1, across);
+    for (int i = 0; i < n; ++i) {
+        const RunCell x = across[i];
+        if (run_length(g, x.row, x.col, 1, 0) < 3) continue;
+        const int m = collect_run(g, x.row, x.col, 1, 0, down);
+        // The bomb goes on the crossing cell, whatever it holds.
+        for (const auto& [cells, count] : {std::make_pair(across, n), std::make_pair(down, m)}) {
+            for (int j = 0; j < count; ++j) {
+                g.take(cells[j].row, cells[j].col);
+                s.tool_source[static_cast<size_t>(cells[j].row)]
+                             [static_cast<size_t>(cells[j].col)] = CellPoint(x.row, x.col);
+            }
+        }
+        s.tool_create[static_cast<size_t>(x.row)][static_cast<size_t>(x.col)] = 4;
+        return true;
+    }
+    return false;
+}
+
+template <class Grid>
+bool combine_fish(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row,
+                  int col) {
+    RunCell square[4];
+    if (!square_with(g, row, col, square)) return false;
+    place_run_tool(s, history, g, square, 4, 6);
+    return true;
+}
+
+std::vector<CellPoint> to_points(const RunCell* square) {
+    return {CellPoint(square[0].row, square[0].col), CellPoint(square[1].row, square[1].col),
+            CellPoint(square[2].row, square[2].col), CellPoint(square[3].row, square[3].col)};
+}
+
+// Whether a walk from the cell along its own colour reaches a carpet; the cell's own carpet does
+// not count.
+template <class Grid>
+bool carpet_in_line(const Grid& carpets, const Grid& colours, int row, int col) {
+    const int v = colours.at(row, col);
+    if (v == -1) return false;
+    for (const auto& d : kAround) {
+        for (int r = row + d[0], c = col + d[1]; colours.at(r, c) == v; r += d[0], c += d[1]) {
+            if (carpets.at(r, c) == 1) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -52,11 +256,13 @@ int collect_run(const ColorMatrix& M, int rows, int cols, int row, int col, int 
 TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* board,
                                  std::vector<CellPoint> swaps)
     : rows(row_count), cols(column_count), screen(board), swap_history(std::move(swaps)) {
-    resize_matrix(pool_, rows, cols);
-    resize_matrix(cleared_, rows, cols);
-    resize_matrix(carpets_, rows, cols);
-    resize_matrix(area_marks_, rows, cols);
-    area_points_.reserve(static_cast<size_t>(rows * cols));
+    // Each scratch matrix has a border of one cell around the board.
+    const auto bordered = static_cast<size_t>((rows + 2) * (cols + 2));
+    pool_.assign(bordered, -1);
+    cleared_.assign(bordered, -1);
+    carpets_.assign(bordered, 0);
+    reached_.assign(bordered, 0);
+    area_.reserve(static_cast<size_t>(rows * cols));
 }
 
 // ---- marking pass ----
@@ -72,31 +278,34 @@ int TiloScreenClear::do_clear_auto(bool falling) {
 
 int TiloScreenClear::do_clear_by_status() { return do_clear_by_status(false); }
 
-void TiloScreenClear::fill_color_matrix(ColorMatrix& M) const {
-    for (int r = 0; r < rows; ++r) {
-        std::vector<int>& line = M[static_cast<size_t>(r)];
-        for (int c = 0; c < cols; ++c) {
-            const TiloCell& cell = *screen->cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            line[static_cast<size_t>(c)] = cell.moving ? -1 : cell.of_get_color();
-        }
+namespace {
+
+// The board's colours into a bordered scratch matrix, falling cells as -1; the border stays -1.
+void fill_colours(const TiloScreen& s, FlatGrid& g) {
+    for (int r = 0; r < g.rows; ++r) {
+        const auto& line = s.cells[static_cast<size_t>(r)];
+        int* out = g.v + g.index(r, 0);
+        for (const auto& cell : line) *out++ = cell->moving ? -1 : cell->of_get_color();
     }
 }
 
+}  // namespace
+
 int TiloScreenClear::do_clear_by_status(bool falling) {
     TiloScreen& s = *screen;
-    ColorMatrix& M = pool_;
-    fill_color_matrix(M);
+    FlatGrid M{pool_.data(), rows, cols};
+    fill_colours(s, M);
+    const bool matching = TiloBoardSettings::shared().auto_match;
 
     // A colour bomb waits for the other activated tools: it clears whatever colour is left after
     // them.
     bool other_tool_active = false;
-    for (int r = 0; r < rows && !other_tool_active; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    for (const auto& line : s.cells) {
+        for (const auto& cell : line) {
+            const TiloCell& k = *cell;
             if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear && k.activated && k.tool >= 1 &&
                 k.tool <= 7 && k.tool != 5) {
                 other_tool_active = true;
-                break;
             }
         }
     }
@@ -125,12 +334,12 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (of_match(M, r, c)) {
+                } else if (matching && match_at(M, r, c)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
             if (rec.reasons.empty()) {
-                M[static_cast<size_t>(r)][static_cast<size_t>(c)] = -1;
+                M.take(r, c);
             } else {
                 ++counted;
             }
@@ -138,46 +347,47 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     }
 
     // Working copies: the colours to be cleared and the carpets.
+    cleared_ = pool_;
+    FlatGrid A{cleared_.data(), rows, cols};
+    FlatGrid C{carpets_.data(), rows, cols};
+    bool any_carpet = false;
     for (int r = 0; r < rows; ++r) {
-        const auto R = static_cast<size_t>(r);
-        cleared_[R] = M[R];
         for (int c = 0; c < cols; ++c) {
-            const auto C = static_cast<size_t>(c);
-            const TiloCell& k = *s.cells[R][C];
-            carpets_[R][C] = (k.kind == 1 && k.footcloth == 1) ? 1 : 0;
-            s.tool_create[R][C] = 0;
-            s.tool_area_size[R][C] = 0;
+            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
+            const TiloCell& k = *s.cells[R][Col];
+            const bool carpet = k.kind == 1 && k.footcloth == 1;
+            carpets_[static_cast<size_t>(C.index(r, c))] = carpet ? 1 : 0;
+            any_carpet = any_carpet || carpet;
+            s.tool_create[R][Col] = 0;
+            s.tool_area_size[R][Col] = 0;
         }
     }
 
     // Carpet spreads along the matched lines it lies on.
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows && any_carpet; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (cleared_[static_cast<size_t>(r)][static_cast<size_t>(c)] == -1) continue;
-            if (of_footcolth_by_match(carpets_, cleared_, r, c)) {
+            if (A.at(r, c) != -1 && carpet_in_line(C, A, r, c)) {
                 s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].footcloth = 1;
             }
         }
     }
 
-    // Tools, one kind after the other so the bigger shape wins a shared cell.
-    for (int pass = 0; pass < 4; ++pass) {
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (M[static_cast<size_t>(r)][static_cast<size_t>(c)] == -1) continue;
-                switch (pass) {
-                    case 0:
-                        of_match_combine_same_line(M, r, c, 5);
-                        break;
-                    case 1:
-                        of_match_combine_bomb(M, r, c);
-                        break;
-                    case 2:
-                        of_match_combine_fish(M, r, c);
-                        break;
-                    default:
-                        of_match_combine_same_line(M, r, c, 1);
-                        break;
+    // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
+    // line, crossing runs, squares, four in a line.
+    if (matching) {
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    if (M.at(r, c) == -1) continue;
+                    if (pass == 0) {
+                        combine_same_line(s, swap_history, M, r, c, 5, true);
+                    } else if (pass == 1) {
+                        combine_bomb(s, M, r, c, true);
+                    } else if (pass == 2) {
+                        combine_fish(s, swap_history, M, r, c);
+                    } else {
+                        combine_same_line(s, swap_history, M, r, c, 1, true);
+                    }
                 }
             }
         }
@@ -187,21 +397,32 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     // of it covers all of it.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), C = static_cast<size_t>(c);
-            if (s.tool_create[R][C] <= 0) continue;
-            const long size =
-                PR::of_find_area(cleared_, r, c, area_marks_, rows, cols, area_points_);
-            s.tool_area_size[R][C] = static_cast<int>(size);
+            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
+            if (s.tool_create[R][Col] <= 0) continue;
+            // The four-connected cells of the same value in A; the border stops the walk.
+            const int v = A.at(r, c);
+            std::fill(reached_.begin(), reached_.end(), 0);
+            area_.clear();
+            area_.emplace_back(r, c);
+            reached_[static_cast<size_t>(A.index(r, c))] = 1;
             bool carpet = false;
-            for (const PRPoint& p : area_points_) {
-                if (carpets_[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)] == 1) {
-                    carpet = true;
-                    break;
+            for (size_t i = 0; i < area_.size(); ++i) {
+                const CellPoint p = area_[i];
+                if (C.at(p.row, p.col) == 1) carpet = true;
+                for (const auto& d : kAround) {
+                    const int nr = p.row + d[0], nc = p.col + d[1];
+                    if (A.at(nr, nc) != v) continue;
+                    int& seen = reached_[static_cast<size_t>(A.index(nr, nc))];
+                    if (seen) continue;
+                    seen = 1;
+                    area_.emplace_back(nr, nc);
                 }
             }
+            s.tool_area_size[R][Col] = static_cast<int>(area_.size());
             if (!carpet) continue;
-            for (const PRPoint& p : area_points_) {
-                s.cell_clears[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)].footcloth = 1;
+            for (const CellPoint& p : area_) {
+                s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth =
+                    1;
             }
         }
     }
@@ -212,57 +433,32 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
 bool TiloScreenClear::of_match(const ColorMatrix& M, int row, int col) const {
     if (!TiloBoardSettings::shared().auto_match) return false;
-    if (row < 0 || col < 0 || row >= rows || col >= cols) return false;
-    const int v = value_at(M, row, col);
-    if (v == -1) return false;
-
-    int n = 0;
-    for (int c = col - 1; c >= 0 && value_at(M, row, c) == v; --c) ++n;
-    for (int c = col + 1; c < cols && value_at(M, row, c) == v; ++c) ++n;
-    if (n >= 2) return true;
-    n = 0;
-    for (int r = row - 1; r >= 0 && value_at(M, r, col) == v; --r) ++n;
-    for (int r = row + 1; r < rows && value_at(M, r, col) == v; ++r) ++n;
-    if (n >= 2) return true;
-    return !of_match_box4(M, row, col).empty();
+    return match_at(view(M, rows, cols), row, col);
 }
 
 std::vector<CellPoint> TiloScreenClear::of_match_box4_left_down(const ColorMatrix& M, int row,
                                                                 int col, int color) const {
-    if (row < 0 || col < 0 || row + 1 >= rows || col + 1 >= cols) return {};
-    if (value_at(M, row, col) != color || value_at(M, row + 1, col) != color ||
-        value_at(M, row + 1, col + 1) != color || value_at(M, row, col + 1) != color) {
-        return {};
-    }
-    return {CellPoint(row, col), CellPoint(row + 1, col), CellPoint(row + 1, col + 1),
-            CellPoint(row, col + 1)};
+    RunCell square[4];
+    if (!square_from(view(M, rows, cols), row, col, color, square)) return {};
+    return to_points(square);
 }
 
 std::vector<CellPoint> TiloScreenClear::of_match_box4(const ColorMatrix& M, int row,
                                                       int col) const {
-    if (row < 0 || col < 0 || row >= rows || col >= cols) return {};
-    const int v = value_at(M, row, col);
-    if (v == -1) return {};
-    // The cell as bottom-left, bottom-right, top-left, top-right corner.
-    const int corners[4][2] = {{row, col}, {row, col - 1}, {row - 1, col}, {row - 1, col - 1}};
-    for (const auto& corner : corners) {
-        std::vector<CellPoint> square = of_match_box4_left_down(M, corner[0], corner[1], v);
-        if (!square.empty()) return square;
-    }
-    return {};
-}
-
-int TiloScreenClear::swap_age(const CellPoint& p) const {
-    for (size_t i = swap_history.size(); i-- > 0;) {
-        if (swap_history[i] == p) return static_cast<int>(i);
-    }
-    return -1;
+    RunCell square[4];
+    if (!square_with(view(M, rows, cols), row, col, square)) return {};
+    return to_points(square);
 }
 
 void TiloScreenClear::of_set_combine_position(CellPoint& current, CellPoint& candidate) const {
-    const TiloCell* k = screen->of_cell(candidate.row, candidate.col);
-    if (k == nullptr || k->of_get_tool() >= 1) return;
-    if (current.is_valid() && swap_age(current) > swap_age(candidate)) return;
+    if (!screen->is_on_board(candidate.row, candidate.col) ||
+        holds_tool(*screen, candidate.row, candidate.col)) {
+        return;
+    }
+    if (current.is_valid() && swap_age(swap_history, current.row, current.col) >
+                                  swap_age(swap_history, candidate.row, candidate.col)) {
+        return;
+    }
     current = candidate;
 }
 
@@ -274,99 +470,32 @@ void TiloScreenClear::of_match_combine_set_source_pos(const std::vector<CellPoin
     }
 }
 
-void TiloScreenClear::place_run_tool(ColorMatrix& M, const CellPoint* run, int n, int tool_code) {
-    CellPoint choice;
-    int choice_age = -1;
-    for (int i = 0; i < n; ++i) {
-        const CellPoint& p = run[i];
-        M[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)] = -1;
-        // The tool lands on the run cell swapped most recently, else on the last one without a
-        // tool; a cell holding a tool keeps it.
-        if (screen->cells[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)]->of_get_tool() >=
-            1) {
-            continue;
-        }
-        const int age = swap_age(p);
-        if (choice.is_valid() && choice_age > age) continue;
-        choice = p;
-        choice_age = age;
-    }
-    if (!choice.is_valid()) return;
-    screen->tool_create[static_cast<size_t>(choice.row)][static_cast<size_t>(choice.col)] =
-        tool_code;
-    for (int i = 0; i < n; ++i) {
-        screen->tool_source[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] =
-            choice;
-    }
-}
-
 bool TiloScreenClear::of_match_combine_same_line(ColorMatrix& M, int row, int col, int need) {
-    if (row < 0 || col < 0 || row >= rows || col >= cols || value_at(M, row, col) == -1) {
-        return false;
-    }
-    const int length = need == 5 ? 5 : 4;
-    CellPoint run[kMaxRun];
-
-    int n = collect_run(M, rows, cols, row, col, 0, 1, run);
-    if (n >= length) {
-        // A horizontal four makes a column line.
-        place_run_tool(M, run, n, need == 5 ? 5 : 2);
-        return true;
-    }
-    n = collect_run(M, rows, cols, row, col, 1, 0, run);
-    if (n >= length) {
-        place_run_tool(M, run, n, need == 5 ? 5 : 1);
-        return true;
-    }
-    return false;
+    NestedGrid g = view(M, rows, cols);
+    return combine_same_line(*screen, swap_history, g, row, col, need, false);
 }
 
 bool TiloScreenClear::of_match_combine_bomb(ColorMatrix& M, int row, int col) {
-    if (row < 0 || col < 0 || row >= rows || col >= cols || value_at(M, row, col) == -1) {
-        return false;
-    }
-    CellPoint across[kMaxRun];
-    CellPoint down[kMaxRun];
-    const int n = collect_run(M, rows, cols, row, col, 0, 1, across);
-    if (n < 3) return false;
-    for (int i = 0; i < n; ++i) {
-        const CellPoint x = across[i];
-        const int m = collect_run(M, rows, cols, x.row, x.col, 1, 0, down);
-        if (m < 3) continue;
-        // The bomb goes on the crossing cell, whatever it holds.
-        for (int j = 0; j < n; ++j) {
-            M[static_cast<size_t>(across[j].row)][static_cast<size_t>(across[j].col)] = -1;
-            screen->tool_source[static_cast<size_t>(across[j].row)]
-                               [static_cast<size_t>(across[j].col)] = x;
-        }
-        for (int j = 0; j < m; ++j) {
-            M[static_cast<size_t>(down[j].row)][static_cast<size_t>(down[j].col)] = -1;
-            screen->tool_source[static_cast<size_t>(down[j].row)]
-                               [static_cast<size_t>(down[j].col)] = x;
-        }
-        screen->tool_create[static_cast<size_t>(x.row)][static_cast<size_t>(x.col)] = 4;
-        return true;
-    }
-    return false;
+    NestedGrid g = view(M, rows, cols);
+    return combine_bomb(*screen, g, row, col, false);
 }
 
 bool TiloScreenClear::of_match_combine_fish(ColorMatrix& M, int row, int col) {
-    const std::vector<CellPoint> square = of_match_box4(M, row, col);
-    if (square.size() != 4) return false;
-    place_run_tool(M, square.data(), 4, 6);
-    return true;
+    NestedGrid g = view(M, rows, cols);
+    return combine_fish(*screen, swap_history, g, row, col);
 }
 
 bool TiloScreenClear::of_have_matched() {
-    ColorMatrix& M = pool_;
-    fill_color_matrix(M);
+    FlatGrid M{pool_.data(), rows, cols};
+    fill_colours(*screen, M);
+    const bool matching = TiloBoardSettings::shared().auto_match;
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
             const TiloCell& k = *screen->cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             // The marking pass leaves a fruit under moving oil on its exit: asking about it here
             // too keeps the fall from running passes that clear nothing.
             if (k.is_goods() && k.exit && k.moveoil < 1) return true;
-            if (of_match(M, r, c)) return true;
+            if (matching && match_at(M, r, c)) return true;
         }
     }
     return false;
@@ -374,17 +503,7 @@ bool TiloScreenClear::of_have_matched() {
 
 bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const ColorMatrix& colours,
                                             int row, int col) const {
-    if (row < 0 || col < 0 || row >= rows || col >= cols) return false;
-    const int v = value_at(colours, row, col);
-    if (v == -1) return false;
-    for (const auto& d : kAround) {
-        for (int r = row + d[0], c = col + d[1];
-             r >= 0 && c >= 0 && r < rows && c < cols && value_at(colours, r, c) == v;
-             r += d[0], c += d[1]) {
-            if (value_at(carpets, r, c) == 1) return true;
-        }
-    }
-    return false;
+    return carpet_in_line(view(carpets, rows, cols), view(colours, rows, cols), row, col);
 }
 
 // ---- neighbour blows and resets ----
@@ -407,13 +526,22 @@ bool TiloScreenClear::do_exp_around() {
             if (rec.reasons.empty()) continue;
             const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
+            // Most tiles have only tiles around them: look once before asking each blow.
+            bool obstacle = false, layer = false;
+            for (const auto& d : kAround) {
+                const TiloCell* n = cell_at(s, r + d[0], c + d[1]);
+                if (n == nullptr) continue;
+                obstacle = obstacle || n->symbol == 9 || n->symbol == 11;
+                layer = layer || n->symbol == 10 || n->oil > 0;
+            }
+            if (!obstacle && !layer) continue;
             const ClearReason sym = k.of_get_clear_symbol_reason(rec);
             const ClearReason lock = k.of_get_clear_lock_reason(rec);
-            if (sym == 1 || sym == 5) {
+            if (obstacle && (sym == 1 || sym == 5)) {
                 do_exp_around_stone(r, c, rec);
                 do_exp_around_move_stone(r, c, rec);
             }
-            if (sym == 1 || sym == 3 || sym == 4 || sym == 5 || lock == 1 || lock == 4) {
+            if (layer && (sym == 1 || sym == 3 || sym == 4 || sym == 5 || lock == 1 || lock == 4)) {
                 do_exp_around_chocolate(r, c, rec);
                 do_exp_around_oil(r, c, rec);
             }
@@ -425,7 +553,7 @@ bool TiloScreenClear::do_exp_around() {
 bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record) {
     for (const auto& d : kAround) {
         const int r = row + d[0], c = col + d[1];
-        const TiloCell* k = screen->of_cell(r, c);
+        const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 9 || k->hits <= 0) continue;
         const int sub = k->subtype;
         if (sub == 0) {
@@ -452,11 +580,11 @@ bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& recor
 }
 
 bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& record) {
-    const TiloCell* source = screen->of_cell(row, col);
+    const TiloCell* source = cell_at(*screen, row, col);
     const bool source_tool = source != nullptr && source->tool >= 1 && source->tool <= 7;
     for (const auto& d : kAround) {
         const int r = row + d[0], c = col + d[1];
-        TiloCell* k = screen->of_cell(r, c);
+        TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 11 || k->move_hits <= 0) continue;
         if (k->move_type != 0 && k->move_type != 2 && k->move_type != 4) continue;
         if (k->move_type == 4) {
@@ -483,7 +611,7 @@ bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& 
 bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& record) {
     for (const auto& d : kAround) {
         const int r = row + d[0], c = col + d[1];
-        const TiloCell* k = screen->of_cell(r, c);
+        const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 10 || k->chocolate <= 0) continue;
         blow(r, c, 1, record);
     }
@@ -493,7 +621,7 @@ bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& r
 bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record) {
     for (const auto& d : kAround) {
         const int r = row + d[0], c = col + d[1];
-        const TiloCell* k = screen->of_cell(r, c);
+        const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->oil <= 0) continue;
         if (!screen->cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].reasons.empty()) {
             continue;
@@ -506,7 +634,7 @@ bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record)
 bool TiloScreenClear::do_exp_around_cake(int row, int col, TiloCellClear& record) {
     for (const auto& d : kAround) {
         const int r = row + d[0], c = col + d[1];
-        const TiloCell* k = screen->of_cell(r, c);
+        const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 11 || k->move_hits <= 0) continue;
         blow(r, c, 1, record);
     }
@@ -523,7 +651,7 @@ bool TiloScreenClear::do_clear_wind() {
 }
 
 void TiloScreenClear::do_clear_cell_by_magic(int row, int col, bool group_part, bool with_fruit) {
-    TiloCell* k = screen->of_cell(row, col);
+    TiloCell* k = cell_at(*screen, row, col);
     if (k == nullptr || k->kind != 1 || k->wind > 0) return;
     if (!with_fruit && (k->symbol == 12 || k->symbol == 13) && k->moveoil < 1) return;
     TiloCellClear& rec = screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];

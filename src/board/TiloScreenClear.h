@@ -19,7 +19,6 @@
 #include "board/CellPoint.h"
 #include "board/TiloCellClear.h"
 #include "board/ToolNeeding.h"
-#include "foundation/PR.h"
 
 class TiloScreen;
 
@@ -171,20 +170,14 @@ public:
     bool do_tool_bomb_line(ToolNeeding& need);
 
 private:
-    // Index of the newest swap of p in swap_history, -1 when it was never swapped.
-    int swap_age(const CellPoint& p) const;
-    // Places the tool of a run (placement rule) and points the run's cells at it. Every run cell
-    // leaves the pool.
-    void place_run_tool(ColorMatrix& M, const CellPoint* run, int n, int tool_code);
-    // The board's colours into M, falling cells as -1.
-    void fill_color_matrix(ColorMatrix& M) const;
     // Queues reason on the record at (row, col) and passes on the source record's delay.
     void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
 
-    // Scratch of the marking pass, sized once so a pass allocates nothing.
-    ColorMatrix pool_;      // M: colours still free to make tools
-    ColorMatrix cleared_;   // A: colours of the cells to be cleared, -1 elsewhere
-    ColorMatrix carpets_;   // C: 1 on playable places with carpet
-    ColorMatrix area_marks_;
-    std::vector<PRPoint> area_points_;
+    // Scratch of the marking pass, rows x cols each, row-major, sized once so that a pass
+    // allocates nothing.
+    std::vector<int> pool_;      // M: colours still free to make tools
+    std::vector<int> cleared_;   // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<int> carpets_;   // C: 1 on playable places with carpet
+    std::vector<int> reached_;   // cells of the area around a new tool
+    std::vector<CellPoint> area_;
 };

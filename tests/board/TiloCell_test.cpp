@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "board/CellState.h"
 #include "foundation/PRandom.h"
 #include "testkit/TestKit.h"
 
@@ -814,6 +816,508 @@ TEST_F(TiloCellTest, FinishBonusCountsOnlyRealTools) {
         c.tool = k.tool;
         EXPECT_EQ(c.of_get_tool_award_finish(), k.bonus) << k.symbol << "/" << k.tool;
     }
+}
+
+// ---- damage ----
+
+struct DamageCase {
+    const char* name;
+    Setup setup;                       // the cell before
+    std::vector<ClearReason> reasons;  // the record applied
+    bool took;                         // do_clear's answer
+    Setup expect;                      // applied to a copy of the cell before: the cell after
+};
+
+void tile(TiloCell& c, int colour) { c.symbol = colour; }
+void stone(TiloCell& c, int subtype, int hits) {
+    c.symbol = 9;
+    c.subtype = subtype;
+    c.hits = hits;
+}
+
+TEST_F(TiloCellTest, ClearRecordStrikesLayerByLayer) {
+    const DamageCase cases[] = {
+        // Jelly.
+        {"a tile on two jelly layers loses one layer with the tile",
+         [](TiloCell& c) {
+             tile(c, 2);
+             c.jelly = 2;
+         },
+         {1, 1, 3},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.jelly = 1;
+         }},
+        {"an empty place loses a jelly layer per line, bomb or direct hit, and says no effect",
+         [](TiloCell& c) { c.jelly = 3; },
+         {3, 3, 3},
+         false,
+         [](TiloCell& c) { c.jelly = 0; }},
+        {"colour-bomb and stone-group blows leave the jelly of an empty place",
+         [](TiloCell& c) { c.jelly = 2; },
+         {5, 2, 9, 7, 12},
+         false,
+         [](TiloCell&) {}},
+        {"fish and pie blows take jelly from an empty place",
+         [](TiloCell& c) { c.jelly = 3; },
+         {6, 8, 1},
+         false,
+         [](TiloCell& c) { c.jelly = 0; }},
+        // Lock and oil.
+        {"a lock takes the first blow and the tile stays",
+         [](TiloCell& c) {
+             tile(c, 1);
+             c.lock = 2;
+         },
+         {1, 1},
+         true,
+         [](TiloCell& c) { c.lock = 1; }},
+        {"oil goes after the lock",
+         [](TiloCell& c) {
+             tile(c, 1);
+             c.oil = 1;
+         },
+         {3},
+         true,
+         [](TiloCell& c) { c.oil = 0; }},
+        {"moving oil absorbs before the lock",
+         [](TiloCell& c) {
+             tile(c, 1);
+             c.moveoil = 2;
+             c.lock = 1;
+         },
+         {1},
+         true,
+         [](TiloCell& c) { c.moveoil = 1; }},
+        {"an activated tool sheds lock, oil and moving oil and is used up by one blow",
+         [](TiloCell& c) {
+             tile(c, 3);
+             c.tool = 1;
+             c.lock = 2;
+             c.oil = 1;
+             c.activated = true;
+         },
+         {1},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.lock = 0;
+             c.oil = 0;
+             c.activated = false;
+         }},
+        {"an activated tool is used up by its blows and leaves the jelly to its own blast",
+         [](TiloCell& c) {
+             tile(c, 3);
+             c.tool = 2;
+             c.jelly = 2;
+             c.activated = true;
+         },
+         {1, 3, 3},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.activated = false;
+         }},
+        // Bombs.
+        {"a fresh bomb survives its first blow, armed and not clearable",
+         [](TiloCell& c) {
+             tile(c, 4);
+             c.tool = 4;
+             c.bomb_state = 1;
+             c.jelly = 1;
+             c.color2 = 2;
+         },
+         {1, 1},
+         true,
+         [](TiloCell& c) {
+             c.bomb_state = 2;
+             c.can_clear = false;
+             c.activated = true;
+             c.jelly = 0;
+             c.color2 = -1;
+         }},
+        {"a bomb of a bomb pair arms its double blast",
+         [](TiloCell& c) {
+             tile(c, 4);
+             c.tool = 4;
+             c.bomb_state = 3;
+         },
+         {1},
+         true,
+         [](TiloCell& c) {
+             c.bomb_state = 4;
+             c.can_clear = false;
+             c.second_blast = true;
+             c.activated = true;
+         }},
+        {"a bomb used in a combination goes at once",
+         [](TiloCell& c) {
+             tile(c, 4);
+             c.tool = 4;
+             c.bomb_state = 1;
+             c.combined = true;
+         },
+         {1},
+         true,
+         [](TiloCell& c) { c.symbol = -1; }},
+        {"a bomb that blasted once goes with its next blow",
+         [](TiloCell& c) {
+             tile(c, 4);
+             c.tool = 4;
+             c.bomb_state = 2;
+             c.activated = true;
+         },
+         {1},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.activated = false;
+         }},
+        {"an armed bomb that cannot be cleared ignores the record",
+         [](TiloCell& c) {
+             tile(c, 4);
+             c.tool = 4;
+             c.bomb_state = 2;
+             c.can_clear = false;
+         },
+         {1, 3},
+         false,
+         [](TiloCell&) {}},
+        {"an emptied cell drops its second colour, flags and collectable",
+         [](TiloCell& c) {
+             tile(c, 0);
+             c.color2 = 3;
+             c.second_blast = true;
+             c.collect = 4;
+         },
+         {1},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.color2 = -1;
+             c.second_blast = false;
+             c.collect = 0;
+         }},
+        // Stones.
+        {"a plain stone takes every queued hit and only its last one counts",
+         [](TiloCell& c) { stone(c, 0, 3); },
+         {1, 1},
+         false,
+         [](TiloCell& c) { c.hits = 1; }},
+        {"a plain stone's last hit removes it",
+         [](TiloCell& c) { stone(c, 0, 2); },
+         {1, 4, 1},
+         true,
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"a factory keeps its last hit",
+         [](TiloCell& c) { stone(c, 30, 2); },
+         {1, 1, 1},
+         false,
+         [](TiloCell& c) { c.hits = 1; }},
+        {"a charge stone without hits ignores blows",
+         [](TiloCell& c) { stone(c, 40, 0); },
+         {1, 3},
+         false,
+         [](TiloCell&) {}},
+        {"a covering part ignores blows",
+         [](TiloCell& c) {
+             stone(c, 80, 1);
+             c.covering = 1;
+         },
+         {1, 4},
+         false,
+         [](TiloCell&) {}},
+        {"a pie part loses one hit per phase",
+         [](TiloCell& c) { stone(c, 11, 3); },
+         {1, 3},
+         true,
+         [](TiloCell& c) { c.hits = 2; }},
+        {"a pie part at its last hit waits for the armed last blow",
+         [](TiloCell& c) { stone(c, 12, 1); },
+         {1, 4, 8},
+         false,
+         [](TiloCell&) {}},
+        {"the armed pie part breaks with its last blow",
+         [](TiloCell& c) {
+             stone(c, 13, 1);
+             c.final_blow = true;
+         },
+         {8},
+         true,
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"a stone-group part goes down to its last hit without effect",
+         [](TiloCell& c) { stone(c, 21, 3); },
+         {2, 2, 2},
+         false,
+         [](TiloCell& c) { c.hits = 1; }},
+        {"the armed stone-group part breaks with reason 10 only",
+         [](TiloCell& c) {
+             stone(c, 22, 1);
+             c.final_blow = true;
+         },
+         {2, 8, 10},
+         true,
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"armed mushrooms break with reason 11",
+         [](TiloCell& c) {
+             stone(c, 70, 1);
+             c.final_blow = true;
+         },
+         {1, 11},
+         true,
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"an untouched lotus takes no hit",
+         [](TiloCell& c) { stone(c, 90, 2); },
+         {1, 1},
+         false,
+         [](TiloCell&) {}},
+        {"a touched lotus loses one hit per phase however often it is hit",
+         [](TiloCell& c) {
+             stone(c, 90, 2);
+             c.lotus_touched = 1;
+         },
+         {1, 1, 1},
+         false,
+         [](TiloCell& c) {
+             c.hits = 1;
+             c.lotus_touched = 0;
+         }},
+        {"a big stone's anchor takes at most four hits per phase",
+         [](TiloCell& c) {
+             stone(c, 100, 1);
+             c.bigstone_type = 2;
+             c.bigstone_anchor = 1;
+             c.bigstone_hits = 9;
+         },
+         {1, 1, 1, 1, 1, 1},
+         true,
+         [](TiloCell& c) { c.bigstone_hits = 5; }},
+        {"a big stone's other cells ignore direct hits",
+         [](TiloCell& c) {
+             stone(c, 100, 1);
+             c.bigstone_type = 2;
+             c.bigstone_hits = 9;
+         },
+         {1, 3},
+         false,
+         [](TiloCell&) {}},
+        // Chocolate and moving obstacles.
+        {"chocolate loses one layer per phase",
+         [](TiloCell& c) {
+             c.symbol = 10;
+             c.chocolate = 2;
+         },
+         {1, 1},
+         true,
+         [](TiloCell& c) { c.chocolate = 1; }},
+        {"chocolate's last layer empties the place",
+         [](TiloCell& c) {
+             c.symbol = 10;
+             c.chocolate = 1;
+         },
+         {3},
+         true,
+         [](TiloCell& c) {
+             c.chocolate = 0;
+             c.symbol = -1;
+         }},
+        {"a moving stone loses a hit",
+         [](TiloCell& c) {
+             c.symbol = 11;
+             c.move_hits = 2;
+         },
+         {4},
+         true,
+         [](TiloCell& c) { c.move_hits = 1; }},
+        {"an empty bottle fills from a direct hit only",
+         [](TiloCell& c) {
+             c.symbol = 11;
+             c.move_type = 4;
+             c.move_hits = 2;
+         },
+         {3, 1},
+         true,
+         [](TiloCell& c) {
+             c.move_hits = 1;
+             c.bottle_color = 0;
+         }},
+        {"a bug is never cleared by a record",
+         [](TiloCell& c) {
+             c.symbol = 11;
+             c.move_type = 1;
+             c.move_hits = 1;
+         },
+         {1, 4},
+         false,
+         [](TiloCell&) {}},
+        // Fruit and wind.
+        {"fruit goes only with a direct hit",
+         [](TiloCell& c) { c.symbol = 12; },
+         {3, 4, 1},
+         true,
+         [](TiloCell& c) { c.symbol = -1; }},
+        {"a line blows a standing wind off and the place ignores the rest",
+         [](TiloCell& c) {
+             c.wind = 2;
+             c.jelly = 2;
+         },
+         {3, 3},
+         true,
+         [](TiloCell& c) { c.wind = 1; }},
+        {"a blown-off wind ignores the record",
+         [](TiloCell& c) {
+             c.wind = 1;
+             c.jelly = 1;
+         },
+         {3},
+         false,
+         [](TiloCell&) {}},
+        {"a wind moving in sweeps a locked tile away",
+         [](TiloCell& c) {
+             tile(c, 2);
+             c.lock = 2;
+             c.oil = 1;
+         },
+         {12},
+         true,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.lock = 0;
+             c.oil = 0;
+         }},
+        {"a wind moving in sweeps a moving stone away without effect",
+         [](TiloCell& c) {
+             c.symbol = 11;
+             c.move_hits = 3;
+         },
+         {12},
+         false,
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.move_hits = 0;
+         }},
+        {"a place that is not playable takes nothing",
+         [](TiloCell& c) {
+             c.kind = 0;
+             c.jelly = 1;
+         },
+         {1},
+         false,
+         [](TiloCell&) {}},
+    };
+    for (const DamageCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TiloCell cell;
+        k.setup(cell);
+        TiloCell expected = cell;
+        k.expect(expected);
+        TiloCellClear record;
+        record.reasons = k.reasons;
+        EXPECT_EQ(cell.do_clear(record), k.took);
+        EXPECT_EQ(damage_state(cell), damage_state(expected));
+    }
+}
+
+TEST_F(TiloCellTest, MovingOilAndALockTakeOnePhaseEach) {
+    TiloCell cell;
+    cell.symbol = 2;
+    cell.moveoil = 2;
+    cell.lock = 1;
+    const std::string phases[] = {"moveoil 1 lock 1 symbol 2", "moveoil 0 lock 1 symbol 2",
+                                  "moveoil 0 lock 0 symbol 2", "moveoil 0 lock 0 symbol -1"};
+    for (const std::string& after : phases) {
+        TiloCellClear record;
+        record.reasons = {1, 1, 1, 1};
+        EXPECT_TRUE(cell.do_clear(record));
+        EXPECT_EQ("moveoil " + std::to_string(cell.moveoil) + " lock " +
+                      std::to_string(cell.lock) + " symbol " + std::to_string(cell.symbol),
+                  after);
+    }
+}
+
+TEST_F(TiloCellTest, SymbolAndLockReasonsFollowTheLayers) {
+    TiloCellClear record;
+    record.reasons = {3, 1, 5};
+    TiloCell cell;
+    cell.symbol = 1;
+    EXPECT_EQ(cell.of_get_clear_symbol_reason(record), 3);
+    EXPECT_EQ(cell.of_get_clear_lock_reason(record), 0);
+    cell.lock = 1;
+    cell.oil = 1;
+    EXPECT_EQ(cell.of_get_clear_symbol_reason(record), 5);
+    EXPECT_EQ(cell.of_get_clear_lock_reason(record), 3);
+    cell.lock = 3;
+    EXPECT_EQ(cell.of_get_clear_symbol_reason(record), 0);  // not enough hits to reach it
+    cell.symbol = 9;
+    EXPECT_EQ(cell.of_get_clear_symbol_reason(record), 0);
+    EXPECT_EQ(cell.of_get_clear_lock_reason(record), 0);
+    record.reasons.clear();
+    cell.symbol = 1;
+    EXPECT_EQ(cell.of_get_clear_lock_reason(record), 0);
+}
+
+TEST_F(TiloCellTest, SecondColourSwapsOnlyBetweenTwoColours) {
+    TiloCell cell;
+    cell.symbol = 1;
+    cell.color2 = 4;
+    EXPECT_TRUE(cell.do_color2());
+    EXPECT_EQ(cell.symbol, 4);
+    EXPECT_EQ(cell.color2, 1);
+    cell.color2 = -1;
+    EXPECT_FALSE(cell.do_color2());
+    cell.color2 = 2;
+    cell.symbol = 9;
+    EXPECT_FALSE(cell.do_color2());
+    cell.symbol = 3;
+    cell.kind = 2;
+    EXPECT_FALSE(cell.do_color2());
+}
+
+TEST_F(TiloCellTest, FallenAwayContentLeavesThePlaceLayers) {
+    TiloCell cell;
+    cell.symbol = 9;
+    cell.subtype = 0;
+    cell.hits = 2;
+    cell.tool = 4;
+    cell.bomb_state = 2;
+    cell.lock = 1;
+    cell.moveoil = 1;
+    cell.haveobstacle = "A";
+    cell.havetool = 2;
+    cell.collect = 3;
+    cell.jelly = 2;
+    cell.footcloth = 1;
+    cell.wall_up = true;
+    cell.generator = true;
+    EXPECT_TRUE(cell.do_clear_symbol_for_down());
+    EXPECT_EQ(cell.symbol, -1);
+    EXPECT_EQ(cell.tool, -1);
+    EXPECT_EQ(cell.of_get_tool(), 0);
+    EXPECT_EQ(cell.hits + cell.lock + cell.moveoil + cell.havetool + cell.collect + cell.bomb_state,
+              0);
+    EXPECT_EQ(cell.haveobstacle, "0");
+    EXPECT_FALSE(cell.timer_fresh);
+    EXPECT_EQ(cell.jelly, 2);
+    EXPECT_EQ(cell.footcloth, 1);
+    EXPECT_TRUE(cell.wall_up);
+    EXPECT_TRUE(cell.generator);
 }
 
 }  // namespace

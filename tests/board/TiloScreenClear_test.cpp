@@ -1,11 +1,15 @@
 #include "board/TiloScreenClear.h"
 
+#include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/BoardPicture.h"
 #include "board/BoardText.h"
+#include "board/CellState.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
 #include "testkit/TestKit.h"
@@ -126,6 +130,573 @@ TEST_F(TiloScreenClearTest, MatchShapesMakeTheirToolsOnTheMostRecentlySwappedCel
             EXPECT_EQ(rec.symbols, std::vector<int>{5});
         }
     }
+}
+
+// Applies every record the way the play controller does (row-major), then resets the records.
+void apply_phase(TiloScreen& s) {
+    for (int r = 0; r < s.row_count; ++r) {
+        for (int c = 0; c < s.column_count; ++c) {
+            TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (!rec.reasons.empty()) s.of_cell(r, c)->do_clear(rec);
+        }
+    }
+    s.screen_clear->do_remove_clear_and_combine_status();
+}
+
+// Colour 0 matches along row 1 beside the place X at (1, 3); nothing else matches.
+const std::vector<std::string> kBesideMatch = {
+    "2121",
+    "1212",
+    "000X",
+    "2121",
+};
+
+using BoardSetup = std::function<void(TiloScreen&, TiloCell& x)>;
+
+struct BlowCase {
+    const char* name;
+    char x;                            // what the picture puts at X
+    BoardSetup setup;                  // more on the board, X given
+    CellPoint watch;                   // the cell looked at
+    std::vector<ClearReason> queued;   // its record after the marking pass
+    std::function<void(TiloCell&)> expect;  // applied to its state before: the state after
+};
+
+TEST_F(TiloScreenClearTest, ANeighbouringClearBlowsEachObstacleByItsKind) {
+    const CellPoint X(1, 3);
+    auto none = [](TiloScreen&, TiloCell&) {};
+    const BlowCase cases[] = {
+        {"a plain stone takes a hit", 'S',
+         [](TiloScreen&, TiloCell& x) { x.hits = 2; }, X, {1},
+         [](TiloCell& c) { c.hits = 1; }},
+        {"a plain stone's last hit breaks it", 'S', none, X, {1},
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"a stone of another colour is spared", 'S',
+         [](TiloScreen&, TiloCell& x) { x.stone_color = 3; }, X, {}, [](TiloCell&) {}},
+        {"a stone of the match's colour breaks", 'S',
+         [](TiloScreen&, TiloCell& x) { x.stone_color = 0; }, X, {1},
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"a stone-group part takes its own blow, without effect", 'S',
+         [](TiloScreen&, TiloCell& x) {
+             x.subtype = 21;
+             x.hits = 3;
+         },
+         X, {2}, [](TiloCell& c) { c.hits = 2; }},
+        {"a hard stone is spared before its last hit", 'S',
+         [](TiloScreen&, TiloCell& x) {
+             x.subtype = 60;
+             x.hits = 2;
+         },
+         X, {}, [](TiloCell&) {}},
+        {"a hard stone at its last hit breaks", 'S',
+         [](TiloScreen&, TiloCell& x) { x.subtype = 60; }, X, {1},
+         [](TiloCell& c) {
+             c.hits = 0;
+             c.symbol = -1;
+             c.subtype = -1;
+         }},
+        {"a charge stone is never blown", 'S',
+         [](TiloScreen&, TiloCell& x) {
+             x.subtype = 40;
+             x.hits = 5;
+         },
+         X, {}, [](TiloCell&) {}},
+        {"a covering is never blown", 'S',
+         [](TiloScreen&, TiloCell& x) {
+             x.subtype = 80;
+             x.covering = 1;
+         },
+         X, {}, [](TiloCell&) {}},
+        {"a big stone's part passes the blow to the anchor", 'S',
+         [](TiloScreen& s, TiloCell& x) {
+             TiloCell* anchor = s.of_cell(2, 3);
+             for (TiloCell* k : {&x, anchor}) {
+                 k->symbol = 9;
+                 k->subtype = 100;
+                 k->hits = 1;
+                 k->bigstone_type = 1;
+                 k->bigstone_row = 2;
+                 k->bigstone_col = 3;
+             }
+             anchor->bigstone_anchor = 1;
+             anchor->bigstone_hits = 9;
+         },
+         CellPoint(2, 3), {1}, [](TiloCell& c) { c.bigstone_hits = 8; }},
+        {"chocolate loses a layer", 'C', [](TiloScreen&, TiloCell& x) { x.chocolate = 2; }, X,
+         {1}, [](TiloCell& c) { c.chocolate = 1; }},
+        {"oil on a tile beside the match goes", '3', [](TiloScreen&, TiloCell& x) { x.oil = 1; },
+         X, {1}, [](TiloCell& c) { c.oil = 0; }},
+        {"a lock beside the match stays", '3', [](TiloScreen&, TiloCell& x) { x.lock = 1; }, X,
+         {}, [](TiloCell&) {}},
+        {"jelly beside the match stays", '.', [](TiloScreen&, TiloCell& x) { x.jelly = 2; }, X,
+         {}, [](TiloCell&) {}},
+        {"jelly under the match loses a layer", 'S',
+         [](TiloScreen& s, TiloCell&) { s.of_cell(1, 2)->jelly = 2; }, CellPoint(1, 2), {1},
+         [](TiloCell& c) {
+             c.symbol = -1;
+             c.jelly = 1;
+         }},
+        {"a moving stone takes a hit", 'M', [](TiloScreen&, TiloCell& x) { x.move_hits = 2; }, X,
+         {1}, [](TiloCell& c) { c.move_hits = 1; }},
+        {"a hard moving stone is spared", 'M', [](TiloScreen&, TiloCell& x) { x.move_type = 3; },
+         X, {}, [](TiloCell&) {}},
+        {"a bug is spared", 'B', none, X, {}, [](TiloCell&) {}},
+        {"an empty bottle fills with the match's colour", 'M',
+         [](TiloScreen&, TiloCell& x) {
+             x.move_type = 4;
+             x.move_hits = 2;
+             x.bottle_color = -1;
+         },
+         X, {1},
+         [](TiloCell& c) {
+             c.move_hits = 1;
+             c.bottle_color = 0;
+         }},
+        {"a filled bottle breaks beside its own colour", 'M',
+         [](TiloScreen&, TiloCell& x) {
+             x.move_type = 4;
+             x.move_hits = 1;
+             x.bottle_color = 0;
+         },
+         X, {1},
+         [](TiloCell& c) {
+             c.move_hits = 0;
+             c.symbol = -1;
+         }},
+        {"a filled bottle is spared beside another colour", 'M',
+         [](TiloScreen&, TiloCell& x) {
+             x.move_type = 4;
+             x.move_hits = 1;
+             x.bottle_color = 2;
+         },
+         X, {}, [](TiloCell&) {}},
+        {"fruit beside the match stays", 'F', none, X, {}, [](TiloCell&) {}},
+    };
+    for (const BlowCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::string> picture = kBesideMatch;
+        picture[2][3] = k.x;
+        TiloScreen s(board_picture::level(picture));
+        k.setup(s, *s.of_cell(X.row, X.col));
+        TiloCell* watched = s.of_cell(k.watch.row, k.watch.col);
+        TiloCell expected = *watched;
+        k.expect(expected);
+
+        s.screen_clear->do_clear_auto();
+        EXPECT_EQ(s.cell_clears[k.watch.row][k.watch.col].reasons, k.queued);
+        apply_phase(s);
+        EXPECT_EQ(damage_state(*watched), damage_state(expected));
+    }
+}
+
+TEST_F(TiloScreenClearTest, LinesAndBombsBreakChocolateAndOilButNotStones) {
+    // A blast reason on the tile at (1, 1), no match anywhere.
+    const std::vector<std::string> picture = {
+        "212",
+        "1S2",
+        "C31",
+        "2M2",
+    };
+    struct Case {
+        ClearReason reason;
+        bool chocolate, stone;
+    };
+    const Case cases[] = {{1, true, true}, {5, true, true}, {3, true, false}, {4, true, false},
+                          {6, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reason);
+        TiloScreen s(board_picture::level(picture));
+        s.of_cell(1, 2)->oil = 1;
+        s.cell_clears[1][1].of_add_reason(k.reason);
+        s.cell_clears[1][1].effect_time = 0.25f;
+        s.screen_clear->do_exp_around();
+        EXPECT_EQ(s.cell_clears[1][0].reasons.size(), k.chocolate ? 1u : 0u);  // chocolate
+        EXPECT_EQ(s.cell_clears[1][2].reasons.size(), k.chocolate ? 1u : 0u);  // oil
+        EXPECT_EQ(s.cell_clears[2][1].reasons.size(), k.stone ? 1u : 0u);      // stone
+        EXPECT_EQ(s.cell_clears[0][1].reasons.size(), k.stone ? 1u : 0u);      // moving stone
+        // A blow plays together with the clear that caused it.
+        if (k.chocolate) {
+            EXPECT_FLOAT_EQ(s.cell_clears[1][0].effect_time, 0.25f);
+        }
+    }
+}
+
+TEST_F(TiloScreenClearTest, ALockedTileBlowsOnlyWhenItsLockTakesADirectHitOrABomb) {
+    const std::vector<std::string> picture = {"C1C", "212"};
+    for (ClearReason r : {1, 3, 4}) {
+        SCOPED_TRACE(r);
+        TiloScreen s(board_picture::level(picture));
+        s.of_cell(1, 1)->lock = 1;
+        s.cell_clears[1][1].of_add_reason(r);
+        s.screen_clear->do_exp_around();
+        const size_t expected = r == 3 ? 0u : 1u;
+        EXPECT_EQ(s.cell_clears[1][0].reasons.size(), expected);
+        EXPECT_EQ(s.cell_clears[1][2].reasons.size(), expected);
+    }
+}
+
+TEST_F(TiloScreenClearTest, SwitchesOffAutomaticClearAndMatching) {
+    const std::string text = fixture_text("board/match_four_across");
+    {
+        TiloBoardSettings::shared().auto_clear = false;
+        TiloScreen s(text);
+        EXPECT_EQ(s.screen_clear->do_clear_auto(), 0);
+        EXPECT_EQ(s.screen_clear->do_clear_auto(true), 0);
+        EXPECT_EQ(s.of_count_clearing(), 0);
+        TiloBoardSettings::reset();
+    }
+    {
+        // Without matching, an activated tool still goes off, but nothing matches or makes tools.
+        TiloBoardSettings::shared().auto_match = false;
+        TiloScreen s(text);
+        s.of_cell(4, 0)->of_create_tool(s.of_cell(4, 0)->symbol, 1);
+        s.of_cell(4, 0)->activated = true;
+        EXPECT_EQ(s.screen_clear->do_clear_auto(), 1);
+        EXPECT_EQ(s.cell_clears[4][0].reasons, std::vector<ClearReason>{1});
+        EXPECT_TRUE(tools_of(s).empty());
+        EXPECT_FALSE(s.screen_clear->of_have_matched());
+    }
+}
+
+// A board of tiles that never match: colour (row + 2 * column) mod 5.
+std::vector<std::string> quiet_board(int rows, int cols) {
+    std::vector<std::string> out(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '0'));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            out[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)] =
+                static_cast<char>('0' + (r + 2 * c) % 5);
+        }
+    }
+    return out;
+}
+
+void make_line(TiloScreen& s, int row, int col) {
+    TiloCell* k = s.of_cell(row, col);
+    k->of_create_tool(k->symbol, 1);
+    k->activated = true;
+}
+
+TEST_F(TiloScreenClearTest, AtMostThreeActivatedToolsGoOffPerPassNearestTheTopFirst) {
+    TiloScreen s(board_picture::level(quiet_board(6, 6)));
+    make_line(s, 0, 0);
+    make_line(s, 5, 5);
+    make_line(s, 3, 1);
+    make_line(s, 3, 4);
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(false), 3);
+    EXPECT_EQ(describe(marked(s)), "(3,1) (3,4) (5,5) ");
+    EXPECT_EQ(s.cell_clears[5][5].symbols, std::vector<int>{s.of_cell(5, 5)->symbol});
+    apply_phase(s);
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(false), 1);
+    EXPECT_EQ(describe(marked(s)), "(0,0) ");
+}
+
+TEST_F(TiloScreenClearTest, ActivatedColourBombWaitsForTheOtherTools) {
+    TiloScreen s(board_picture::level(quiet_board(5, 5)));
+    TiloCell* bomb = s.of_cell(4, 0);
+    bomb->of_create_tool(8, 5);
+    bomb->activated = true;
+    make_line(s, 1, 1);
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(false), 1);
+    EXPECT_EQ(describe(marked(s)), "(1,1) ");
+    apply_phase(s);
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(false), 1);
+    EXPECT_EQ(describe(marked(s)), "(4,0) ");
+    EXPECT_EQ(s.cell_clears[4][0].symbols, std::vector<int>{8});
+}
+
+TEST_F(TiloScreenClearTest, WhileTilesFallActivatedToolsWaitAndFallingTilesNeverMatch) {
+    auto s = board("match_four_across");
+    make_line(*s, 4, 0);
+    s->of_cell(1, 4)->moving = true;  // the four's right end is still falling: three remain
+    EXPECT_EQ(s->screen_clear->do_clear_by_status(true), 3);
+    EXPECT_EQ(describe(marked(*s)), "(1,1) (1,2) (1,3) ");
+    EXPECT_TRUE(tools_of(*s).empty());
+    s->of_cell(1, 3)->moving = true;
+    EXPECT_FALSE(s->screen_clear->of_have_matched());
+}
+
+TEST_F(TiloScreenClearTest, PendingSecondBlastsAreQueuedWithoutASymbol) {
+    TiloScreen s(board_picture::level(quiet_board(4, 4)));
+    TiloCell* k = s.of_cell(2, 2);
+    k->of_create_tool(k->symbol, 4);
+    k->bomb_state = 4;
+    k->second_blast = true;
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(true), 1);
+    EXPECT_EQ(s.cell_clears[2][2].reasons, std::vector<ClearReason>{1});
+    EXPECT_TRUE(s.cell_clears[2][2].symbols.empty());
+    // A bomb still waiting for its blast is not cleared.
+    k->can_clear = false;
+    s.screen_clear->do_remove_clear_and_combine_status();
+    EXPECT_EQ(s.screen_clear->do_clear_by_status(false), 0);
+}
+
+TEST_F(TiloScreenClearTest, RecordsGatherTheHitsOfSeveralPassesWithTheirSymbols) {
+    auto s = board("match_four_across");
+    TiloCellClear& rec = s->cell_clears[1][2];
+    rec.of_add_reason(3);
+    s->screen_clear->do_clear_by_status(false);
+    EXPECT_EQ(rec.reasons, (std::vector<ClearReason>{3, 1}));
+    EXPECT_EQ(rec.symbols, (std::vector<int>{-1, 5}));
+    s->screen_clear->do_clear_by_status(false);
+    EXPECT_EQ(rec.reasons, (std::vector<ClearReason>{3, 1, 1}));
+    EXPECT_EQ(rec.symbols, (std::vector<int>{-1, 5, 5}));
+    // The board is untouched until the records are applied.
+    EXPECT_EQ(s->of_cell(1, 2)->symbol, 5);
+    s->screen_clear->do_remove_clear_and_combine_status();
+    EXPECT_EQ(s->of_count_clearing(), 0);
+    EXPECT_TRUE(tools_of(*s).empty());
+    EXPECT_FALSE(s->tool_source[1][2].is_valid());
+    EXPECT_EQ(s->tool_area_size[1][4], 0);
+}
+
+TEST_F(TiloScreenClearTest, CarpetSpreadsAlongTheMatchedLine) {
+    // A line of three with carpet under its left end: the others are in line with it and take
+    // carpet; the left end looks only past itself.
+    const std::vector<std::string> picture = {"2121", "1212", "0001", "2121"};
+    TiloScreen s(board_picture::level(picture));
+    s.of_cell(1, 0)->footcloth = 1;
+    s.of_cell(2, 0)->footcloth = 1;  // beside the line, not matched: no carpet comes from it
+    s.screen_clear->do_clear_by_status(false);
+    EXPECT_EQ(s.cell_clears[1][0].footcloth, 0);
+    EXPECT_EQ(s.cell_clears[1][1].footcloth, 1);
+    EXPECT_EQ(s.cell_clears[1][2].footcloth, 1);
+    EXPECT_EQ(s.cell_clears[2][0].footcloth, 0);
+}
+
+TEST_F(TiloScreenClearTest, ANewToolMeasuresItsClearedAreaAndSpreadsCarpetOverIt) {
+    auto s = board("match_square_four");
+    s->of_cell(1, 4)->footcloth = 1;  // on the four, outside the fish's square
+    s->screen_clear->do_clear_by_status(false);
+    ASSERT_EQ(describe(tools_of(*s)), "(1,2)=6 ");
+    EXPECT_EQ(s->tool_area_size[1][2], 6);
+    for (const CellPoint& p : marked(*s)) {
+        EXPECT_EQ(s->cell_clears[p.row][p.col].footcloth, 1) << p.row << "," << p.col;
+    }
+    // Only the square flies into the fish.
+    EXPECT_EQ(s->tool_source[2][1], CellPoint(1, 2));
+    EXPECT_FALSE(s->tool_source[1][3].is_valid());
+}
+
+TEST_F(TiloScreenClearTest, FruitOnAnExitClearsUnlessMovingOilHoldsIt) {
+    const std::vector<std::string> picture = {"212", "121", "F1G"};
+    TiloScreen s(board_picture::level(picture));  // the bottom row is the exit
+    EXPECT_TRUE(s.screen_clear->of_have_matched());
+    EXPECT_EQ(s.screen_clear->do_clear_auto(), 2);
+    EXPECT_EQ(s.cell_clears[0][0].reasons, std::vector<ClearReason>{1});
+    EXPECT_TRUE(s.cell_clears[0][0].symbols.empty());
+    apply_phase(s);
+    EXPECT_EQ(s.of_cell(0, 0)->symbol, -1);
+
+    TiloScreen held(board_picture::level(picture));
+    held.of_cell(0, 0)->moveoil = 1;
+    held.of_cell(0, 2)->moveoil = 2;
+    EXPECT_FALSE(held.screen_clear->of_have_matched());
+    EXPECT_EQ(held.screen_clear->do_clear_auto(), 0);
+}
+
+// Random boards with every kind of content: whatever the quick test says, the marking pass
+// agrees, so a cascade never runs a pass that clears nothing and never misses one.
+TEST_F(TiloScreenClearTest, TheQuickMatchTestAgreesWithTheMarkingPass) {
+    std::mt19937 gen(7);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const char kinds[] = "0123401234SCBMFG.";
+    int with_match = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int rows = 4 + pick(6), cols = 3 + pick(7);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
+        }
+        TiloScreen s(board_picture::level(picture));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TiloCell* k = s.of_cell(r, c);
+                k->exit = pick(3) == 0;
+                k->moveoil = pick(4) == 0 ? 1 : 0;
+                k->moving = pick(6) == 0;
+                k->lock = pick(8) == 0 ? 1 : 0;
+            }
+        }
+        const bool quick = s.screen_clear->of_have_matched();
+        const int marked_cells = s.screen_clear->do_clear_by_status(round % 2 == 0);
+        EXPECT_EQ(quick, marked_cells > 0) << "round " << round;
+        if (quick) ++with_match;
+    }
+    // Both answers occur often enough for the comparison to mean something.
+    EXPECT_GT(with_match, 50);
+    EXPECT_LT(with_match, 350);
+}
+
+TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {
+    const std::vector<std::string> picture = {"S1F", "121"};
+    TiloScreen s(board_picture::level(picture));
+    TiloCell* group = s.of_cell(1, 0);
+    group->subtype = 22;
+    group->hits = 3;
+    s.of_cell(0, 1)->wind = 2;
+    TiloScreenClear& clear = *s.screen_clear;
+    clear.do_clear_cell_by_magic(1, 0, true, true);
+    clear.do_clear_cell_by_magic(1, 0, false, false);
+    clear.do_clear_cell_by_magic(1, 2, false, false);
+    clear.do_clear_cell_by_magic(1, 2, true, true);
+    clear.do_clear_cell_by_magic(0, 1, true, true);
+    clear.do_clear_cell_by_magic(7, 7, true, true);
+    clear.do_clear_cell_by_magic(-1, 0, true, true);
+    EXPECT_EQ(s.cell_clears[1][0].reasons, (std::vector<ClearReason>{2, 1}));
+    EXPECT_EQ(s.cell_clears[1][2].reasons, std::vector<ClearReason>{1});
+    EXPECT_TRUE(s.cell_clears[0][1].reasons.empty());
+    // Fruit under moving oil may be hit: the oil takes it.
+    s.of_cell(1, 2)->moveoil = 1;
+    clear.do_clear_cell_by_magic(1, 2, false, false);
+    EXPECT_EQ(s.cell_clears[1][2].reasons.size(), 2u);
+}
+
+TEST_F(TiloScreenClearTest, BlownOffWindsStandAgain) {
+    TiloScreen s(board_picture::level({"...", "...", "..."}));
+    s.of_cell(0, 0)->wind = 1;
+    s.of_cell(1, 1)->wind = 2;
+    EXPECT_TRUE(s.screen_clear->do_clear_wind());
+    EXPECT_EQ(s.of_cell(0, 0)->wind, 0);
+    EXPECT_EQ(s.of_cell(1, 1)->wind, 2);
+}
+
+TEST_F(TiloScreenClearTest, SquareSearchTriesTheFourCornersInOrder) {
+    // Row 0 first: only (2, 0) holds another colour.
+    const ColorMatrix M = {
+        {1, 1, 1},
+        {1, 1, 1},
+        {2, 1, 1},
+    };
+    TiloScreen s(board_picture::level({"211", "111", "111"}));
+    const TiloScreenClear& clear = *s.screen_clear;
+    // As bottom-left corner first.
+    EXPECT_EQ(describe(clear.of_match_box4(M, 1, 1)), "(1,1) (2,1) (2,2) (1,2) ");
+    EXPECT_EQ(describe(clear.of_match_box4(M, 0, 1)), "(0,1) (1,1) (1,2) (0,2) ");
+    // (1, 0): not bottom-left (its top neighbour differs), not bottom-right (left edge): top-left.
+    EXPECT_EQ(describe(clear.of_match_box4(M, 1, 0)), "(0,0) (1,0) (1,1) (0,1) ");
+    // (2, 2): the top-right corner of the last square tried.
+    EXPECT_EQ(describe(clear.of_match_box4(M, 2, 2)), "(1,1) (2,1) (2,2) (1,2) ");
+    EXPECT_EQ(describe(clear.of_match_box4(M, 2, 0)), "");
+    EXPECT_TRUE(clear.of_match_box4(M, 3, 0).empty());
+    EXPECT_TRUE(clear.of_match_box4_left_down(M, 2, 1, 1).empty());  // leaves the board
+    EXPECT_FALSE(clear.of_match(M, -1, 0));
+}
+
+TEST_F(TiloScreenClearTest, EffectDelayGrowsWithDistanceAndKeepsTheSmallest) {
+    struct Case {
+        std::vector<ClearReason> reasons;
+        float before;
+        CellPoint source;
+        ClearReason reason;
+        float after;
+    };
+    const CellPoint cell(0, 0);
+    const Case cases[] = {
+        {{3}, 0.0f, {0, 5}, 3, 0.05f},      // a line blast five cells away
+        {{3}, 0.0f, {0, 1}, 3, 0.0f},       // the blast's neighbour plays at once
+        {{5}, 0.0f, {3, 4}, 5, 0.4f},       // other blasts spread slower
+        {{1, 3}, 0.0f, {0, 5}, 3, 0.0f},    // also matched: plays at once
+        {{4}, 0.3f, {0, 5}, 4, 0.05f},      // the nearer blast wins
+        {{4}, 0.02f, {0, 5}, 4, 0.02f},     // an earlier delay stays
+        {{8, 4}, 0.0f, {0, 10}, 8, 0.9f},
+    };
+    for (const Case& k : cases) {
+        TiloCellClear rec;
+        rec.reasons = k.reasons;
+        rec.effect_time = k.before;
+        rec.of_set_effect_time_post(cell, k.source, k.reason);
+        EXPECT_NEAR(rec.effect_time, k.after, 1e-6) << k.source.row << "," << k.source.col;
+    }
+}
+
+// The tool operations, called on a caller's colour matrix in the order the pass uses them, make
+// the same tools from the same cells as the pass itself, on shapes and on random boards.
+TEST_F(TiloScreenClearTest, ToolOperationsOnAColourMatrixMakeThePassesTools) {
+    std::mt19937 gen(3);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    int with_tools = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 5 + pick(5), cols = 5 + pick(5);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += static_cast<char>('0' + pick(3));
+        }
+        TiloScreen s(board_picture::level(picture));
+        s.screen_clear->swap_history = {{pick(rows), pick(cols)}, {pick(rows), pick(cols)}};
+        s.screen_clear->do_clear_by_status(false);
+        const auto pass_tools = s.tool_create;
+        const auto pass_sources = s.tool_source;
+
+        ColorMatrix M = s.of_get_color_matrix();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (s.cell_clears[r][c].reasons.empty()) M[r][c] = -1;
+            }
+        }
+        s.screen_clear->do_remove_clear_and_combine_status();
+        TiloScreenClear& clear = *s.screen_clear;
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    if (M[r][c] == -1) continue;
+                    if (kind == 0) clear.of_match_combine_same_line(M, r, c, 5);
+                    if (kind == 1) clear.of_match_combine_bomb(M, r, c);
+                    if (kind == 2) clear.of_match_combine_fish(M, r, c);
+                    if (kind == 3) clear.of_match_combine_same_line(M, r, c, 1);
+                }
+            }
+        }
+        EXPECT_EQ(s.tool_create, pass_tools) << "round " << round;
+        EXPECT_EQ(s.tool_source, pass_sources) << "round " << round;
+        if (!tools_of(s).empty()) ++with_tools;
+    }
+    EXPECT_GT(with_tools, 100);
+}
+
+TEST_F(TiloScreenClearTest, ALineToolFromAnyCellOfItsRun) {
+    auto s = board("match_four_across");
+    ColorMatrix M = s->of_get_color_matrix();
+    // Asked at the third cell of the four, the run still counts from its left end.
+    EXPECT_TRUE(s->screen_clear->of_match_combine_same_line(M, 1, 3, 1));
+    EXPECT_EQ(describe(tools_of(*s)), "(1,4)=2 ");
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(M[1][c], -1) << c;
+        EXPECT_EQ(s->tool_source[1][c], CellPoint(1, 4)) << c;
+    }
+    // Used cells are gone from the pool: the run makes nothing a second time.
+    EXPECT_FALSE(s->screen_clear->of_match_combine_same_line(M, 1, 2, 1));
+    EXPECT_FALSE(s->screen_clear->of_match_combine_same_line(M, 9, 9, 1));
+    EXPECT_FALSE(s->screen_clear->of_match_combine_bomb(M, -1, 0));
+}
+
+TEST_F(TiloScreenClearTest, ARunWhoseCellsAllHoldToolsMakesNoToolButIsUsedUp) {
+    auto s = board("match_four_across");
+    for (int c = 1; c <= 4; ++c) s->of_cell(1, c)->tool = 6;
+    ColorMatrix M = s->of_get_color_matrix();
+    EXPECT_TRUE(s->screen_clear->of_match_combine_same_line(M, 1, 1, 1));
+    EXPECT_TRUE(tools_of(*s).empty());
+    EXPECT_EQ(M[1][4], -1);
+    // The placement rule alone: a tool-holding candidate never replaces the choice.
+    CellPoint current(1, 1), candidate(1, 2);
+    s->screen_clear->of_set_combine_position(current, candidate);
+    EXPECT_EQ(current, CellPoint(1, 1));
+    s->of_cell(1, 2)->tool = 0;
+    s->screen_clear->of_set_combine_position(current, candidate);
+    EXPECT_EQ(current, CellPoint(1, 2));
+    s->screen_clear->swap_history = {{1, 1}};
+    CellPoint later(1, 3);
+    s->of_cell(1, 3)->tool = 0;
+    current = CellPoint(1, 1);
+    s->screen_clear->of_set_combine_position(current, later);
+    EXPECT_EQ(current, CellPoint(1, 1));  // the swapped cell keeps the tool
 }
 
 }  // namespace
