@@ -183,14 +183,7 @@ std::string TiloThirdModel::of_get_activity_remian_time_as_string() const {
     const int64_t end = window_start + window_length;
     if (now > end) return "";
     const long long left = end - now;
-    char text[64];
-    if (left > 3599) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", left / 3600, left % 3600 / 60,
-                      left % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", left / 60, left % 60);
-    }
-    return text;
+    return PF::of_format_countdown(left);
 }
 
 size_t TiloThirdModel::of_get_set_size() const {
