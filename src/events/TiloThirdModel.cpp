@@ -6,6 +6,7 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "manager/TiloManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +134,16 @@ int TiloThirdModel::of_get_start_stage_index() {
         index = of_get_start_index();
     }
     return index < 0 ? -1 : pool_stage_index[static_cast<size_t>(index)];
+}
+
+bool TiloThirdModel::of_start_game() {
+    if (g == nullptr) return false;
+    const int stage_index = of_get_start_stage_index();
+    if (stage_index < 0) return false;
+    g->of_init_model("003");
+    if (g->of_start(stage_index) < 0) return false;
+    g->side_mode_result = -1;
+    return true;
 }
 
 void TiloThirdModel::of_level_finish_callback(bool won) {
