@@ -4,7 +4,6 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -73,13 +72,7 @@ bool TiloBuildingLittle::of_is_in_task() const {
 std::string TiloBuildingLittle::of_get_left_time() const {
     if (!of_is_in_window()) return "";
     const long long s = time_end - now_seconds();
-    char text[64];
-    if (s > 3599) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", s / 3600, (s % 3600) / 60, s % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", s / 60, s % 60);
-    }
-    return text;
+    return PF::of_format_countdown(s);
 }
 
 void TiloBuildingLittle::of_load_data() {

@@ -4,20 +4,8 @@
 #include "engine/FileUtils.h"
 #include "foundation/PF.h"
 
-#include <cctype>
-#include <cstdio>
 
 namespace {
-
-// A field's text when it starts with a number, so that a damaged file keeps the value already
-// held; false for a missing field or one without a number.
-bool number_text(const std::string& record, const std::string& name, std::string& out) {
-    out = PF::key(record, name);
-    size_t i = 0;
-    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
-    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
-    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
-}
 
 // One field as this file writes it: the tagged value followed by two LF instead of CR LF.
 std::string field(const std::string& name, int64_t value) {
@@ -43,9 +31,9 @@ void TiloChristmasDoubleCoin::of_load() {
 void TiloChristmasDoubleCoin::of_load_data() {
     const std::string text = PF::read_string(save_key);
     std::string value;
-    if (number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
-    if (number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
-    if (number_text(text, field_keys[2], value)) packs_bought = PF::to_int(value);
+    if (PF::key_number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
+    if (PF::key_number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
+    if (PF::key_number_text(text, field_keys[2], value)) packs_bought = PF::to_int(value);
 }
 
 void TiloChristmasDoubleCoin::of_save_data() {
@@ -88,14 +76,7 @@ std::string TiloChristmasDoubleCoin::of_get_activity_remain_seconds_as_string() 
     const int64_t now = eng::Clock::epoch_seconds();
     if (now >= window_end) return "00:00:00";
     const long long left = window_end - now;
-    char text[64];
-    if (left > 3599) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", left / 3600, left % 3600 / 60,
-                      left % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", left / 60, left % 60);
-    }
-    return text;
+    return PF::of_format_countdown(left);
 }
 
 bool TiloChristmasDoubleCoin::of_is_during_activity() const {

@@ -5,19 +5,8 @@
 #include "engine/UserDefault.h"
 #include "foundation/PF.h"
 
-#include <cctype>
 
 namespace {
-
-// A field's text when it starts with a number, so that a damaged file keeps the value already
-// held; false for a missing field or one without a number.
-bool number_text(const std::string& record, const std::string& name, std::string& out) {
-    out = PF::key(record, name);
-    size_t i = 0;
-    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
-    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
-    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
-}
 
 // One field as this file writes it: the tagged value followed by two LF instead of CR LF.
 std::string field(const std::string& name, int64_t value) {
@@ -42,8 +31,8 @@ void TiloChristmasPackage::of_load() {
 void TiloChristmasPackage::of_load_data() {
     const std::string text = PF::read_string(save_key);
     std::string value;
-    if (number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
-    if (number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
+    if (PF::key_number_text(text, field_keys[0], value)) window_begin = PF::to_long(value);
+    if (PF::key_number_text(text, field_keys[1], value)) window_end = PF::to_long(value);
 }
 
 void TiloChristmasPackage::of_save_data() {

@@ -6,6 +6,7 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "manager/TiloManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,6 +136,16 @@ int TiloThirdModel::of_get_start_stage_index() {
     return index < 0 ? -1 : pool_stage_index[static_cast<size_t>(index)];
 }
 
+bool TiloThirdModel::of_start_game() {
+    if (g == nullptr) return false;
+    const int stage_index = of_get_start_stage_index();
+    if (stage_index < 0) return false;
+    g->of_init_model("003");
+    if (g->of_start(stage_index) < 0) return false;
+    g->side_mode_result = -1;
+    return true;
+}
+
 void TiloThirdModel::of_level_finish_callback(bool won) {
     if (!won) {
         current_index = 0;
@@ -183,14 +194,7 @@ std::string TiloThirdModel::of_get_activity_remian_time_as_string() const {
     const int64_t end = window_start + window_length;
     if (now > end) return "";
     const long long left = end - now;
-    char text[64];
-    if (left > 3599) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", left / 3600, left % 3600 / 60,
-                      left % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", left / 60, left % 60);
-    }
-    return text;
+    return PF::of_format_countdown(left);
 }
 
 size_t TiloThirdModel::of_get_set_size() const {

@@ -4,7 +4,6 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -77,13 +76,7 @@ void TiloTreasure::of_last_start_set(int level) {
 std::string TiloTreasure::of_get_time_left_string() const {
     if (!of_is_doing()) return "00:00";
     const long long s = time_end - now_seconds();
-    char text[64];
-    if (s >= 3600) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", s / 3600, (s % 3600) / 60, s % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", s / 60, s % 60);
-    }
-    return text;
+    return PF::of_format_countdown(s);
 }
 
 void TiloTreasure::of_load() {

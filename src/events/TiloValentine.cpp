@@ -19,12 +19,7 @@ constexpr long kDiscountOpenedIndex = 21;
 
 // The highest index of the current stage list whose level is opened; 0 when there is none.
 long opened_index_max() {
-    if (g == nullptr || !g->stage) return 0;
-    const std::vector<TiloStagePoint>& points = g->stage->points;
-    for (size_t i = points.size(); i-- > 0;) {
-        if (points[i].opened) return static_cast<long>(i);
-    }
-    return 0;
+    return g != nullptr && g->stage ? g->stage->of_get_opened_index_max() : 0;
 }
 
 }  // namespace

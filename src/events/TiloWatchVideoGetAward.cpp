@@ -4,20 +4,8 @@
 #include "engine/Log.h"
 #include "foundation/PF.h"
 
-#include <cctype>
-#include <cstdio>
 
 namespace {
-
-// A field's text when it starts with a number, so that a damaged file keeps the value already
-// held; false for a missing field or one without a number.
-bool number_text(const std::string& record, const std::string& name, std::string& out) {
-    out = PF::key(record, name);
-    size_t i = 0;
-    while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i]))) ++i;
-    if (i < out.size() && (out[i] == '+' || out[i] == '-')) ++i;
-    return i < out.size() && std::isdigit(static_cast<unsigned char>(out[i]));
-}
 
 // One field as this file writes it: the tagged value followed by two LF instead of CR LF.
 std::string field(const std::string& name, int64_t value) {
@@ -38,9 +26,9 @@ void TiloWatchVideoGetAward::of_load() {
 void TiloWatchVideoGetAward::of_load_data() {
     const std::string text = PF::read_string(save_key);
     std::string value;
-    if (number_text(text, date_key, value)) last_date = PF::to_int(value);
-    if (number_text(text, time_key, value)) last_time = PF::to_long(value);
-    if (number_text(text, count_key, value)) count = PF::to_int(value);
+    if (PF::key_number_text(text, date_key, value)) last_date = PF::to_int(value);
+    if (PF::key_number_text(text, time_key, value)) last_time = PF::to_long(value);
+    if (PF::key_number_text(text, count_key, value)) count = PF::to_int(value);
 }
 
 void TiloWatchVideoGetAward::of_save_data() {
@@ -134,12 +122,5 @@ std::string TiloWatchVideoGetAward::of_get_award_string(int chest) {
 
 std::string TiloWatchVideoGetAward::of_get_time_text(long time) {
     if (time < 0) return "T";
-    char text[64];
-    const long long t = time;
-    if (t > 3599) {
-        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", t / 3600, t % 3600 / 60, t % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01lld:%02lld", t / 60, t % 60);
-    }
-    return text;
+    return PF::of_format_countdown(time);
 }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -122,6 +123,25 @@ int PF::to_int(const std::string& text) {
 
 long PF::to_long(const std::string& text) {
     return static_cast<long>(leading_number(text, LONG_MIN, LONG_MAX));
+}
+
+bool PF::key_number_text(const std::string& text, const std::string& name, std::string& value) {
+    value = key(text, name);
+    size_t i = 0;
+    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) ++i;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
+    return i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]));
+}
+
+std::string PF::of_format_countdown(long long seconds) {
+    char text[64];
+    if (seconds > 3599) {
+        std::snprintf(text, sizeof text, "%01lld:%02lld:%02lld", seconds / 3600,
+                      seconds % 3600 / 60, seconds % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%01lld:%02lld", seconds / 60, seconds % 60);
+    }
+    return text;
 }
 
 std::string PF::of_get_todays_date() { return eng::Clock::local_date(); }

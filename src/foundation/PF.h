@@ -60,6 +60,14 @@ public:
     // level text, asset or save file can be read safely. Use these wherever text becomes a number.
     static int to_int(const std::string& text);
     static long to_long(const std::string& text);
+    // The value of the tagged field `name` in `value`, true only when it starts (after blanks)
+    // with a decimal number: a save file's damaged or missing field then keeps the value held.
+    static bool key_number_text(const std::string& text, const std::string& name,
+                                std::string& value);
+
+    // A countdown as the event and wallet screens show it: "H:MM:SS" above 3599 seconds, else
+    // "M:SS" (hours and minutes without leading zeros).
+    static std::string of_format_countdown(long long seconds);
 
     // Today's local date as "%Y%m%d" (eight digits), from the engine clock.
     static std::string of_get_todays_date();

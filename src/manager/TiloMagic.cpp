@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -57,18 +56,6 @@ double read_real(const std::string& text, double lowest, double highest) {
     const double value = std::strtod(begin, &end);
     if (end == begin || std::isnan(value)) return 0;
     return std::min(highest, std::max(lowest, value));
-}
-
-// "%01d:%02d:%02d" above 3599 seconds, else "%01d:%02d".
-std::string countdown_text(long seconds) {
-    char text[48];
-    if (seconds > 3599) {
-        std::snprintf(text, sizeof text, "%01ld:%02ld:%02ld", seconds / 3600, seconds % 3600 / 60,
-                      seconds % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%01ld:%02ld", seconds / 60, seconds % 60);
-    }
-    return text;
 }
 
 // True when name is one of the comma-separated items of list, whole (a line break inside the
@@ -360,7 +347,7 @@ std::string TiloMagic::of_get_life_second_string(const std::string& language) co
     } else {
         return language == "zh" ? "M" : "F";
     }
-    return countdown_text(seconds);
+    return PF::of_format_countdown(seconds);
 }
 
 // ---- Prize wheel -----------------------------------------------------------------------------
@@ -377,7 +364,7 @@ bool TiloMagic::is_tiger_enabeld() const {
 
 std::string TiloMagic::of_get_tiger_second_string() const {
     const long seconds = sub_sat(add_sat(last_tiger_second, 86400), now_seconds());
-    return countdown_text(std::max(0L, seconds));
+    return PF::of_format_countdown(std::max(0L, seconds));
 }
 
 // ---- Boosters --------------------------------------------------------------------------------

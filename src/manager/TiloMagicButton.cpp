@@ -10,7 +10,9 @@
 
 namespace {
 
-eng::Node* find(eng::Node* node, const std::string& name) { return PUI::of_find_by_name(node, name); }
+eng::Node* find(eng::Node* node, const std::string& name) {
+    return PUI::of_find_by_name(node, name);
+}
 
 void show(eng::Node* below, const std::string& name, bool on) {
     if (eng::Node* node = find(below, name)) node->set_visible(on);

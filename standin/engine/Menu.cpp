@@ -28,7 +28,8 @@ Menu* Menu::create(const std::vector<MenuItem*>& items) {
 Menu::~Menu() {
     if (selected_) selected_->release();
     if (!listener_) return;
-    if (listener_->registered()) Director::instance()->event_dispatcher()->remove_listener(listener_);
+    if (listener_->registered())
+        Director::instance()->event_dispatcher()->remove_listener(listener_);
     listener_->release();
 }
 

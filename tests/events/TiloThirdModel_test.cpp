@@ -4,7 +4,9 @@
 #include "engine/FileUtils.h"
 #include "events/TiloThirdModelDataChangeHandler.h"
 #include "foundation/PF.h"
+#include "manager/TiloManager.h"
 #include "platform/FakeOrvelPub.h"
+#include "support/GameFixture.h"
 #include "testkit/TestKit.h"
 
 #include <algorithm>
@@ -398,6 +400,39 @@ TEST_F(BundledSideMode, TheShippedDateListHoldsEightDigitDates) {
         EXPECT_EQ(date.size(), 8u) << date;
         EXPECT_EQ(date.find_first_not_of("0123456789"), std::string::npos) << date;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SideModeStart : public tk::GameFixture {};
+
+TEST_F(SideModeStart, StartingTheGameSetsUpTheSetsNextLevelInTheSideMode) {
+    g->of_init_app_data();
+    TiloThirdModel& model = *g->third_model;
+    model.current_index = 2;
+    g->side_mode_result = 0;
+
+    ASSERT_TRUE(model.of_start_game());
+
+    EXPECT_EQ(g->mode_id, "003");
+    EXPECT_EQ(g->current_level, model.of_get_start_stage_index() + 1);  // level numbers count from 1
+    EXPECT_NE(g->screen, nullptr);
+    EXPECT_EQ(g->side_mode_result, -1);
+}
+
+TEST_F(SideModeStart, WithAnEmptyPoolNothingStarts) {
+    g->of_init_app_data();
+    TiloThirdModel& model = *g->third_model;
+    model.pool.clear();
+    model.pool_stage_index.clear();
+    model.current_set.clear();
+    g->side_mode_result = 0;
+
+    EXPECT_FALSE(model.of_start_game());
+    EXPECT_EQ(g->side_mode_result, 0);
+    EXPECT_EQ(g->screen, nullptr);
 }
 
 }  // namespace

@@ -215,4 +215,28 @@ TEST_F(PFText, DatesFollowTheEngineClockInLocalTime) {
     EXPECT_EQ(PF::of_get_todays_morning_time(), static_cast<long>(eng::Clock::kStart) - 86400L);
 }
 
+TEST_F(PFText, CountdownShowsHoursOnlyFromOneHourOn) {
+    const struct {
+        long long seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"},        {59, "0:59"},       {61, "1:01"},         {3599, "59:59"},
+                 {3600, "1:00:00"},  {3661, "1:01:01"},  {86399, "23:59:59"},  {86400, "24:00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(PF::of_format_countdown(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(PFText, NumberFieldIsTakenOnlyWhenItStartsWithANumber) {
+    const std::string record = "[a] 12[a]\r\n[b]-3x[b]\r\n[c]x3[c]\r\n[d][d]\r\n[e]+[e]";
+    const struct {
+        const char* name;
+        bool taken;
+        const char* value;
+    } cases[] = {{"a", true, " 12"}, {"b", true, "-3x"}, {"c", false, "x3"},
+                 {"d", false, ""},   {"e", false, "+"},  {"missing", false, ""}};
+    for (const auto& c : cases) {
+        std::string value = "stale";
+        EXPECT_EQ(PF::key_number_text(record, c.name, value), c.taken) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+}
+
 }  // namespace
