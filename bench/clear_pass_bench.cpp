@@ -113,9 +113,9 @@ struct Fixture {
 };
 
 void report(benchmark::State& state, std::size_t allocations_before) {
-    state.counters["allocations_per_pass"] = benchmark::Counter(
-        static_cast<double>(g_allocations - allocations_before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocations_per_pass"] =
+        benchmark::Counter(static_cast<double>(g_allocations - allocations_before) /
+                           static_cast<double>(state.iterations()));
 }
 
 // The marking pass and the neighbour blows alone; the board stays as it is.

@@ -125,8 +125,8 @@ public:
         int n, int symbol, std::vector<std::vector<int>>& marks) const;
 
     // ---- target counts at level start (playable places only) ----
-    int of_cal_jelly() const;                // places with jelly
-    int of_cal_bear() const;                 // jelly-bear anchors
+    int of_cal_jelly() const;  // places with jelly
+    int of_cal_bear() const;   // jelly-bear anchors
     // The number of playable places when some playable place has carpet 1, else 0.
     int of_cal_target_footcloth() const;
     int of_cal_footcolth_real() const;  // places with any carpet

@@ -13,8 +13,8 @@ namespace {
 constexpr int kAround[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
 // The longest run a board can hold.
-constexpr int kMaxRun = TiloScreen::kMaxRows > TiloScreen::kMaxColumns ? TiloScreen::kMaxRows
-                                                                       : TiloScreen::kMaxColumns;
+constexpr int kMaxRun =
+    TiloScreen::kMaxRows > TiloScreen::kMaxColumns ? TiloScreen::kMaxRows : TiloScreen::kMaxColumns;
 
 bool is_colour(int s) { return s >= 0 && s <= 7; }
 
@@ -224,8 +224,7 @@ bool combine_bomb(TiloScreen& s, Grid& g, int row, int col, bool scanning) {
 }
 
 template <class Grid>
-bool combine_fish(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row,
-                  int col) {
+bool combine_fish(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row, int col) {
     RunCell square[4];
     if (!square_with(g, row, col, square)) return false;
     place_run_tool(s, history, g, square, 4, 6);
@@ -421,8 +420,7 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             s.tool_area_size[R][Col] = static_cast<int>(area_.size());
             if (!carpet) continue;
             for (const CellPoint& p : area_) {
-                s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth =
-                    1;
+                s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
             }
         }
     }

@@ -173,11 +173,11 @@ private:
     // Queues reason on the record at (row, col) and passes on the source record's delay.
     void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
 
-    // Scratch of the marking pass, rows x cols each, row-major, sized once so that a pass
-    // allocates nothing.
-    std::vector<int> pool_;      // M: colours still free to make tools
-    std::vector<int> cleared_;   // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<int> carpets_;   // C: 1 on playable places with carpet
-    std::vector<int> reached_;   // cells of the area around a new tool
+    // Scratch of the marking pass, row-major with a border of one cell around the board, sized
+    // once so that a pass allocates nothing.
+    std::vector<int> pool_;     // M: colours still free to make tools
+    std::vector<int> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<int> carpets_;  // C: 1 on playable places with carpet
+    std::vector<int> reached_;  // cells of the area around a new tool
     std::vector<CellPoint> area_;
 };

@@ -69,27 +69,23 @@ int TiloScreen::of_cal_target_collect(int k, std::int64_t& goal) const {
 }
 
 int TiloScreen::of_cal_target_stone_0(const std::string& text, std::int64_t& goal) const {
-    return tagged_count(*this, text, "[target_stone_0_auto]", goal, [](const TiloCell& k) {
-        return k.symbol == 9 && k.subtype == 0 ? 1 : 0;
-    });
+    return tagged_count(*this, text, "[target_stone_0_auto]", goal,
+                        [](const TiloCell& k) { return k.symbol == 9 && k.subtype == 0 ? 1 : 0; });
 }
 
 int TiloScreen::of_cal_target_stone_1(const std::string& text, std::int64_t& goal) const {
-    return tagged_count(*this, text, "[target_stone_1_auto]", goal, [](const TiloCell& k) {
-        return k.symbol == 9 && k.subtype == 1 ? 1 : 0;
-    });
+    return tagged_count(*this, text, "[target_stone_1_auto]", goal,
+                        [](const TiloCell& k) { return k.symbol == 9 && k.subtype == 1 ? 1 : 0; });
 }
 
 int TiloScreen::of_cal_target_stone_10(const std::string& text, std::int64_t& goal) const {
-    return tagged_count(*this, text, "[target_stone_10_auto]", goal, [](const TiloCell& k) {
-        return k.symbol == 9 && k.subtype == 10 ? 1 : 0;
-    });
+    return tagged_count(*this, text, "[target_stone_10_auto]", goal,
+                        [](const TiloCell& k) { return k.symbol == 9 && k.subtype == 10 ? 1 : 0; });
 }
 
 int TiloScreen::of_cal_target_stone_20(const std::string& text, std::int64_t& goal) const {
-    return tagged_count(*this, text, "[target_stone_20_auto]", goal, [](const TiloCell& k) {
-        return k.symbol == 9 && k.subtype == 20 ? 1 : 0;
-    });
+    return tagged_count(*this, text, "[target_stone_20_auto]", goal,
+                        [](const TiloCell& k) { return k.symbol == 9 && k.subtype == 20 ? 1 : 0; });
 }
 
 int TiloScreen::of_cal_target_movestone(const std::string& text, std::int64_t& goal) const {
@@ -120,14 +116,12 @@ int TiloScreen::of_cal_target_firefly(const std::string& text, std::int64_t& goa
     });
 }
 
-int TiloScreen::of_cal_target_move_static_stone(const std::string& text,
-                                                std::int64_t& goal) const {
+int TiloScreen::of_cal_target_move_static_stone(const std::string& text, std::int64_t& goal) const {
     return tagged_count(*this, text, "[target_move_static_stone_auto]", goal,
                         [](const TiloCell& k) { return k.symbol == 11 && k.move_type == 2; });
 }
 
-int TiloScreen::of_cal_target_hard_move_stone(const std::string& text,
-                                              std::int64_t& goal) const {
+int TiloScreen::of_cal_target_hard_move_stone(const std::string& text, std::int64_t& goal) const {
     return tagged_count(*this, text, "[target_hard_move_stone_auto]", goal,
                         [](const TiloCell& k) { return k.symbol == 11 && k.move_type == 3; });
 }

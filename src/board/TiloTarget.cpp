@@ -443,7 +443,7 @@ std::vector<std::string> TiloTarget::of_get_target_play_imgs_big(ClearAction act
 }
 
 std::vector<std::string> TiloTarget::of_get_target_play_imgs_symbol(const TiloCell& before,
-                                                                   const TiloCell& after) const {
+                                                                    const TiloCell& after) const {
     std::vector<std::string> icons;
     const int sym = before.symbol;
 

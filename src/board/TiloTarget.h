@@ -45,9 +45,9 @@ public:
 
     int score_type = 1;  // 2: the alternative score rule; 1: the standard rule
     std::int64_t goal[kGoalCount + 1] = {};
-    std::int64_t star_score[4] = {};  // thresholds of stars 1..3; index 0 unused
+    std::int64_t star_score[4] = {};             // thresholds of stars 1..3; index 0 unused
     std::int64_t progress[kGoalCount + 1] = {};  // progress[1] is the level's current score
-    TiloTargetList target_list;  // cached at level start, in display order (owned)
+    TiloTargetList target_list;                  // cached at level start, in display order (owned)
     std::int64_t score_best = 0;  // best score of the level, raised as the score passes it
     std::int64_t stars = 0;       // stars reached, 0..3
 
@@ -95,5 +95,5 @@ public:
     // Icons to fly for a changed cell: one per target step of_cal counts for the same pair. A
     // big-stone icon carries ";" and the hit count it stands for.
     std::vector<std::string> of_get_target_play_imgs_symbol(const TiloCell& before,
-                                                           const TiloCell& after) const;
+                                                            const TiloCell& after) const;
 };

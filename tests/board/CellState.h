@@ -10,11 +10,11 @@ inline std::string damage_state(const TiloCell& c) {
     return "symbol " + std::to_string(c.symbol) + " subtype " + std::to_string(c.subtype) +
            " hits " + std::to_string(c.hits) + " jelly " + std::to_string(c.jelly) + " lock " +
            std::to_string(c.lock) + " oil " + std::to_string(c.oil) + " moveoil " +
-           std::to_string(c.moveoil) + " chocolate " + std::to_string(c.chocolate) +
-           " move_hits " + std::to_string(c.move_hits) + " bottle " +
-           std::to_string(c.bottle_color) + " bigstone " + std::to_string(c.bigstone_hits) +
-           " wind " + std::to_string(c.wind) + " bomb " + std::to_string(c.bomb_state) +
-           " can_clear " + std::to_string(c.can_clear) + " second " +
-           std::to_string(c.second_blast) + " activated " + std::to_string(c.activated) +
-           " color2 " + std::to_string(c.color2) + " collect " + std::to_string(c.collect);
+           std::to_string(c.moveoil) + " chocolate " + std::to_string(c.chocolate) + " move_hits " +
+           std::to_string(c.move_hits) + " bottle " + std::to_string(c.bottle_color) +
+           " bigstone " + std::to_string(c.bigstone_hits) + " wind " + std::to_string(c.wind) +
+           " bomb " + std::to_string(c.bomb_state) + " can_clear " + std::to_string(c.can_clear) +
+           " second " + std::to_string(c.second_blast) + " activated " +
+           std::to_string(c.activated) + " color2 " + std::to_string(c.color2) + " collect " +
+           std::to_string(c.collect);
 }

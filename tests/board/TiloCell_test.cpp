@@ -1246,8 +1246,8 @@ TEST_F(TiloCellTest, MovingOilAndALockTakeOnePhaseEach) {
         TiloCellClear record;
         record.reasons = {1, 1, 1, 1};
         EXPECT_TRUE(cell.do_clear(record));
-        EXPECT_EQ("moveoil " + std::to_string(cell.moveoil) + " lock " +
-                      std::to_string(cell.lock) + " symbol " + std::to_string(cell.symbol),
+        EXPECT_EQ("moveoil " + std::to_string(cell.moveoil) + " lock " + std::to_string(cell.lock) +
+                      " symbol " + std::to_string(cell.symbol),
                   after);
     }
 }

@@ -37,9 +37,7 @@ protected:
 
 struct Tool {
     int row, col, tool;
-    bool operator==(const Tool& o) const {
-        return row == o.row && col == o.col && tool == o.tool;
-    }
+    bool operator==(const Tool& o) const { return row == o.row && col == o.col && tool == o.tool; }
 };
 
 std::string describe(const std::vector<Tool>& tools) {
@@ -106,10 +104,7 @@ TEST_F(TiloScreenClearTest, MatchShapesMakeTheirToolsOnTheMostRecentlySwappedCel
         {"match_square", {}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}, {{1, 2, 6}}},
         {"match_square", {{2, 1}, {3, 1}}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}, {{2, 1, 6}}},
         // A square on a four: the fish takes the square, the rest of the four makes nothing.
-        {"match_square_four",
-         {},
-         {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}},
-         {{1, 2, 6}}},
+        {"match_square_four", {}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}}, {{1, 2, 6}}},
         // A square on a five: the colour bomb takes the line, the square's top makes nothing.
         {"match_square_five",
          {},
@@ -155,10 +150,10 @@ using BoardSetup = std::function<void(TiloScreen&, TiloCell& x)>;
 
 struct BlowCase {
     const char* name;
-    char x;                            // what the picture puts at X
-    BoardSetup setup;                  // more on the board, X given
-    CellPoint watch;                   // the cell looked at
-    std::vector<ClearReason> queued;   // its record after the marking pass
+    char x;                                 // what the picture puts at X
+    BoardSetup setup;                       // more on the board, X given
+    CellPoint watch;                        // the cell looked at
+    std::vector<ClearReason> queued;        // its record after the marking pass
     std::function<void(TiloCell&)> expect;  // applied to its state before: the state after
 };
 
@@ -166,56 +161,95 @@ TEST_F(TiloScreenClearTest, ANeighbouringClearBlowsEachObstacleByItsKind) {
     const CellPoint X(1, 3);
     auto none = [](TiloScreen&, TiloCell&) {};
     const BlowCase cases[] = {
-        {"a plain stone takes a hit", 'S',
-         [](TiloScreen&, TiloCell& x) { x.hits = 2; }, X, {1},
+        {"a plain stone takes a hit",
+         'S',
+         [](TiloScreen&, TiloCell& x) { x.hits = 2; },
+         X,
+         {1},
          [](TiloCell& c) { c.hits = 1; }},
-        {"a plain stone's last hit breaks it", 'S', none, X, {1},
+        {"a plain stone's last hit breaks it",
+         'S',
+         none,
+         X,
+         {1},
          [](TiloCell& c) {
              c.hits = 0;
              c.symbol = -1;
              c.subtype = -1;
          }},
-        {"a stone of another colour is spared", 'S',
-         [](TiloScreen&, TiloCell& x) { x.stone_color = 3; }, X, {}, [](TiloCell&) {}},
-        {"a stone of the match's colour breaks", 'S',
-         [](TiloScreen&, TiloCell& x) { x.stone_color = 0; }, X, {1},
+        {"a stone of another colour is spared",
+         'S',
+         [](TiloScreen&, TiloCell& x) { x.stone_color = 3; },
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"a stone of the match's colour breaks",
+         'S',
+         [](TiloScreen&, TiloCell& x) { x.stone_color = 0; },
+         X,
+         {1},
          [](TiloCell& c) {
              c.hits = 0;
              c.symbol = -1;
              c.subtype = -1;
          }},
-        {"a stone-group part takes its own blow, without effect", 'S',
+        {"a stone-group part takes its own blow, without effect",
+         'S',
          [](TiloScreen&, TiloCell& x) {
              x.subtype = 21;
              x.hits = 3;
          },
-         X, {2}, [](TiloCell& c) { c.hits = 2; }},
-        {"a hard stone is spared before its last hit", 'S',
+         X,
+         {2},
+         [](TiloCell& c) { c.hits = 2; }},
+        {"a pie part takes a hit",
+         'S',
+         [](TiloScreen&, TiloCell& x) {
+             x.subtype = 11;
+             x.hits = 3;
+         },
+         X,
+         {1},
+         [](TiloCell& c) { c.hits = 2; }},
+        {"a hard stone is spared before its last hit",
+         'S',
          [](TiloScreen&, TiloCell& x) {
              x.subtype = 60;
              x.hits = 2;
          },
-         X, {}, [](TiloCell&) {}},
-        {"a hard stone at its last hit breaks", 'S',
-         [](TiloScreen&, TiloCell& x) { x.subtype = 60; }, X, {1},
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"a hard stone at its last hit breaks",
+         'S',
+         [](TiloScreen&, TiloCell& x) { x.subtype = 60; },
+         X,
+         {1},
          [](TiloCell& c) {
              c.hits = 0;
              c.symbol = -1;
              c.subtype = -1;
          }},
-        {"a charge stone is never blown", 'S',
+        {"a charge stone is never blown",
+         'S',
          [](TiloScreen&, TiloCell& x) {
              x.subtype = 40;
              x.hits = 5;
          },
-         X, {}, [](TiloCell&) {}},
-        {"a covering is never blown", 'S',
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"a covering is never blown",
+         'S',
          [](TiloScreen&, TiloCell& x) {
              x.subtype = 80;
              x.covering = 1;
          },
-         X, {}, [](TiloCell&) {}},
-        {"a big stone's part passes the blow to the anchor", 'S',
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"a big stone's part passes the blow to the anchor",
+         'S',
          [](TiloScreen& s, TiloCell& x) {
              TiloCell* anchor = s.of_cell(2, 3);
              for (TiloCell* k : {&x, anchor}) {
@@ -229,55 +263,91 @@ TEST_F(TiloScreenClearTest, ANeighbouringClearBlowsEachObstacleByItsKind) {
              anchor->bigstone_anchor = 1;
              anchor->bigstone_hits = 9;
          },
-         CellPoint(2, 3), {1}, [](TiloCell& c) { c.bigstone_hits = 8; }},
-        {"chocolate loses a layer", 'C', [](TiloScreen&, TiloCell& x) { x.chocolate = 2; }, X,
-         {1}, [](TiloCell& c) { c.chocolate = 1; }},
-        {"oil on a tile beside the match goes", '3', [](TiloScreen&, TiloCell& x) { x.oil = 1; },
-         X, {1}, [](TiloCell& c) { c.oil = 0; }},
-        {"a lock beside the match stays", '3', [](TiloScreen&, TiloCell& x) { x.lock = 1; }, X,
-         {}, [](TiloCell&) {}},
-        {"jelly beside the match stays", '.', [](TiloScreen&, TiloCell& x) { x.jelly = 2; }, X,
-         {}, [](TiloCell&) {}},
-        {"jelly under the match loses a layer", 'S',
-         [](TiloScreen& s, TiloCell&) { s.of_cell(1, 2)->jelly = 2; }, CellPoint(1, 2), {1},
+         CellPoint(2, 3),
+         {1},
+         [](TiloCell& c) { c.bigstone_hits = 8; }},
+        {"chocolate loses a layer",
+         'C',
+         [](TiloScreen&, TiloCell& x) { x.chocolate = 2; },
+         X,
+         {1},
+         [](TiloCell& c) { c.chocolate = 1; }},
+        {"oil on a tile beside the match goes",
+         '3',
+         [](TiloScreen&, TiloCell& x) { x.oil = 1; },
+         X,
+         {1},
+         [](TiloCell& c) { c.oil = 0; }},
+        {"a lock beside the match stays",
+         '3',
+         [](TiloScreen&, TiloCell& x) { x.lock = 1; },
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"jelly beside the match stays",
+         '.',
+         [](TiloScreen&, TiloCell& x) { x.jelly = 2; },
+         X,
+         {},
+         [](TiloCell&) {}},
+        {"jelly under the match loses a layer",
+         'S',
+         [](TiloScreen& s, TiloCell&) { s.of_cell(1, 2)->jelly = 2; },
+         CellPoint(1, 2),
+         {1},
          [](TiloCell& c) {
              c.symbol = -1;
              c.jelly = 1;
          }},
-        {"a moving stone takes a hit", 'M', [](TiloScreen&, TiloCell& x) { x.move_hits = 2; }, X,
-         {1}, [](TiloCell& c) { c.move_hits = 1; }},
-        {"a hard moving stone is spared", 'M', [](TiloScreen&, TiloCell& x) { x.move_type = 3; },
-         X, {}, [](TiloCell&) {}},
+        {"a moving stone takes a hit",
+         'M',
+         [](TiloScreen&, TiloCell& x) { x.move_hits = 2; },
+         X,
+         {1},
+         [](TiloCell& c) { c.move_hits = 1; }},
+        {"a hard moving stone is spared",
+         'M',
+         [](TiloScreen&, TiloCell& x) { x.move_type = 3; },
+         X,
+         {},
+         [](TiloCell&) {}},
         {"a bug is spared", 'B', none, X, {}, [](TiloCell&) {}},
-        {"an empty bottle fills with the match's colour", 'M',
+        {"an empty bottle fills with the match's colour",
+         'M',
          [](TiloScreen&, TiloCell& x) {
              x.move_type = 4;
              x.move_hits = 2;
              x.bottle_color = -1;
          },
-         X, {1},
+         X,
+         {1},
          [](TiloCell& c) {
              c.move_hits = 1;
              c.bottle_color = 0;
          }},
-        {"a filled bottle breaks beside its own colour", 'M',
+        {"a filled bottle breaks beside its own colour",
+         'M',
          [](TiloScreen&, TiloCell& x) {
              x.move_type = 4;
              x.move_hits = 1;
              x.bottle_color = 0;
          },
-         X, {1},
+         X,
+         {1},
          [](TiloCell& c) {
              c.move_hits = 0;
              c.symbol = -1;
          }},
-        {"a filled bottle is spared beside another colour", 'M',
+        {"a filled bottle is spared beside another colour",
+         'M',
          [](TiloScreen&, TiloCell& x) {
              x.move_type = 4;
              x.move_hits = 1;
              x.bottle_color = 2;
          },
-         X, {}, [](TiloCell&) {}},
+         X,
+         {},
+         [](TiloCell&) {}},
         {"fruit beside the match stays", 'F', none, X, {}, [](TiloCell&) {}},
     };
     for (const BlowCase& k : cases) {
@@ -309,8 +379,8 @@ TEST_F(TiloScreenClearTest, LinesAndBombsBreakChocolateAndOilButNotStones) {
         ClearReason reason;
         bool chocolate, stone;
     };
-    const Case cases[] = {{1, true, true}, {5, true, true}, {3, true, false}, {4, true, false},
-                          {6, false, false}};
+    const Case cases[] = {
+        {1, true, true}, {5, true, true}, {3, true, false}, {4, true, false}, {6, false, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
         TiloScreen s(board_picture::level(picture));
@@ -368,7 +438,8 @@ TEST_F(TiloScreenClearTest, SwitchesOffAutomaticClearAndMatching) {
 
 // A board of tiles that never match: colour (row + 2 * column) mod 5.
 std::vector<std::string> quiet_board(int rows, int cols) {
-    std::vector<std::string> out(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '0'));
+    std::vector<std::string> out(static_cast<size_t>(rows),
+                                 std::string(static_cast<size_t>(cols), '0'));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             out[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)] =
@@ -559,6 +630,17 @@ TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {
     EXPECT_EQ(s.cell_clears[1][2].reasons.size(), 2u);
 }
 
+TEST_F(TiloScreenClearTest, TheCakeBlowReachesEveryMovingObstacle) {
+    TiloScreen s(board_picture::level({"1B2", "M3M", "2.1"}));
+    s.of_cell(1, 0)->move_type = 3;
+    s.cell_clears[1][1].of_add_reason(1);
+    EXPECT_TRUE(s.screen_clear->do_exp_around_cake(1, 1, s.cell_clears[1][1]));
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);  // the bug
+    EXPECT_EQ(s.cell_clears[1][0].reasons.size(), 1u);  // a hard moving stone
+    EXPECT_EQ(s.cell_clears[1][2].reasons.size(), 1u);
+    EXPECT_TRUE(s.cell_clears[0][1].reasons.empty());
+}
+
 TEST_F(TiloScreenClearTest, BlownOffWindsStandAgain) {
     TiloScreen s(board_picture::level({"...", "...", "..."}));
     s.of_cell(0, 0)->wind = 1;
@@ -600,12 +682,12 @@ TEST_F(TiloScreenClearTest, EffectDelayGrowsWithDistanceAndKeepsTheSmallest) {
     };
     const CellPoint cell(0, 0);
     const Case cases[] = {
-        {{3}, 0.0f, {0, 5}, 3, 0.05f},      // a line blast five cells away
-        {{3}, 0.0f, {0, 1}, 3, 0.0f},       // the blast's neighbour plays at once
-        {{5}, 0.0f, {3, 4}, 5, 0.4f},       // other blasts spread slower
-        {{1, 3}, 0.0f, {0, 5}, 3, 0.0f},    // also matched: plays at once
-        {{4}, 0.3f, {0, 5}, 4, 0.05f},      // the nearer blast wins
-        {{4}, 0.02f, {0, 5}, 4, 0.02f},     // an earlier delay stays
+        {{3}, 0.0f, {0, 5}, 3, 0.05f},    // a line blast five cells away
+        {{3}, 0.0f, {0, 1}, 3, 0.0f},     // the blast's neighbour plays at once
+        {{5}, 0.0f, {3, 4}, 5, 0.4f},     // other blasts spread slower
+        {{1, 3}, 0.0f, {0, 5}, 3, 0.0f},  // also matched: plays at once
+        {{4}, 0.3f, {0, 5}, 4, 0.05f},    // the nearer blast wins
+        {{4}, 0.02f, {0, 5}, 4, 0.02f},   // an earlier delay stays
         {{8, 4}, 0.0f, {0, 10}, 8, 0.9f},
     };
     for (const Case& k : cases) {

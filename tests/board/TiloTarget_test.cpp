@@ -136,11 +136,20 @@ void empty(TiloCell& c) { c.symbol = -1; }
 
 const std::vector<CellChange>& cell_changes() {
     static const std::vector<CellChange> cases = {
-        {"a plain tile in the first pass", [](TiloCell& c) { colour(c, 2); }, empty, 1, 20,
+        {"a plain tile in the first pass",
+         [](TiloCell& c) { colour(c, 2); },
+         empty,
+         1,
+         20,
          {{5, 1}}},
-        {"a plain tile in the third pass", [](TiloCell& c) { colour(c, 0); }, empty, 3, 60,
+        {"a plain tile in the third pass",
+         [](TiloCell& c) { colour(c, 0); },
+         empty,
+         3,
+         60,
          {{3, 1}}},
-        {"a tile on jelly that goes", [](TiloCell& c) {
+        {"a tile on jelly that goes",
+         [](TiloCell& c) {
              colour(c, 1);
              c.jelly = 1;
          },
@@ -148,17 +157,32 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.jelly = 0;
          },
-         1, 1020, {{2, 1}, {4, 1}}},
-        {"a jelly layer of two", [](TiloCell& c) { c.jelly = 2; }, [](TiloCell& c) { c.jelly = 1; },
-         1, 1000, {}},
-        {"a jelly bear freed", [](TiloCell& c) { c.bear = 1; }, [](TiloCell& c) { c.bear = 0; }, 1,
-         1000, {{31, 1}}},
-        {"a lock layer of two", [](TiloCell& c) {
+         1,
+         1020,
+         {{2, 1}, {4, 1}}},
+        {"a jelly layer of two",
+         [](TiloCell& c) { c.jelly = 2; },
+         [](TiloCell& c) { c.jelly = 1; },
+         1,
+         1000,
+         {}},
+        {"a jelly bear freed",
+         [](TiloCell& c) { c.bear = 1; },
+         [](TiloCell& c) { c.bear = 0; },
+         1,
+         1000,
+         {{31, 1}}},
+        {"a lock layer of two",
+         [](TiloCell& c) {
              colour(c, 3);
              c.lock = 2;
          },
-         [](TiloCell& c) { c.lock = 1; }, 1, 100, {}},
-        {"the last lock and oil", [](TiloCell& c) {
+         [](TiloCell& c) { c.lock = 1; },
+         1,
+         100,
+         {}},
+        {"the last lock and oil",
+         [](TiloCell& c) {
              colour(c, 3);
              c.lock = 1;
              c.oil = 1;
@@ -167,51 +191,86 @@ const std::vector<CellChange>& cell_changes() {
              c.lock = 0;
              c.oil = 0;
          },
-         1, 200, {{29, 1}, {30, 1}}},
-        {"a row line", [](TiloCell& c) {
+         1,
+         200,
+         {{29, 1}, {30, 1}}},
+        {"a row line",
+         [](TiloCell& c) {
              colour(c, 4);
              c.tool = 1;
          },
-         empty, 1, 520, {{7, 1}, {14, 1}}},
-        {"a column line", [](TiloCell& c) {
+         empty,
+         1,
+         520,
+         {{7, 1}, {14, 1}}},
+        {"a column line",
+         [](TiloCell& c) {
              colour(c, 4);
              c.tool = 2;
          },
-         empty, 2, 540, {{7, 1}, {14, 1}}},
-        {"a colour bomb in the second pass", [](TiloCell& c) {
+         empty,
+         2,
+         540,
+         {{7, 1}, {14, 1}}},
+        {"a colour bomb in the second pass",
+         [](TiloCell& c) {
              c.symbol = 8;
              c.tool = 5;
          },
-         empty, 2, 1540, {{16, 1}}},
-        {"a bomb's first blast counts its colour only", [](TiloCell& c) {
+         empty,
+         2,
+         1540,
+         {{16, 1}}},
+        {"a bomb's first blast counts its colour only",
+         [](TiloCell& c) {
              colour(c, 2);
              c.tool = 4;
              c.bomb_state = 1;
          },
-         [](TiloCell& c) { c.bomb_state = 2; }, 1, 0, {{5, 1}}},
-        {"a bomb emptied after its blast", [](TiloCell& c) {
+         [](TiloCell& c) { c.bomb_state = 2; },
+         1,
+         0,
+         {{5, 1}}},
+        {"a bomb emptied after its blast",
+         [](TiloCell& c) {
              colour(c, 2);
              c.tool = 4;
              c.bomb_state = 2;
          },
-         empty, 1, 1020, {{5, 1}, {15, 1}}},
-        {"a fresh bomb emptied at once counts no bomb", [](TiloCell& c) {
+         empty,
+         1,
+         1020,
+         {{5, 1}, {15, 1}}},
+        {"a fresh bomb emptied at once counts no bomb",
+         [](TiloCell& c) {
              colour(c, 2);
              c.tool = 4;
              c.bomb_state = 1;
          },
-         empty, 1, 20, {{5, 1}}},
-        {"a timer bomb", [](TiloCell& c) {
+         empty,
+         1,
+         20,
+         {{5, 1}}},
+        {"a timer bomb",
+         [](TiloCell& c) {
              colour(c, 5);
              c.tool = 10;
          },
-         empty, 1, 1020, {{8, 1}}},
-        {"a fish counts its colour", [](TiloCell& c) {
+         empty,
+         1,
+         1020,
+         {{8, 1}}},
+        {"a fish counts its colour",
+         [](TiloCell& c) {
              colour(c, 1);
              c.tool = 6;
          },
-         empty, 1, 20, {{4, 1}}},
-        {"a plain stone", [](TiloCell& c) {
+         empty,
+         1,
+         20,
+         {{4, 1}}},
+        {"a plain stone",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.hits = 1;
          },
@@ -219,13 +278,20 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {{23, 1}}},
-        {"a plain stone losing one of three hits", [](TiloCell& c) {
+         1,
+         100,
+         {{23, 1}}},
+        {"a plain stone losing one of three hits",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.hits = 3;
          },
-         [](TiloCell& c) { c.hits = 2; }, 1, 100, {}},
-        {"an oil stone", [](TiloCell& c) {
+         [](TiloCell& c) { c.hits = 2; },
+         1,
+         100,
+         {}},
+        {"an oil stone",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 1;
              c.hits = 1;
@@ -234,8 +300,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {{24, 1}}},
-        {"the counted part of a pie group", [](TiloCell& c) {
+         1,
+         100,
+         {{24, 1}}},
+        {"the counted part of a pie group",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 10;
              c.hits = 1;
@@ -244,8 +313,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {{25, 1}}},
-        {"another part of a pie group", [](TiloCell& c) {
+         1,
+         100,
+         {{25, 1}}},
+        {"another part of a pie group",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 12;
              c.hits = 1;
@@ -254,8 +326,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {}},
-        {"the counted part of a stone group", [](TiloCell& c) {
+         1,
+         100,
+         {}},
+        {"the counted part of a stone group",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 20;
              c.hits = 1;
@@ -264,8 +339,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {{26, 1}}},
-        {"a hard stone", [](TiloCell& c) {
+         1,
+         100,
+         {{26, 1}}},
+        {"a hard stone",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 60;
              c.hits = 1;
@@ -274,14 +352,21 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.hits = 0;
          },
-         1, 100, {{35, 1}}},
-        {"a firefly losing two hits", [](TiloCell& c) {
+         1,
+         100,
+         {{35, 1}}},
+        {"a firefly losing two hits",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 50;
              c.hits = 5;
          },
-         [](TiloCell& c) { c.hits = 3; }, 1, 400, {{32, 2}}},
-        {"a big stone's anchor losing three hits", [](TiloCell& c) {
+         [](TiloCell& c) { c.hits = 3; },
+         1,
+         400,
+         {{32, 2}}},
+        {"a big stone's anchor losing three hits",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 100;
              c.hits = 1;
@@ -289,21 +374,33 @@ const std::vector<CellChange>& cell_changes() {
              c.bigstone_type = 3;
              c.bigstone_hits = 8;
          },
-         [](TiloCell& c) { c.bigstone_hits = 5; }, 1, 300, {{49, 3}}},
-        {"a big stone's other cell counts nothing", [](TiloCell& c) {
+         [](TiloCell& c) { c.bigstone_hits = 5; },
+         1,
+         300,
+         {{49, 3}}},
+        {"a big stone's other cell counts nothing",
+         [](TiloCell& c) {
              c.symbol = 9;
              c.subtype = 100;
              c.hits = 1;
              c.bigstone_type = 3;
              c.bigstone_hits = 8;
          },
-         [](TiloCell& c) { c.bigstone_hits = 5; }, 1, 0, {}},
-        {"chocolate losing a layer", [](TiloCell& c) {
+         [](TiloCell& c) { c.bigstone_hits = 5; },
+         1,
+         0,
+         {}},
+        {"chocolate losing a layer",
+         [](TiloCell& c) {
              c.symbol = 10;
              c.chocolate = 2;
          },
-         [](TiloCell& c) { c.chocolate = 1; }, 1, 200, {}},
-        {"chocolate gone", [](TiloCell& c) {
+         [](TiloCell& c) { c.chocolate = 1; },
+         1,
+         200,
+         {}},
+        {"chocolate gone",
+         [](TiloCell& c) {
              c.symbol = 10;
              c.chocolate = 1;
          },
@@ -311,8 +408,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.chocolate = 0;
          },
-         1, 200, {{28, 1}}},
-        {"a moving stone", [](TiloCell& c) {
+         1,
+         200,
+         {{28, 1}}},
+        {"a moving stone",
+         [](TiloCell& c) {
              c.symbol = 11;
              c.move_hits = 1;
          },
@@ -320,8 +420,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.move_hits = 0;
          },
-         1, 100, {{27, 1}}},
-        {"a static moving stone", [](TiloCell& c) {
+         1,
+         100,
+         {{27, 1}}},
+        {"a static moving stone",
+         [](TiloCell& c) {
              c.symbol = 11;
              c.move_type = 2;
              c.move_hits = 2;
@@ -330,8 +433,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.move_hits = 0;
          },
-         1, 200, {{33, 1}}},
-        {"a hard moving stone", [](TiloCell& c) {
+         1,
+         200,
+         {{33, 1}}},
+        {"a hard moving stone",
+         [](TiloCell& c) {
              c.symbol = 11;
              c.move_type = 3;
              c.move_hits = 1;
@@ -340,8 +446,11 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.move_hits = 0;
          },
-         1, 100, {{34, 1}}},
-        {"a bottle", [](TiloCell& c) {
+         1,
+         100,
+         {{34, 1}}},
+        {"a bottle",
+         [](TiloCell& c) {
              c.symbol = 11;
              c.move_type = 4;
              c.move_hits = 1;
@@ -350,9 +459,12 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.move_hits = 0;
          },
-         1, 100, {{36, 1}}},
+         1,
+         100,
+         {{36, 1}}},
         {"fruit brought down", [](TiloCell& c) { c.symbol = 13; }, empty, 4, 0, {{13, 1}}},
-        {"a collectable on a cleared tile", [](TiloCell& c) {
+        {"a collectable on a cleared tile",
+         [](TiloCell& c) {
              colour(c, 0);
              c.collect = 7;
          },
@@ -360,7 +472,9 @@ const std::vector<CellChange>& cell_changes() {
              empty(c);
              c.collect = 0;
          },
-         1, 20, {{3, 1}, {44, 1}}},
+         1,
+         20,
+         {{3, 1}, {44, 1}}},
         {"nothing changed", [](TiloCell& c) { colour(c, 0); }, [](TiloCell&) {}, 1, 0, {}},
     };
     return cases;
@@ -619,9 +733,9 @@ TEST_F(TiloTargetTest, IconsCarryTheDetailsThePanelNeeds) {
     big.bigstone_hits = 7;
     TiloCell hit = big;
     hit.bigstone_hits = 5;
-    EXPECT_EQ(t.of_get_target_play_imgs_symbol(big, hit),
-              (std::vector<std::string>{"target_bigstone_type3.png;5",
-                                        "target_bigstone_type3.png;6"}));
+    EXPECT_EQ(
+        t.of_get_target_play_imgs_symbol(big, hit),
+        (std::vector<std::string>{"target_bigstone_type3.png;5", "target_bigstone_type3.png;6"}));
 }
 
 TEST_F(TiloTargetTest, TheListShowsTargetsWithAGoalInDisplayOrder) {
@@ -669,7 +783,7 @@ TEST_F(TiloTargetTest, BoardCountsFillTheGoalsTheLevelTags) {
     EXPECT_EQ(t.goal[23], 2);  // tagged: the board's plain stones
     EXPECT_EQ(t.goal[30], 4);
     EXPECT_EQ(t.goal[28], 0);
-    EXPECT_EQ(t.goal[2], 2);   // jelly places
+    EXPECT_EQ(t.goal[2], 2);    // jelly places
     EXPECT_EQ(t.goal[37], 16);  // carpet: every playable place
     EXPECT_EQ(t.progress[37], 1);
     EXPECT_EQ(t.goal[40], 3);  // collectables of kind 3, one of them under the covering
@@ -689,8 +803,7 @@ TEST_F(TiloTargetTest, BoardCountsFillTheGoalsTheLevelTags) {
 
 TEST_F(TiloTargetTest, FireflyGoalsCountHits) {
     const std::string text =
-        board_text::level(4, 4, sec("firefly", "3000\n0000\n0000\n0003")) +
-        "[target_firefly_auto]";
+        board_text::level(4, 4, sec("firefly", "3000\n0000\n0000\n0003")) + "[target_firefly_auto]";
     TiloScreen s(text);
     TiloTarget t(text);
     t.of_init_by_screen(s, text);
