@@ -121,6 +121,8 @@ void TiloManager::of_init_app_data() {
     board.auto_match = auto_match;
     board.auto_clear = auto_clear;
     board.same_bomb_type = same_bomb_type;
+    // The targets' score rule: 2 selects the alternative rule, anything else the standard one.
+    board.game_score_type = PF::to_int(PF::key(config, "game_score_type")) == 2 ? 2 : 1;
 
     // The fail count belongs to the last level: without a last level it is not restored.
     const std::string saved_level = PF::read_string("ii_last_level");

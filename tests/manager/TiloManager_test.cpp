@@ -72,6 +72,16 @@ TEST_F(TiloManagerTest, ConfigurationSwitchesReadByTheirOwnRules) {
         EXPECT_EQ(TiloBoardSettings::shared().same_bomb_type, c.same_bomb_type) << c.bomb_type;
     }
 
+    const struct {
+        const char* value;
+        int score_type;
+    } score_cases[] = {{"2", 2}, {"1", 1}, {"0", 1}, {"3", 1}, {"", 1}, {"x", 1}};
+    for (const auto& c : score_cases) {
+        write_asset("config/apple_config", field("game_score_type", c.value));
+        manager().of_init_app_data();
+        EXPECT_EQ(TiloBoardSettings::shared().game_score_type, c.score_type) << c.value;
+    }
+
     // Only the exact word switches off (or, for the line movie, on).
     const struct {
         const char* value;
