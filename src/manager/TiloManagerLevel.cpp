@@ -137,7 +137,10 @@ int TiloManager::of_start(int index) {
     time_used = 0;
 
     const std::string flag = PFJava::of_get_user_flag();
-    if ((flag == "M" || flag == "H") && mode_id == "001") moves_left = moves_left * 4 / 5;
+    // Four fifths of the moves, truncated, taken apart so that no limit a level text can hold
+    // overflows on the way.
+    if ((flag == "M" || flag == "H") && mode_id == "001")
+        moves_left = moves_left / 5 * 4 + moves_left % 5 * 4 / 5;
 
     level_never_passed = best_score < 1;
     moves_added = 0;

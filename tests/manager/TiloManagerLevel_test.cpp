@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,8 @@ TEST_F(TiloManagerLevelTest, MovesOrTimeAndTheUserFlag) {
         {"timed level", moves(0) + PF::create_key("time_total", 90), "", "001", 0, 0, 90},
         {"flag M cuts moves", moves(25), "M", "001", 25, 20, 0},
         {"flag H truncates", moves(23), "H", "001", 23, 18, 0},
+        {"flag on the largest limit", PF::create_key("moves_total", "99999999999999999999"), "M",
+         "001", INT64_MAX, 7378697629483820645, 0},
         {"two-letter flag", moves(25), "MM", "001", 25, 25, 0},
         {"lower-case flag", moves(25), "m", "001", 25, 25, 0},
         {"flag in the side mode", moves(25), "M", "003", 25, 25, 0},
