@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -541,6 +542,12 @@ TEST_F(TiloManagerLevelTest, CoinGiftIsPaidAsOftenAsConfiguredWithAValidToast) {
     const long before = m().magic->pub_money1;
     m().of_set_test_data();
     EXPECT_EQ(m().magic->pub_money1, before + 50);
+
+    // A balance at the top of its range takes the gift without overflowing.
+    m().magic->pub_money1 = LONG_MAX;
+    m().of_set_test_data();
+    EXPECT_EQ(m().magic->pub_money1, LONG_MAX);
+    EXPECT_EQ(PF::read_string("coin_reward_time_count"), "3");
 }
 
 // ---- refill --------------------------------------------------------------------------------
