@@ -166,7 +166,10 @@ void TiloCompetition::of_cal_score_machine(bool save, int level) {
     const int step = step_of_level(level);
     for (TiloCompetitionRow& row : rows) {
         if (PRandom::next() % 100 >= row.chance) continue;
-        const int64_t elapsed = minus(std::min(time_end, now), row.last);
+        // A rival advances within its window only, so no more than the window's length counts:
+        // a damaged last time or interval in the save file cannot make this loop run for ever.
+        const int64_t elapsed =
+            std::min(kWindowSeconds, minus(std::min(time_end, now), row.last));
         if (elapsed > 0 && row.interval > 0) {
             const int64_t k = elapsed / row.interval;
             for (int64_t i = 1; i < k; ++i) row.score = plus(row.score, PRandom::below(step));

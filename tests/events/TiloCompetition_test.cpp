@@ -275,6 +275,16 @@ TEST_F(Competition, TimeStepsStopAtTheEndOfTheWindowAndSizeByLevel) {
     EXPECT_FALSE(PF::read_string(kKey).empty());
 }
 
+TEST_F(Competition, ADamagedLastTimeCountsNoMoreStepsThanTheWindowHolds) {
+    running(1000, 0, rivals({0}, 100, 1));
+    c.rows[0].last = INT64_MIN;  // as a damaged save file may give it
+    const int steps = 259200 - 1;
+    const std::vector<int> d = draws_after_seed(5, 1 + steps + 1);
+    c.of_cal_score_machine(false, 60);
+    EXPECT_EQ(PRandom::next(), d.back());  // the chance and one draw per step, no more
+    EXPECT_EQ(c.rows[0].last, kT0);
+}
+
 TEST_F(Competition, APlayerAheadOfThePaceIsPutBackToPlaceOneSixOrEleven) {
     // A day into the competition at level 60 the pace expects 20 levels (18 at 0.9, 16 at 0.8).
     struct Case {
