@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "foundation/PF.h"
 
+#include <cstdint>
+
 
 namespace {
 
@@ -54,7 +56,13 @@ long TiloWatchVideoGetAward::of_get_time_to_next_award() {
         return 0;
     }
     if (count >= 3) return -1;
-    const int64_t left = interval - (now - last_time);
+    // The saved time may be any number: the differences saturate instead of overflowing.
+    int64_t waited = 0;
+    if (__builtin_sub_overflow(now, last_time, &waited)) {
+        waited = last_time < 0 ? INT64_MAX : INT64_MIN;
+    }
+    int64_t left = 0;
+    if (__builtin_sub_overflow(static_cast<int64_t>(interval), waited, &left)) left = INT64_MAX;
     return left > 0 ? static_cast<long>(left) : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/PF.h"
 #include "testkit/TestKit.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -73,6 +74,26 @@ TEST_F(VideoChest, DamagedFieldsKeepTheirValuesAndTheOthersStillRead) {
         EXPECT_EQ(model.last_time, c.time) << c.text;
         EXPECT_EQ(model.count, c.count) << c.text;
         EXPECT_EQ(tk::read_file(writable() + kKey), c.text) << "a load never rewrites: " << c.text;
+    }
+}
+
+TEST_F(VideoChest, ASavedTimeFromEitherEndOfItsRangeGivesAWaitWithoutOverflow) {
+    eng::Clock::set(kDay1 + 3600);
+    const long now = static_cast<long>(eng::Clock::epoch_seconds());
+    struct Case {
+        const char* time;
+        long wait;
+    } cases[] = {
+        {"-9223372036854775808", 0},                     // long ago: the chest is due
+        {"9223372036854775807", LONG_MAX - (now - 900)},  // far ahead: the whole wait
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PF::save_string(kKey, "[last_award_date]20260101[last_award_date]"
+                                          "[last_award_time]" +
+                                              std::string(c.time) + "[last_award_time]"));
+        TiloWatchVideoGetAward model;
+        model.of_load();
+        EXPECT_EQ(model.of_get_time_to_next_award(), c.wait) << c.time;
     }
 }
 
