@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -384,6 +385,16 @@ TEST_F(DateUsedTest, FinishingTheLastMainMapLevelReportsTheDaysUsed) {
         EXPECT_EQ(sent[0].args[1].number, c.reported) << label;
         EXPECT_EQ(sent[0].args[2].number, c.reported) << label;
     }
+}
+
+TEST_F(DateUsedTest, AFirstTimeFromTheFarPastReportsWithoutOverflow) {
+    PF::save_string("TiloManager_of_pub_cal_date_used",
+                    "[first_date]-9223372036854775808[first_date]\r\n");
+    give_stage("001", 40);
+    manager().of_pub_cal_date_used(40);
+    const std::vector<eng::BridgeCall> sent = reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args[1].number, INT64_MAX / 86400 + 1);
 }
 
 TEST_F(DateUsedTest, AnEmptyStageListHasNoLastLevel) {
