@@ -2,19 +2,11 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
 #include <cstdint>
 
-
-namespace {
-
-// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
-std::string field(const std::string& name, int64_t value) {
-    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
-}
-
-}  // namespace
 
 void TiloWatchVideoGetAward::of_load() {
     if (PF::read_string(save_key).empty()) {
@@ -34,8 +26,8 @@ void TiloWatchVideoGetAward::of_load_data() {
 }
 
 void TiloWatchVideoGetAward::of_save_data() {
-    PF::save_string(save_key, field(date_key, last_date) + field(time_key, last_time) +
-                                  field(count_key, count));
+    PF::save_string(save_key, TiloEventText::of_field_lf2(date_key, last_date) + TiloEventText::of_field_lf2(time_key, last_time) +
+                                  TiloEventText::of_field_lf2(count_key, count));
 }
 
 void TiloWatchVideoGetAward::of_init_data() {
