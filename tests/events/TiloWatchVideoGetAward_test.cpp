@@ -2,8 +2,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "testkit/TestKit.h"
 
 #include <climits>
 #include <string>
@@ -17,9 +17,8 @@ constexpr double kDay2 = kDay1 + 86400;
 const char* const kKey = "watch_video_get_award_box_save";
 
 std::string save_text(int date, int64_t time, int count) {
-    return "[last_award_date]" + PF::tostring(date) + "[last_award_date]\n\n[last_award_time]" +
-           PF::tostring(time) + "[last_award_time]\n\n[last_award_level]" + PF::tostring(count) +
-           "[last_award_level]\n\n";
+    return tk::lf2("last_award_date", date) + tk::lf2("last_award_time", time) +
+           tk::lf2("last_award_level", count);
 }
 
 class VideoChest : public tk::Fresh {
