@@ -21,7 +21,7 @@
 #include "manager/TiloUser.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
-#include "support/GameFixture.h"
+#include "manager/OwnAssetsFixture.h"
 
 #include <climits>
 #include <cstdint>
@@ -41,24 +41,15 @@ std::string level_text(const std::string& header, const std::string& screen = ""
 
 std::string moves(int n) { return PF::create_key("moves_total", n); }
 
-class TiloManagerLevelTest : public tk::GameFixture {
+class TiloManagerLevelTest : public tk::OwnAssetsFixture {
 protected:
     void SetUp() override {
-        tk::GameFixture::SetUp();
-        TiloBoardSettings::reset();
-        assets_ = writable() + "assets/";
-        std::filesystem::create_directories(assets_);
-        eng::FileUtils::set_asset_roots({assets_, TILO_ASSET_ROOT});
+        OwnAssetsFixture::SetUp();
         platform.install();
     }
     void TearDown() override {
-        TiloBoardSettings::reset();
         eng::Director::instance()->set_visible_size(eng::Size(480, 800));
-        tk::GameFixture::TearDown();
-    }
-    void write_asset(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(assets_ + name).parent_path());
-        ASSERT_TRUE(tk::write_file(assets_ + name, text)) << name;
+        OwnAssetsFixture::TearDown();
     }
     void write_override(const std::string& name, const std::string& text) {
         const std::string path = eng::FileUtils::external_root() + "velmora_tilo/" + name;
@@ -90,7 +81,6 @@ protected:
 
     TiloManager& m() { return manager(); }
     plat::FakeOrvelPub platform;
-    std::string assets_;
 };
 
 // ---- mode and stage list -------------------------------------------------------------------
