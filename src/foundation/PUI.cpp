@@ -40,14 +40,6 @@ bool ends_with(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Removes a node from its parent with clean-up, keeping it alive to the end of the frame, so a
-// removal from inside one of its own callbacks (or its children's) never frees what is running.
-void remove_now(eng::Node* node) {
-    node->retain();
-    node->autorelease();
-    node->remove_from_parent(true);
-}
-
 void set_buttons(eng::Node* node, bool enabled) {
     if (node == nullptr) return;
     if (auto* button = dynamic_cast<eng::Button*>(node)) {
@@ -87,7 +79,7 @@ eng::Node* movie_at(eng::Node* parent, const std::string& csb, float x, float y,
     movie.node->set_position(x, y);
     if (remove_at_end) {
         eng::Node* node = movie.node;
-        movie.timeline->set_last_frame_callback([node] { remove_now(node); });
+        movie.timeline->set_last_frame_callback([node] { PUI::of_remove_now(node); });
     }
     movie.timeline->play(0, loop);
     return movie.node;
@@ -234,6 +226,13 @@ void PUI::of_language_hide_and_show(eng::Node* node, const std::string& name,
         if (child_name.size() > 3 && ends_with(child_name, "_en")) english = child;
     }
     if (!shown && english != nullptr) english->set_visible(true);
+}
+
+void PUI::of_remove_now(eng::Node* node) {
+    if (node == nullptr) return;
+    node->retain();
+    node->autorelease();
+    node->remove_from_parent(true);
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------

@@ -45,6 +45,11 @@ public:
     static void of_language_hide_and_show(eng::Node* node, const std::string& name,
                                           const std::string& language);
 
+    // Removes the node from its parent with clean-up at once, but keeps it alive to the end of
+    // the frame: a node removed from inside one of its own callbacks (or a child's) is still
+    // there when that callback returns. Nothing for a null node.
+    static void of_remove_now(eng::Node* node);
+
     // ---- Buttons -----------------------------------------------------------------------------
 
     // Disables (enables) every button and menu in the subtree. A node that is a button or a
