@@ -112,8 +112,7 @@ eng::Sprite* sprite_in_rect(eng::Node* parent, eng::Sprite* sprite, const eng::R
                             const eng::Size& natural, int z) {
     if (add_sprite(parent, sprite, z) == nullptr) return nullptr;
     sprite->set_position(rect.mid_x(), rect.mid_y());
-    sprite->setScaleX(fit(rect.size.width, natural.width));
-    sprite->setScaleY(fit(rect.size.height, natural.height));
+    PUI::of_scale_to_size(sprite, rect.size.width, rect.size.height, natural);
     return sprite;
 }
 
@@ -121,9 +120,7 @@ eng::Sprite* sprite_sized(eng::Node* parent, eng::Sprite* sprite, float x, float
                           float height, int z) {
     if (add_sprite(parent, sprite, z) == nullptr) return nullptr;
     sprite->set_position(x, y);
-    const eng::Size natural = sprite->content_size();
-    sprite->setScaleX(fit(width, natural.width));
-    sprite->setScaleY(fit(height, natural.height));
+    PUI::of_scale_to_size(sprite, width, height, sprite->content_size());
     return sprite;
 }
 
@@ -280,6 +277,13 @@ void PUI::of_play_node_csb_action(eng::Node* node, const std::string& name, cons
     timeline->play(0, loop);
 }
 
+void PUI::of_scale_to_size(eng::Node* node, float width, float height,
+                           const eng::Size& natural) {
+    if (node == nullptr) return;
+    node->setScaleX(fit(width, natural.width));
+    node->setScaleY(fit(height, natural.height));
+}
+
 // ---- Sprites ---------------------------------------------------------------------------------
 
 eng::Sprite* PUI::of_create_sprite_by_rect(eng::Node* parent, const eng::Rect& rect,
@@ -337,9 +341,7 @@ void PUI::of_set_menuitemimage(eng::Menu* menu, eng::MenuItem* item, float x, fl
 void PUI::of_set_menuitemimage(eng::Menu* menu, eng::MenuItem* item, float x, float y, float width,
                                float height, int z) {
     if (menu == nullptr || item == nullptr) return;
-    const eng::Size natural = item->content_size();
-    item->setScaleX(fit(width, natural.width));
-    item->setScaleY(fit(height, natural.height));
+    of_scale_to_size(item, width, height, item->content_size());
     of_set_menuitemimage(menu, item, x, y, z);
 }
 

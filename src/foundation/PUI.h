@@ -88,6 +88,11 @@ public:
     static void of_play_node_csb_action(eng::Node* node, const std::string& name,
                                         const std::string& csb, bool loop);
 
+    // Scales the node on each axis so that a natural size becomes width by height; an axis where
+    // either length is 0 or less keeps scale 1 (a placeholder without a size never divides by 0).
+    static void of_scale_to_size(eng::Node* node, float width, float height,
+                                 const eng::Size& natural);
+
     // ---- Sprites -----------------------------------------------------------------------------
     // Null (nothing added) for a null parent or a picture the engine refuses.
 
