@@ -62,9 +62,8 @@ bool DialogPub::init() {
 
 void DialogPub::of_close_dialog() {
     if (closing_) return;
-    const bool was_counted = counted();
     closing_ = true;
-    if (was_counted) give_count_back();
+    if (counted_) give_count_back();
 
     if (root != nullptr && !is_tiny_screen() && close_end_frame == -1) {
         PUI::of_set_buttons_disabled(this);
