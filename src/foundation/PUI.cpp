@@ -217,7 +217,8 @@ void PUI::of_language_hide_and_show(eng::Node* node, const std::string& name,
     eng::Node* english = nullptr;
     for (eng::Node* child : holder->children()) {
         const std::string& child_name = child->name();
-        const bool show = child_name.size() >= suffix.size() && ends_with(child_name, suffix);
+        // A name shorter than the suffix cannot end with it, so it is hidden too.
+        const bool show = ends_with(child_name, suffix);
         child->set_visible(show);
         shown = shown || show;
         if (child_name.size() > 3 && ends_with(child_name, "_en")) english = child;
