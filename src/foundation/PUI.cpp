@@ -278,8 +278,7 @@ void PUI::of_play_node_csb_action(eng::Node* node, const std::string& name, cons
     timeline->play(0, loop);
 }
 
-void PUI::of_scale_to_size(eng::Node* node, float width, float height,
-                           const eng::Size& natural) {
+void PUI::of_scale_to_size(eng::Node* node, float width, float height, const eng::Size& natural) {
     if (node == nullptr) return;
     node->setScaleX(fit(width, natural.width));
     node->setScaleY(fit(height, natural.height));
