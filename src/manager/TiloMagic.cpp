@@ -20,8 +20,6 @@
 
 const char* const TiloMagic::kStoreAccountPrefix = "tilo";
 const char* const TiloMagic::kProductIdStem = ".com.merovale.casual.puzzle.";
-const char* const TiloMagic::kBoosterNames[6] = {"beforebombbomb", "beforelineline", "beforesame",
-                                                 "bomb",           "hammer",         "same"};
 
 namespace {
 

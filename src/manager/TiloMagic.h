@@ -36,8 +36,6 @@ public:
     static const char* const kStoreAccountPrefix;
     // What follows the prefix, before the item word.
     static const char* const kProductIdStem;
-    // The six boosters, in the save file's order.
-    static const char* const kBoosterNames[6];
 
     TiloMagic();
 

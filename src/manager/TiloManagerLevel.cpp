@@ -177,7 +177,7 @@ int TiloManager::of_start(int index) {
     // The tutorial of a booster the player holds none of is not shown.
     if (!screen->helping_magic_gaming.empty()) {
         const TiloMagicOneCsb* booster = magic->of_get_magic(screen->helping_magic_gaming);
-        if (booster == nullptr || booster->own_count + booster->free_count < 1) {
+        if (booster->own_count + booster->free_count < 1) {
             screen->helping_magic_gaming.clear();
             screen->has_help = false;
         }
