@@ -83,12 +83,13 @@ void TiloBuildingLittle::of_load_data() {
 }
 
 void TiloBuildingLittle::of_save_data() const {
+    const auto record = &TiloEventText::of_record_lf;
     std::string text;
-    text += TiloEventText::of_record_lf("role_name", role_name);
-    text += TiloEventText::of_record_lf("time_begin", PF::tostring(time_begin));
-    text += TiloEventText::of_record_lf("time_end", PF::tostring(time_end));
-    text += TiloEventText::of_record_lf("time_next_task_begin", PF::tostring(time_next_task_begin));
-    text += TiloEventText::of_record_lf("level_begin", PF::tostring(level_begin));
-    text += TiloEventText::of_record_lf("level_passed", PF::tostring(level_passed));
+    text += record("role_name", role_name);
+    text += record("time_begin", PF::tostring(time_begin));
+    text += record("time_end", PF::tostring(time_end));
+    text += record("time_next_task_begin", PF::tostring(time_next_task_begin));
+    text += record("level_begin", PF::tostring(level_begin));
+    text += record("level_passed", PF::tostring(level_passed));
     PF::save_string(kSaveKey, text);
 }

@@ -278,20 +278,21 @@ void TiloCompetition::of_save_data() const {
                     "," + PF::tostring(row.interval) + "," + PF::tostring(row.last) + "," +
                     PF::tostring(row.chance) + "\n";
     }
+    const auto record = &TiloEventText::of_record_lf;
     std::string text;
-    text += TiloEventText::of_record_lf("competition_count_all", PF::tostring(competition_count_all));
-    text += TiloEventText::of_record_lf("competition_state", PF::tostring(competition_state));
-    text += TiloEventText::of_record_lf("competition_type", competition_type);
-    text += TiloEventText::of_record_lf("score_self", PF::tostring(score_self));
-    text += TiloEventText::of_record_lf("time_begin", PF::tostring(time_begin));
-    text += TiloEventText::of_record_lf("time_end", PF::tostring(time_end));
-    text += TiloEventText::of_record_lf("time_next_competition_begin", PF::tostring(time_next_competition_begin));
-    text += TiloEventText::of_record_lf("list_row", list_row);
-    text += TiloEventText::of_record_lf("list_history_score", joined_numbers(history_scores));
-    text += TiloEventText::of_record_lf("list_history_rank", joined_numbers(history_ranks));
-    text += TiloEventText::of_record_lf("level_begin", PF::tostring(level_begin));
-    text += TiloEventText::of_record_lf("level_count", PF::tostring(level_count));
-    text += TiloEventText::of_record_lf("level_end", PF::tostring(level_end));
+    text += record("competition_count_all", PF::tostring(competition_count_all));
+    text += record("competition_state", PF::tostring(competition_state));
+    text += record("competition_type", competition_type);
+    text += record("score_self", PF::tostring(score_self));
+    text += record("time_begin", PF::tostring(time_begin));
+    text += record("time_end", PF::tostring(time_end));
+    text += record("time_next_competition_begin", PF::tostring(time_next_competition_begin));
+    text += record("list_row", list_row);
+    text += record("list_history_score", joined_numbers(history_scores));
+    text += record("list_history_rank", joined_numbers(history_ranks));
+    text += record("level_begin", PF::tostring(level_begin));
+    text += record("level_count", PF::tostring(level_count));
+    text += record("level_end", PF::tostring(level_end));
     PF::save_string(kSaveKey, text);
 }
 
