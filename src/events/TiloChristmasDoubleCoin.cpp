@@ -4,7 +4,6 @@
 #include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
-
 TiloChristmasDoubleCoin::TiloChristmasDoubleCoin()
     : field_keys{"time_begin", "time_end", "participate_max_count"} {}
 

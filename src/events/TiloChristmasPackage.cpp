@@ -5,7 +5,6 @@
 #include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
-
 TiloChristmasPackage::TiloChristmasPackage() : field_keys{"time_begin", "time_end"} {}
 
 TiloChristmasPackage::~TiloChristmasPackage() {}
@@ -27,8 +26,8 @@ void TiloChristmasPackage::of_load_data() {
 }
 
 void TiloChristmasPackage::of_save_data() {
-    PF::save_string(save_key,
-                    TiloEventText::of_field_lf2(field_keys[0], window_begin) + TiloEventText::of_field_lf2(field_keys[1], window_end));
+    PF::save_string(save_key, TiloEventText::of_field_lf2(field_keys[0], window_begin) +
+                                  TiloEventText::of_field_lf2(field_keys[1], window_end));
 }
 
 void TiloChristmasPackage::of_init_data() {

@@ -1,8 +1,8 @@
 #include "events/TiloCompetition.h"
 
 #include "engine/Clock.h"
-#include "events/TiloEventText.h"
 #include "engine/PropertyList.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
@@ -26,7 +26,6 @@ int plus(int a, int64_t b) {
         static_cast<int64_t>(a) + std::max<int64_t>(std::min<int64_t>(b, INT32_MAX), INT32_MIN);
     return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
 }
-
 
 // Levels per day the player is expected to keep.
 int64_t pace_of_level(int level) {
@@ -165,8 +164,7 @@ void TiloCompetition::of_cal_score_machine(bool save, int level) {
         if (PRandom::next() % 100 >= row.chance) continue;
         // A rival advances within its window only, so no more than the window's length counts:
         // a damaged last time or interval in the save file cannot make this loop run for ever.
-        const int64_t elapsed =
-            std::min(kWindowSeconds, minus(std::min(time_end, now), row.last));
+        const int64_t elapsed = std::min(kWindowSeconds, minus(std::min(time_end, now), row.last));
         if (elapsed > 0 && row.interval > 0) {
             const int64_t k = elapsed / row.interval;
             for (int64_t i = 1; i < k; ++i) row.score = plus(row.score, PRandom::below(step));

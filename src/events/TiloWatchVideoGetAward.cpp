@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-
 void TiloWatchVideoGetAward::of_load() {
     if (PF::read_string(save_key).empty()) {
         of_init_data();
@@ -26,7 +25,8 @@ void TiloWatchVideoGetAward::of_load_data() {
 }
 
 void TiloWatchVideoGetAward::of_save_data() {
-    PF::save_string(save_key, TiloEventText::of_field_lf2(date_key, last_date) + TiloEventText::of_field_lf2(time_key, last_time) +
+    PF::save_string(save_key, TiloEventText::of_field_lf2(date_key, last_date) +
+                                  TiloEventText::of_field_lf2(time_key, last_time) +
                                   TiloEventText::of_field_lf2(count_key, count));
 }
 

@@ -35,8 +35,7 @@ inline std::string use_own_assets(const std::string& writable) {
 }
 
 // Writes an asset below root, making its folders; false when it cannot be written.
-inline bool write_asset(const std::string& root, const std::string& name,
-                        const std::string& text) {
+inline bool write_asset(const std::string& root, const std::string& name, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(root + name).parent_path());
     return write_file(root + name, text);
 }

@@ -32,7 +32,8 @@ class DoubleCoin : public tk::Fresh {
 protected:
     // Our own asset root holding only the festival dates of the test.
     void use_config(const std::string& text) {
-        ASSERT_TRUE(tk::write_asset(tk::use_own_assets(writable()), "config/activity_config", text));
+        ASSERT_TRUE(
+            tk::write_asset(tk::use_own_assets(writable()), "config/activity_config", text));
     }
     std::string saved() const { return tk::read_file(writable() + kKey); }
 

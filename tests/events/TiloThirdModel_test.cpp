@@ -73,8 +73,8 @@ protected:
         ASSERT_TRUE(tk::write_asset(root_, "screen/stages_003", text));
     }
     void use_dates(const std::string& dates) {
-        ASSERT_TRUE(
-            tk::write_asset(root_, "config/third_model_config", "[date]\r\n" + dates + "[date]\r\n"));
+        ASSERT_TRUE(tk::write_asset(root_, "config/third_model_config",
+                                    "[date]\r\n" + dates + "[date]\r\n"));
     }
     std::string saved() const { return tk::read_file(writable() + kKey); }
 
@@ -413,7 +413,8 @@ TEST_F(SideModeStart, StartingTheGameSetsUpTheSetsNextLevelInTheSideMode) {
     ASSERT_TRUE(model.of_start_game());
 
     EXPECT_EQ(g->mode_id, "003");
-    EXPECT_EQ(g->current_level, model.of_get_start_stage_index() + 1);  // level numbers count from 1
+    EXPECT_EQ(g->current_level,
+              model.of_get_start_stage_index() + 1);  // level numbers count from 1
     EXPECT_NE(g->screen, nullptr);
     EXPECT_EQ(g->side_mode_result, -1);
 }

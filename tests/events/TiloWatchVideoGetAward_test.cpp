@@ -83,13 +83,14 @@ TEST_F(VideoChest, ASavedTimeFromEitherEndOfItsRangeGivesAWaitWithoutOverflow) {
         const char* time;
         long wait;
     } cases[] = {
-        {"-9223372036854775808", 0},                     // long ago: the chest is due
+        {"-9223372036854775808", 0},                      // long ago: the chest is due
         {"9223372036854775807", LONG_MAX - (now - 900)},  // far ahead: the whole wait
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(PF::save_string(kKey, "[last_award_date]20260101[last_award_date]"
-                                          "[last_award_time]" +
-                                              std::string(c.time) + "[last_award_time]"));
+        ASSERT_TRUE(PF::save_string(kKey,
+                                    "[last_award_date]20260101[last_award_date]"
+                                    "[last_award_time]" +
+                                        std::string(c.time) + "[last_award_time]"));
         TiloWatchVideoGetAward model;
         model.of_load();
         EXPECT_EQ(model.of_get_time_to_next_award(), c.wait) << c.time;

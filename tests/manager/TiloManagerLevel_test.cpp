@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
+#include "manager/OwnAssetsFixture.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloRavikTrack.h"
@@ -21,7 +22,6 @@
 #include "manager/TiloUser.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
-#include "manager/OwnAssetsFixture.h"
 
 #include <climits>
 #include <cstdint>

@@ -12,11 +12,11 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "manager/OwnAssetsFixture.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloStage.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
-#include "manager/OwnAssetsFixture.h"
 
 #include <cstdint>
 #include <cstdlib>
