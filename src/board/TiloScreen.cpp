@@ -182,17 +182,6 @@ void TiloScreen::of_format_all() {
     }
 }
 
-TiloCell* TiloScreen::of_cell(int row, int col) const {
-    return is_on_board(row, col) ? cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-                                 : nullptr;
-}
-
-TiloCell* TiloScreen::of_cell_under(int row, int col) const {
-    return is_on_board(row, col)
-               ? cells_under[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-               : nullptr;
-}
-
 DropSchedule* TiloScreen::of_get_new_cell_data(int stage) {
     switch (stage) {
         case 0:
