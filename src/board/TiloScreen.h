@@ -219,4 +219,8 @@ public:
 
 private:
     int symbol_at(int row, int col) const;  // -1 off the board
+    // Takes up to n distinct candidates in random order (none for n below 1): each pick the
+    // candidate at rand() modulo the number left, removed from the list. Callers list the
+    // candidates row-major, so a fixed seed gives fixed picks.
+    static std::vector<CellPoint> pick_random(std::vector<CellPoint> candidates, int n);
 };
