@@ -1,6 +1,7 @@
 #include "events/TiloBuildingLittle.h"
 
 #include "engine/Clock.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 
@@ -8,11 +9,6 @@
 namespace {
 
 int64_t now_seconds() { return eng::Clock::epoch_seconds(); }
-
-// A record of the save file: the tagged field and one more line feed.
-std::string record(const std::string& name, const std::string& value) {
-    return PF::create_key(name, value) + "\n";
-}
 
 }  // namespace
 
@@ -88,11 +84,11 @@ void TiloBuildingLittle::of_load_data() {
 
 void TiloBuildingLittle::of_save_data() const {
     std::string text;
-    text += record("role_name", role_name);
-    text += record("time_begin", PF::tostring(time_begin));
-    text += record("time_end", PF::tostring(time_end));
-    text += record("time_next_task_begin", PF::tostring(time_next_task_begin));
-    text += record("level_begin", PF::tostring(level_begin));
-    text += record("level_passed", PF::tostring(level_passed));
+    text += TiloEventText::of_record_lf("role_name", role_name);
+    text += TiloEventText::of_record_lf("time_begin", PF::tostring(time_begin));
+    text += TiloEventText::of_record_lf("time_end", PF::tostring(time_end));
+    text += TiloEventText::of_record_lf("time_next_task_begin", PF::tostring(time_next_task_begin));
+    text += TiloEventText::of_record_lf("level_begin", PF::tostring(level_begin));
+    text += TiloEventText::of_record_lf("level_passed", PF::tostring(level_passed));
     PF::save_string(kSaveKey, text);
 }

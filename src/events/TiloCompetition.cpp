@@ -1,6 +1,7 @@
 #include "events/TiloCompetition.h"
 
 #include "engine/Clock.h"
+#include "events/TiloEventText.h"
 #include "engine/PropertyList.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
@@ -26,10 +27,6 @@ int plus(int a, int64_t b) {
     return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
 }
 
-// A record of the save file: the tagged field and one more line feed.
-std::string record(const std::string& name, const std::string& value) {
-    return PF::create_key(name, value) + "\n";
-}
 
 // Levels per day the player is expected to keep.
 int64_t pace_of_level(int level) {
@@ -166,7 +163,10 @@ void TiloCompetition::of_cal_score_machine(bool save, int level) {
     const int step = step_of_level(level);
     for (TiloCompetitionRow& row : rows) {
         if (PRandom::next() % 100 >= row.chance) continue;
-        const int64_t elapsed = minus(std::min(time_end, now), row.last);
+        // A rival advances within its window only, so no more than the window's length counts:
+        // a damaged last time or interval in the save file cannot make this loop run for ever.
+        const int64_t elapsed =
+            std::min(kWindowSeconds, minus(std::min(time_end, now), row.last));
         if (elapsed > 0 && row.interval > 0) {
             const int64_t k = elapsed / row.interval;
             for (int64_t i = 1; i < k; ++i) row.score = plus(row.score, PRandom::below(step));
@@ -279,19 +279,19 @@ void TiloCompetition::of_save_data() const {
                     PF::tostring(row.chance) + "\n";
     }
     std::string text;
-    text += record("competition_count_all", PF::tostring(competition_count_all));
-    text += record("competition_state", PF::tostring(competition_state));
-    text += record("competition_type", competition_type);
-    text += record("score_self", PF::tostring(score_self));
-    text += record("time_begin", PF::tostring(time_begin));
-    text += record("time_end", PF::tostring(time_end));
-    text += record("time_next_competition_begin", PF::tostring(time_next_competition_begin));
-    text += record("list_row", list_row);
-    text += record("list_history_score", joined_numbers(history_scores));
-    text += record("list_history_rank", joined_numbers(history_ranks));
-    text += record("level_begin", PF::tostring(level_begin));
-    text += record("level_count", PF::tostring(level_count));
-    text += record("level_end", PF::tostring(level_end));
+    text += TiloEventText::of_record_lf("competition_count_all", PF::tostring(competition_count_all));
+    text += TiloEventText::of_record_lf("competition_state", PF::tostring(competition_state));
+    text += TiloEventText::of_record_lf("competition_type", competition_type);
+    text += TiloEventText::of_record_lf("score_self", PF::tostring(score_self));
+    text += TiloEventText::of_record_lf("time_begin", PF::tostring(time_begin));
+    text += TiloEventText::of_record_lf("time_end", PF::tostring(time_end));
+    text += TiloEventText::of_record_lf("time_next_competition_begin", PF::tostring(time_next_competition_begin));
+    text += TiloEventText::of_record_lf("list_row", list_row);
+    text += TiloEventText::of_record_lf("list_history_score", joined_numbers(history_scores));
+    text += TiloEventText::of_record_lf("list_history_rank", joined_numbers(history_ranks));
+    text += TiloEventText::of_record_lf("level_begin", PF::tostring(level_begin));
+    text += TiloEventText::of_record_lf("level_count", PF::tostring(level_count));
+    text += TiloEventText::of_record_lf("level_end", PF::tostring(level_end));
     PF::save_string(kSaveKey, text);
 }
 

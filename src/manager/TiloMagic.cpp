@@ -380,6 +380,11 @@ TiloMagicOneCsb* TiloMagic::of_get_magic(const std::string& name) {
     return &unlisted_;
 }
 
+long TiloMagic::of_get_own_count(const std::string& name) const {
+    const auto found = magic_map.find(name);
+    return found == magic_map.end() ? 0 : found->second.own_count;
+}
+
 int TiloMagic::of_get_magic_itemid(const std::string& name) {
     static const std::pair<const char*, int> ids[] = {
         {"hammer", 1004},         {"bomb", 1005},       {"same", 1006},
