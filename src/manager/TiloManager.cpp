@@ -91,8 +91,9 @@ TiloManager::~TiloManager() {
 }
 
 TiloManager* TiloManager::of_create_process_manager() {
-    // A function-local static: created on the first call, after every static initialiser of the
-    // library has run, whatever order the linker gave them.
+    // A function-local static: created on the first call (from the one initialiser that runs at
+    // library load), whatever order the linker gave the other files' initialisers. That is safe
+    // because neither the manager's constructor nor any model's reads another file's statics.
     static TiloManager* const manager = [] {
         TiloManager* created = new TiloManager();
         pub_game = created;
