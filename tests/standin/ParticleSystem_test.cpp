@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "testkit/Stage.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -69,10 +70,9 @@ TEST_F(ParticleSystemTest, AForeverSystemRunsUntilStoppedAndThenLivesOutItsParti
     tk::tick(600);
     EXPECT_TRUE(p->active());
     p->stop_system();
-    tk::tick(29);
-    EXPECT_EQ(scene()->child_count(), 1u);
     EXPECT_FALSE(p->active());
-    tk::tick(1);
+    // Stopped, it ends by itself: running until idle waits the half second of its particles.
+    EXPECT_EQ(tk::run_until_idle(), 30);
     EXPECT_EQ(scene()->child_count(), 0u);
 }
 
@@ -114,6 +114,14 @@ TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIs
     EXPECT_EQ(p->total_particles(), 3);
     p->set_total_particles(-1);
     EXPECT_EQ(p->total_particles(), 0);
+
+    // Totals out of range are kept within it.
+    for (const double total : {1e30, -1e30}) {
+        put("particle/odd.plist", ValueMap{{"total", Value(total)}});
+        ParticleSystem* odd = ParticleSystem::create("particle/odd.plist");
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->total_particles(), total > 0 ? INT_MAX : 0) << total;
+    }
 }
 
 // A system class of the game: its own set-up after the base's.
