@@ -192,7 +192,9 @@ void SkeletonNode::advance(int id, double dt) {
             ++t->rounds;
             notify(complete_listener_, id, current.name);
             if (!still()) return;
-            if (length <= 0) break;  // a zero-length loop completes once per step
+            // A loop too short to tell from zero completes once per step: its rounds would
+            // otherwise be counted one by one, millions to a frame.
+            if (length <= kTolerance) break;
         }
         if (t->queue.empty()) return;
         const Entry next = t->queue.front();

@@ -73,6 +73,23 @@ TEST_F(SkeletonNodeTest, QueuedAnimationsStartWhenTheOneBeforeHasPlayedItsLength
     EXPECT_EQ(s->current_animation(0), "act_open");
 }
 
+TEST_F(SkeletonNodeTest, ALoopTooShortToMeasureCompletesOncePerFrame) {
+    put("spine/blink.json", R"({"animations": {"flash": 1e-7, "still": 0}})");
+    put("spine/blink.atlas", "");
+    SkeletonNode* s = SkeletonNode::create_with_file("spine/blink.json", "spine/blink.atlas");
+    ASSERT_NE(s, nullptr);
+    scene()->add_child(s);
+    int completed = 0;
+    s->set_complete_listener([&completed](int, const std::string&) { ++completed; });
+    for (const char* name : {"flash", "still"}) {
+        SCOPED_TRACE(name);
+        completed = 0;
+        ASSERT_TRUE(s->set_animation(0, name, true));
+        tk::tick(3);
+        EXPECT_EQ(completed, 3);
+    }
+}
+
 TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
     SkeletonNode* s = on_stage();
     EXPECT_EQ(s->skin(), "default");
