@@ -55,8 +55,6 @@ protected:
     Button() = default;
 
 private:
-    bool load(Picture& slot, const Picture& picture, bool sizes);
-
     Picture normal_;
     Picture pressed_;
     Picture disabled_;

@@ -20,13 +20,7 @@ bool ImageView::init() {
     return true;
 }
 
-bool ImageView::load_texture(const Picture& picture) {
-    Size size;
-    if (!find_picture(picture, size)) return false;
-    picture_ = picture;
-    if (!picture.empty()) set_content_size(size);
-    return true;
-}
+bool ImageView::load_texture(const Picture& picture) { return load_picture(picture_, picture, true); }
 
 std::string ImageView::describe() const {
     std::string out = Widget::describe();

@@ -219,4 +219,12 @@ bool Widget::find_picture(const Picture& picture, Size& size) {
     return AssetPolicy::allow_missing(picture.name);
 }
 
+bool Widget::load_picture(Picture& slot, const Picture& picture, bool sizes) {
+    Size size;
+    if (!find_picture(picture, size)) return false;
+    slot = picture;
+    if (sizes && !picture.empty()) set_content_size(size);
+    return true;
+}
+
 }  // namespace eng

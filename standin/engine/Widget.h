@@ -89,6 +89,11 @@ public:
 protected:
     Widget() = default;
 
+    // Puts a picture in one of the widget's picture slots once find_picture has found it, and
+    // (when `sizes`) gives the widget the picture's size; false, the slot unchanged, when it is
+    // missing in strict mode.
+    bool load_picture(Picture& slot, const Picture& picture, bool sizes);
+
     // Touch hooks; an override calls the base (which reports to the listeners).
     virtual bool on_touch_began(Touch* touch);
     virtual void on_touch_moved(Touch* touch);
