@@ -1,9 +1,11 @@
 #include "engine/Sprite.h"
 #include "engine/AssetPolicy.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Journal.h"
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "testkit/Stage.h"
 
 #include <string>
@@ -58,7 +60,11 @@ TEST_F(SpriteTest, AnImageSpriteReadsItsPixelSizeFromThePngHeader) {
     eng::Sprite* s = eng::Sprite::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->content_size(), eng::Size(722, 33));
-    EXPECT_EQ(eng::Sprite::png_size("not a png at all, no header here"), eng::Size());
+    // Read once, through the texture cache, for every sprite of that file.
+    ASSERT_TRUE(tk::write_file(path, png_header(1, 1)));
+    EXPECT_EQ(eng::Sprite::create(path)->content_size(), eng::Size(722, 33));
+    ASSERT_NE(eng::TextureCache::texture_for_key(path), nullptr);
+    EXPECT_EQ(eng::Image::png_size("not a png at all, no header here"), eng::Size());
 }
 
 TEST_F(SpriteTest, ChangingTheFrameToAnUnknownOneKeepsTheNameAndNotesIt) {
