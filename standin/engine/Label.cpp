@@ -31,10 +31,8 @@ size_t longest_line(const std::string& text) {
 
 Label* Label::make(Kind kind, const std::string& font, const std::string& text, float size,
                    bool font_is_file) {
-    if (font_is_file && !FileUtils::exists(font)) {
-        if (AssetPolicy::strict()) return nullptr;
-        AssetPolicy::note_missing(font);
-    }
+    if (font_is_file && !FileUtils::exists(font) && !AssetPolicy::allow_missing(font))
+        return nullptr;
     auto* label = new (std::nothrow) Label();
     if (label && label->init_label(kind, font, text, size)) {
         label->autorelease();

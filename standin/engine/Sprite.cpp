@@ -59,9 +59,7 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     if (const SpriteFrame* frame = SpriteFrameCache::get(name)) return initWithSpriteFrame(*frame);
-    if (AssetPolicy::strict()) return false;
-    AssetPolicy::note_missing(name);
-    if (!Sprite::init()) return false;
+    if (!AssetPolicy::allow_missing(name) || !Sprite::init()) return false;
     frame_name_ = name;
     placeholder_ = true;
     return true;
