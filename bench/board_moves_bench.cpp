@@ -35,7 +35,7 @@ std::string dead_board() {
     return level_9x9(rows);
 }
 
-// Random colours, with a few tools among them.
+// Random colours everywhere; the classification benchmark puts a few tools on it.
 std::string busy_board() {
     const std::string rows[9] = {"*********", "*********", "*********", "*********", "*********",
                                  "*********", "*********", "*********", "*********"};

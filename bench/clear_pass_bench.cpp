@@ -164,12 +164,22 @@ void BM_MarkAndApply(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkAndApply)->Unit(benchmark::kMicrosecond);
 
+// The cells one pass changes, before and after, as the targets are told of them.
+struct PassChanges {
+    std::vector<TiloCell> before, after;
+
+    PassChanges() {
+        Fixture f;
+        f.screen.screen_clear->do_clear_auto();
+        f.apply(&before, &after);
+    }
+};
+
 // Counting targets and score for every cell the pass changed.
 void BM_CountTargets(benchmark::State& state) {
-    Fixture f;
-    std::vector<TiloCell> before, after;
-    f.screen.screen_clear->do_clear_auto();
-    f.apply(&before, &after);
+    const PassChanges changes;
+    const std::vector<TiloCell>& before = changes.before;
+    const std::vector<TiloCell>& after = changes.after;
     TiloTarget target(busy_board());
     target.move_clear_steps = 1;
     const std::size_t allocations = g_allocations;
@@ -188,10 +198,9 @@ BENCHMARK(BM_CountTargets)->Unit(benchmark::kMicrosecond);
 
 // The icons that fly for the same cells (display names: these are texts and do allocate).
 void BM_TargetIcons(benchmark::State& state) {
-    Fixture f;
-    std::vector<TiloCell> before, after;
-    f.screen.screen_clear->do_clear_auto();
-    f.apply(&before, &after);
+    const PassChanges changes;
+    const std::vector<TiloCell>& before = changes.before;
+    const std::vector<TiloCell>& after = changes.after;
     TiloTarget target(busy_board());
     for (auto _ : state) {
         for (std::size_t i = 0; i < before.size(); ++i) {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the level loader as a level's main text and hidden text (split at the
-// first NUL byte), then asks every board query and every cell name, so a level text from external
-// storage can never crash the game or read outside a board.
+// first NUL byte), then asks every board query and every cell name and runs a first clear pass and
+// the move search, so a level text from external storage can never crash the game or read outside
+// a board.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "board/TiloBoardSettings.h"
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
+#include "board/TiloScreenClear.h"
 #include "foundation/PRandom.h"
 
 namespace {
@@ -66,6 +68,27 @@ void exercise(const std::string& text) {
     auto marks = std::vector<std::vector<int>>(static_cast<size_t>(rows),
                                                std::vector<int>(static_cast<size_t>(cols), 0));
     (void)s.of_get_pos_create_symbol_or_tool(4, 2, marks);
+
+    // What play does first with any loaded board: the quick match test, one marking pass with
+    // its records applied, the move search, and the turn-end queries.
+    TiloScreenClear& clear = *s.screen_clear;
+    (void)clear.of_have_matched();
+    (void)clear.do_clear_auto();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            TiloCellClear& record = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (!record.reasons.empty()) (void)s.of_cell(r, c)->do_clear(record);
+        }
+    }
+    clear.do_remove_clear_and_combine_status();
+    (void)clear.of_get_help_points();
+    (void)s.of_get_wind_to_positions(static_cast<int>(s.of_get_wind_from_positions().size()));
+    (void)s.of_reset_mushroom_state();
+    (void)s.of_reset_pie_bomb_state();
+    (void)s.of_get_adjust_arrays_random();
+    for (const CellPoint& p : s.of_get_bug_up_failing()) (void)s.of_get_bug_up_to(p.row, p.col);
+    (void)s.of_get_chocolate_position(true);
+    (void)s.of_get_bomb_timer_zero_position();
 }
 
 }  // namespace

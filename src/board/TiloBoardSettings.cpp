@@ -1,10 +1,5 @@
 #include "board/TiloBoardSettings.h"
 
-TiloBoardSettings& TiloBoardSettings::shared() {
-    static TiloBoardSettings settings;
-    return settings;
-}
-
 void TiloBoardSettings::reset() { shared() = TiloBoardSettings(); }
 
 bool TiloBoardSettings::of_has_sprite_frame(const std::string& name) const {

@@ -22,8 +22,11 @@ public:
     // picture.
     std::function<bool(const std::string&)> has_sprite_frame;
 
-    // The one instance the board reads.
-    static TiloBoardSettings& shared();
+    // The one instance the board reads. Inline: the match test asks it for every cell it tests.
+    static TiloBoardSettings& shared() {
+        static TiloBoardSettings settings;
+        return settings;
+    }
     // Back to the values above (no sprite-frame query).
     static void reset();
 

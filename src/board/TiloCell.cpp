@@ -109,7 +109,7 @@ bool TiloCell::do_exchange(TiloCell* a, TiloCell* b) {
 }
 
 void TiloCell::of_format() {
-    // 1. Ranges of the place, generator and symbol fields.
+    // Ranges of the place, generator and symbol fields.
     clamp(kind, 0, 5);
     clamp(footcloth, 0, 1);
     clamp(jelly, 0, 5);
@@ -135,7 +135,8 @@ void TiloCell::of_format() {
     clamp(new_n2, 1, 10000);
     clamp(symbol, -1, 13);
 
-    // 2. Hits and stone colour by stone kind, whatever the symbol (step 8 clears them off stones).
+    // Hits and stone colour by stone kind, whatever the symbol (a cell that holds no stone loses
+    // them further down).
     for (const StoneRule& r : kStoneRules) {
         if (subtype < r.lo_subtype || subtype > r.hi_subtype) continue;
         clamp(hits, 0, r.max_hits);
@@ -148,7 +149,7 @@ void TiloCell::of_format() {
         break;
     }
 
-    // 3.
+    // Ranges of the obstacle fields and of what comes out of a stone; 3 is no tool to hold back.
     clamp(bottle_color, -1, 5);
     clamp(bear, 0, 1);
     clamp(bear_height, 0, 9);
@@ -161,13 +162,13 @@ void TiloCell::of_format() {
     clamp(havetool, 0, 7);
     if (havetool == 3) havetool = 0;
 
-    // 4. Exactly one letter of the list; a longer text that merely contains one is not a letter.
+    // Exactly one letter of the list; a longer text that merely contains one is not a letter.
     if (haveobstacle.size() != 1 ||
         std::string_view(kObstacleLetters).find(haveobstacle[0]) == std::string_view::npos) {
         haveobstacle = "0";
     }
 
-    // 5.
+    // Ranges of the tool and of the tile's layers.
     clamp(tool, 0, 12);
     clamp(bomb_state, 0, 4);
     clamp(timer, 0, 30);
@@ -177,10 +178,10 @@ void TiloCell::of_format() {
     clamp(coin, 0, 2);
     clamp(wind, 0, 2);
 
-    // 6.
+    // Without a first special drop there is no second one.
     if (new_type == 0) new_type2 = -1;
 
-    // 7. A place that is not playable holds nothing.
+    // A place that is not playable holds nothing.
     if (kind != 1) {
         bear = 0;
         jelly = 0;
@@ -196,7 +197,7 @@ void TiloCell::of_format() {
         haveobstacle = "0";
     }
 
-    // 8. What each symbol can carry.
+    // What each symbol can carry.
     if (symbol == 9) {
         move_hits = 0;
         move_type = 0;
@@ -246,7 +247,7 @@ void TiloCell::of_format() {
         }
     }
 
-    // 9. Tool carriers.
+    // Tool carriers.
     if (tool == 5 || tool == 7) {
         symbol = 8;
     } else if (symbol == 8) {
@@ -255,10 +256,10 @@ void TiloCell::of_format() {
         tool = 1;
     }
 
-    // 10. A second colour equal to the first is no second colour.
+    // A second colour equal to the first is no second colour.
     if (symbol >= 0 && color2 == symbol) color2 = symbol > 0 ? symbol - 1 : 1;
 
-    // 11. Wind holds no tile; the two extra colours are dealt as one of the six.
+    // Wind holds no tile; the two extra colours are dealt as one of the six.
     if (symbol >= 0 && symbol <= 8 && wind > 0) {
         symbol = -1;
         tool = 0;
@@ -266,10 +267,10 @@ void TiloCell::of_format() {
         symbol = PRandom::below(6);
     }
 
-    // 12.
+    // A road place keeps no jelly.
     if (road) jelly = 0;
 
-    // 13.
+    // A factory, and a firefly of 100 hits or more, stand on no jelly.
     if (symbol == 9 && hits > 0) {
         if (subtype == 30) jelly = 0;
         if (subtype == 50 && hits >= 100) jelly = 0;

@@ -153,16 +153,7 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_new(int color_count, int 
     c.symbol = color;
 
     // In this order: a later hit overwrites what an earlier one wrote to the same field.
-    test(radio_tool_1, c.tool, 1);
-    test(radio_tool_2, c.tool, 2);
-    test(radio_tool_4, c.tool, 4);
-    test(radio_tool_5, c.tool, 5);
-    test(radio_tool_6, c.tool, 6);
-    test(radio_tool_7, c.tool, 7);
-    test(radio_tool_8, c.tool, 8);
-    test(radio_tool_9, c.tool, 9);
-    test(radio_tool_11, c.tool, 11);
-    test(radio_tool_12, c.tool, 12);
+    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9, 11, 12});
 
     test_timers(c);
 
@@ -191,16 +182,8 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_tool_11(int color_count) 
     TiloCell& c = *cell;
     c.symbol = color;
 
-    // No egg test here: an egg never hatches another egg.
-    test(radio_tool_1, c.tool, 1);
-    test(radio_tool_2, c.tool, 2);
-    test(radio_tool_4, c.tool, 4);
-    test(radio_tool_5, c.tool, 5);
-    test(radio_tool_6, c.tool, 6);
-    test(radio_tool_7, c.tool, 7);
-    test(radio_tool_8, c.tool, 8);
-    test(radio_tool_9, c.tool, 9);
-    test(radio_tool_12, c.tool, 12);
+    // No egg among them: an egg never hatches another egg.
+    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9, 12});
 
     test_timers(c);
 
@@ -240,20 +223,44 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_tool_12(int color_count) 
     c.symbol = color;
     c.tool = 0;
 
-    test(radio_tool_1, c.tool, 1);
-    test(radio_tool_2, c.tool, 2);
-    test(radio_tool_4, c.tool, 4);
-    test(radio_tool_5, c.tool, 5);
-    test(radio_tool_6, c.tool, 6);
-    test(radio_tool_7, c.tool, 7);
-    test(radio_tool_8, c.tool, 8);
-    test(radio_tool_9, c.tool, 9);
+    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9});
     test(radio_coin_1, c.coin, 1);
     test(radio_coin_2, c.coin, 2);
 
     if (c.tool == 4) c.bomb_state = 1;
     c.of_format();
     return cell;
+}
+
+int TiloRadio::tool_odds(int tool) const {
+    switch (tool) {
+        case 1:
+            return radio_tool_1;
+        case 2:
+            return radio_tool_2;
+        case 4:
+            return radio_tool_4;
+        case 5:
+            return radio_tool_5;
+        case 6:
+            return radio_tool_6;
+        case 7:
+            return radio_tool_7;
+        case 8:
+            return radio_tool_8;
+        case 9:
+            return radio_tool_9;
+        case 11:
+            return radio_tool_11;
+        case 12:
+            return radio_tool_12;
+        default:
+            return 0;
+    }
+}
+
+void TiloRadio::test_tools(TiloCell& c, std::initializer_list<int> tools) const {
+    for (int tool : tools) test(tool_odds(tool), c.tool, tool);
 }
 
 void TiloRadio::test_timers(TiloCell& c) const {

@@ -20,19 +20,6 @@ CellGrid make_grid(int rows, int cols) {
     return grid;
 }
 
-// Picks up to n distinct candidates: each pick the candidate at rand() modulo the number left,
-// removed from the list. The caller built the list in row-major order.
-std::vector<CellPoint> pick_random(std::vector<CellPoint> candidates, int n) {
-    std::vector<CellPoint> out;
-    if (n <= 0) return out;
-    while (static_cast<int>(out.size()) < n && !candidates.empty()) {
-        const int i = PRandom::below(static_cast<int>(candidates.size()));
-        out.push_back(candidates[static_cast<size_t>(i)]);
-        candidates.erase(candidates.begin() + i);
-    }
-    return out;
-}
-
 }  // namespace
 
 TiloScreen::TiloScreen(const std::string& level_text) {
@@ -182,17 +169,6 @@ void TiloScreen::of_format_all() {
     }
 }
 
-TiloCell* TiloScreen::of_cell(int row, int col) const {
-    return is_on_board(row, col) ? cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-                                 : nullptr;
-}
-
-TiloCell* TiloScreen::of_cell_under(int row, int col) const {
-    return is_on_board(row, col)
-               ? cells_under[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-               : nullptr;
-}
-
 DropSchedule* TiloScreen::of_get_new_cell_data(int stage) {
     switch (stage) {
         case 0:
@@ -219,6 +195,18 @@ DropSchedule* TiloScreen::of_get_new_cell_data(int stage) {
 int TiloScreen::symbol_at(int row, int col) const {
     const TiloCell* c = of_cell(row, col);
     return c != nullptr ? c->symbol : -1;
+}
+
+std::vector<CellPoint> TiloScreen::pick_random(std::vector<CellPoint> candidates, int n) {
+    std::vector<CellPoint> out;
+    const size_t want = n < 0 ? 0 : std::min(candidates.size(), static_cast<size_t>(n));
+    out.reserve(want);
+    while (out.size() < want) {
+        const int i = PRandom::below(static_cast<int>(candidates.size()));
+        out.push_back(candidates[static_cast<size_t>(i)]);
+        candidates.erase(candidates.begin() + i);
+    }
+    return out;
 }
 
 int TiloScreen::of_get_rand_symbol(int row, int col) const {

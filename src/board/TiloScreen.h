@@ -92,10 +92,19 @@ public:
     bool is_on_board(int row, int col) const {
         return row >= 0 && row < row_count && col >= 0 && col < column_count;
     }
-    // The cell at a position, or null off the board.
-    TiloCell* of_cell(int row, int col) const;
+    // The cell at a position, or null off the board. Inline: every rule asks it for every cell
+    // it looks at, the move search hundreds of times per call.
+    TiloCell* of_cell(int row, int col) const {
+        return is_on_board(row, col)
+                   ? cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
+                   : nullptr;
+    }
     // What lies under a covering at a position, or null off the board.
-    TiloCell* of_cell_under(int row, int col) const;
+    TiloCell* of_cell_under(int row, int col) const {
+        return is_on_board(row, col)
+                   ? cells_under[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
+                   : nullptr;
+    }
     // The stage matrix of a drop-schedule stage (0, 5, 10, ... 30), or null for any other number.
     DropSchedule* of_get_new_cell_data(int stage);
 
@@ -210,4 +219,8 @@ public:
 
 private:
     int symbol_at(int row, int col) const;  // -1 off the board
+    // Takes up to n distinct candidates in random order (none for n below 1): each pick the
+    // candidate at rand() modulo the number left, removed from the list. Callers list the
+    // candidates row-major, so a fixed seed gives fixed picks.
+    static std::vector<CellPoint> pick_random(std::vector<CellPoint> candidates, int n);
 };

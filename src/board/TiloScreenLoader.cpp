@@ -29,6 +29,11 @@ std::vector<std::string> section_lines(const std::string& text) {
     return out;
 }
 
+// A playable place that is no part of a 2x2 group: where the placing grids may put a stone.
+bool can_place(const TiloCell* c) {
+    return c->kind == 1 && !c->is_stone_10_13() && !c->is_stone_20_23();
+}
+
 constexpr int kNoLetter = 0x7fffffff;
 
 // Single letters of the symbol grid and the codes they stand for; "l", "r", "s", "t", "u" and
@@ -158,10 +163,6 @@ void TiloScreenLoader::each_char_int(const std::string& text, size_t min_length,
     for (int r = 0; r < row_count; ++r) {
         for (int c = 0; c < column_count; ++c) fn(*cell(r, c), m[r][c]);
     }
-}
-
-bool TiloScreenLoader::can_place(const TiloCell* c) {
-    return c->kind == 1 && !c->is_stone_10_13() && !c->is_stone_20_23();
 }
 
 // ---- place grids and lists ----
@@ -776,7 +777,7 @@ void place_stones(TiloScreenLoader& loader, const std::string& text, const Stone
     for (int r = 0; r < loader.row_count; ++r) {
         for (int c = 0; c < loader.column_count; ++c) {
             TiloCell* k = loader.board->of_cell(r, c);
-            if (k->kind != 1 || k->is_stone_10_13() || k->is_stone_20_23()) continue;
+            if (!can_place(k)) continue;
             const int v = PF::to_int(m[r][c]);
             if (v < 1 || v > p.max_hits) continue;
             k->symbol = p.symbol;

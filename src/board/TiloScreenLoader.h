@@ -89,8 +89,6 @@ private:
     // text is shorter than min_length.
     template <typename Fn>
     void each_char_int(const std::string& text, size_t min_length, Fn fn);
-    // A cell of kind 1 that is no part of a 2x2 group: where the placing grids may put a stone.
-    static bool can_place(const TiloCell* c);
     // The schedule code of one token (draws the random colour first, and more for TA, TB, TC).
     int schedule_code(const std::string& token) const;
 };

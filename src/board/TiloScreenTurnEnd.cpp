@@ -12,20 +12,6 @@ namespace {
 // A wind counts five moves off the board before it comes back.
 constexpr int kWindMovesAway = 5;
 
-// Takes up to n candidates out of the list in random order: each pick is the candidate at
-// rand() modulo the number left. A negative n takes them all.
-std::vector<CellPoint> take_random(std::vector<CellPoint> candidates, int n) {
-    std::vector<CellPoint> out;
-    const size_t want = n < 0 ? candidates.size() : std::min(candidates.size(), size_t(n));
-    out.reserve(want);
-    while (out.size() < want) {
-        const int i = PRandom::below(static_cast<int>(candidates.size()));
-        out.push_back(candidates[static_cast<size_t>(i)]);
-        candidates.erase(candidates.begin() + i);
-    }
-    return out;
-}
-
 bool is_single_bug(const TiloCell& k) {
     return k.symbol == 11 && k.move_type == 1 && k.move_hits == 1;
 }
@@ -63,7 +49,7 @@ std::vector<CellPoint> TiloScreen::of_get_wind_to_positions(int n) const {
             if (k->kind == 1 && k->wind == 0 && !is_pie_part(*k)) candidates.emplace_back(r, c);
         }
     }
-    return take_random(std::move(candidates), std::max(n, 0));
+    return pick_random(std::move(candidates), n);
 }
 
 bool TiloScreen::of_reset_pie_bomb_state() {
@@ -123,7 +109,8 @@ std::vector<CellPoint> TiloScreen::of_get_adjust_arrays_random() const {
             }
         }
     }
-    return take_random(std::move(candidates), -1);
+    const int all = static_cast<int>(candidates.size());
+    return pick_random(std::move(candidates), all);
 }
 
 std::vector<CellPoint> TiloScreen::of_get_bug_up_failing() const {

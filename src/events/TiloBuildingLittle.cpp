@@ -1,18 +1,13 @@
 #include "events/TiloBuildingLittle.h"
 
 #include "engine/Clock.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
-
 
 namespace {
 
 int64_t now_seconds() { return eng::Clock::epoch_seconds(); }
-
-// A record of the save file: the tagged field and one more line feed.
-std::string record(const std::string& name, const std::string& value) {
-    return PF::create_key(name, value) + "\n";
-}
 
 }  // namespace
 
@@ -87,6 +82,7 @@ void TiloBuildingLittle::of_load_data() {
 }
 
 void TiloBuildingLittle::of_save_data() const {
+    const auto record = &TiloEventText::of_record_lf;
     std::string text;
     text += record("role_name", role_name);
     text += record("time_begin", PF::tostring(time_begin));

@@ -1,18 +1,8 @@
 #include "events/TiloChristmasDoubleCoin.h"
 
 #include "engine/Clock.h"
-#include "engine/FileUtils.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
-
-
-namespace {
-
-// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
-std::string field(const std::string& name, int64_t value) {
-    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
-}
-
-}  // namespace
 
 TiloChristmasDoubleCoin::TiloChristmasDoubleCoin()
     : field_keys{"time_begin", "time_end", "participate_max_count"} {}
@@ -37,9 +27,9 @@ void TiloChristmasDoubleCoin::of_load_data() {
 }
 
 void TiloChristmasDoubleCoin::of_save_data() {
-    PF::save_string(save_key, field(field_keys[0], window_begin) +
-                                  field(field_keys[1], window_end) +
-                                  field(field_keys[2], packs_bought));
+    PF::save_string(save_key, TiloEventText::of_field_lf2(field_keys[0], window_begin) +
+                                  TiloEventText::of_field_lf2(field_keys[1], window_end) +
+                                  TiloEventText::of_field_lf2(field_keys[2], packs_bought));
 }
 
 void TiloChristmasDoubleCoin::of_init_data() {
@@ -49,13 +39,7 @@ void TiloChristmasDoubleCoin::of_init_data() {
 }
 
 bool TiloChristmasDoubleCoin::of_is_match_date() const {
-    const std::string record =
-        PF::key(eng::FileUtils::get_string("config/activity_config"), "christmas_double_coin");
-    const std::string begin = PF::key(record, "christmas_double_coin_date_begin");
-    const std::string end = PF::key(record, "christmas_double_coin_date_end");
-    if (begin.empty() || end.empty()) return false;
-    const std::string today = PF::of_get_todays_date();
-    return begin <= today && today <= end;
+    return TiloEventText::of_is_festival_date("christmas_double_coin");
 }
 
 bool TiloChristmasDoubleCoin::of_is_need_pop_activity_window() {

@@ -1,19 +1,9 @@
 #include "events/TiloChristmasPackage.h"
 
 #include "engine/Clock.h"
-#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
-
-
-namespace {
-
-// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
-std::string field(const std::string& name, int64_t value) {
-    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
-}
-
-}  // namespace
 
 TiloChristmasPackage::TiloChristmasPackage() : field_keys{"time_begin", "time_end"} {}
 
@@ -36,8 +26,8 @@ void TiloChristmasPackage::of_load_data() {
 }
 
 void TiloChristmasPackage::of_save_data() {
-    PF::save_string(save_key,
-                    field(field_keys[0], window_begin) + field(field_keys[1], window_end));
+    PF::save_string(save_key, TiloEventText::of_field_lf2(field_keys[0], window_begin) +
+                                  TiloEventText::of_field_lf2(field_keys[1], window_end));
 }
 
 void TiloChristmasPackage::of_init_data() {
@@ -46,13 +36,7 @@ void TiloChristmasPackage::of_init_data() {
 }
 
 bool TiloChristmasPackage::of_is_match_date() const {
-    const std::string record =
-        PF::key(eng::FileUtils::get_string("config/activity_config"), "christmas_package");
-    const std::string begin = PF::key(record, "christmas_package_date_begin");
-    const std::string end = PF::key(record, "christmas_package_date_end");
-    if (begin.empty() || end.empty()) return false;
-    const std::string today = PF::of_get_todays_date();
-    return begin <= today && today <= end;
+    return TiloEventText::of_is_festival_date("christmas_package");
 }
 
 bool TiloChristmasPackage::of_is_need_pop_activity_window(int64_t opened_index_max) {

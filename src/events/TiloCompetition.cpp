@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/PropertyList.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
@@ -24,11 +25,6 @@ int plus(int a, int64_t b) {
     const int64_t sum =
         static_cast<int64_t>(a) + std::max<int64_t>(std::min<int64_t>(b, INT32_MAX), INT32_MIN);
     return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
-}
-
-// A record of the save file: the tagged field and one more line feed.
-std::string record(const std::string& name, const std::string& value) {
-    return PF::create_key(name, value) + "\n";
 }
 
 // Levels per day the player is expected to keep.
@@ -166,7 +162,9 @@ void TiloCompetition::of_cal_score_machine(bool save, int level) {
     const int step = step_of_level(level);
     for (TiloCompetitionRow& row : rows) {
         if (PRandom::next() % 100 >= row.chance) continue;
-        const int64_t elapsed = minus(std::min(time_end, now), row.last);
+        // A rival advances within its window only, so no more than the window's length counts:
+        // a damaged last time or interval in the save file cannot make this loop run for ever.
+        const int64_t elapsed = std::min(kWindowSeconds, minus(std::min(time_end, now), row.last));
         if (elapsed > 0 && row.interval > 0) {
             const int64_t k = elapsed / row.interval;
             for (int64_t i = 1; i < k; ++i) row.score = plus(row.score, PRandom::below(step));
@@ -278,6 +276,7 @@ void TiloCompetition::of_save_data() const {
                     "," + PF::tostring(row.interval) + "," + PF::tostring(row.last) + "," +
                     PF::tostring(row.chance) + "\n";
     }
+    const auto record = &TiloEventText::of_record_lf;
     std::string text;
     text += record("competition_count_all", PF::tostring(competition_count_all));
     text += record("competition_state", PF::tostring(competition_state));

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "events/TiloEventText.h"
 #include "events/TiloThirdModelDataChangeHandler.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
@@ -10,15 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// A tagged field followed by two LF, as this file writes its fields.
-std::string field(const std::string& name, int64_t value) {
-    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
-}
-
-}  // namespace
 
 TiloThirdModel::TiloThirdModel()
     : field_keys{"last_open_time", "current_level_index", "level_filename_set", "pass_count",
@@ -81,13 +73,13 @@ bool TiloThirdModel::read_save(const std::string& text) {
 }
 
 std::string TiloThirdModel::save_text() const {
-    std::string text = field(field_keys[0], window_start);
+    std::string text = TiloEventText::of_field_lf2(field_keys[0], window_start);
     const std::string set_tag = "[" + field_keys[2] + "]";
     text += set_tag + "\n";
     for (const std::string& entry : current_set) text += entry + "\n";
     text += set_tag + "\n\n";
-    text += field(field_keys[1], current_index);
-    text += field(field_keys[3], sets_completed);
+    text += TiloEventText::of_field_lf2(field_keys[1], current_index);
+    text += TiloEventText::of_field_lf2(field_keys[3], sets_completed);
     text += "[" + field_keys[4] + "]" + PF::tostring(highest_won) + "[" + field_keys[4] + "]\n";
     return text;
 }

@@ -4,7 +4,6 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 
-
 namespace {
 
 int64_t now_seconds() { return eng::Clock::epoch_seconds(); }

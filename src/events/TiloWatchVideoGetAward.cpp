@@ -2,17 +2,10 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
-
-namespace {
-
-// One field as this file writes it: the tagged value followed by two LF instead of CR LF.
-std::string field(const std::string& name, int64_t value) {
-    return "[" + name + "]" + PF::tostring(value) + "[" + name + "]\n\n";
-}
-
-}  // namespace
+#include <cstdint>
 
 void TiloWatchVideoGetAward::of_load() {
     if (PF::read_string(save_key).empty()) {
@@ -32,8 +25,9 @@ void TiloWatchVideoGetAward::of_load_data() {
 }
 
 void TiloWatchVideoGetAward::of_save_data() {
-    PF::save_string(save_key, field(date_key, last_date) + field(time_key, last_time) +
-                                  field(count_key, count));
+    PF::save_string(save_key, TiloEventText::of_field_lf2(date_key, last_date) +
+                                  TiloEventText::of_field_lf2(time_key, last_time) +
+                                  TiloEventText::of_field_lf2(count_key, count));
 }
 
 void TiloWatchVideoGetAward::of_init_data() {
@@ -54,7 +48,13 @@ long TiloWatchVideoGetAward::of_get_time_to_next_award() {
         return 0;
     }
     if (count >= 3) return -1;
-    const int64_t left = interval - (now - last_time);
+    // The saved time may be any number: the differences saturate instead of overflowing.
+    int64_t waited = 0;
+    if (__builtin_sub_overflow(now, last_time, &waited)) {
+        waited = last_time < 0 ? INT64_MAX : INT64_MIN;
+    }
+    int64_t left = 0;
+    if (__builtin_sub_overflow(static_cast<int64_t>(interval), waited, &left)) left = INT64_MAX;
     return left > 0 ? static_cast<long>(left) : 0;
 }
 

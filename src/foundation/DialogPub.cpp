@@ -16,14 +16,6 @@ namespace {
 constexpr float kTinyWidth = 241;
 constexpr float kTinyHeight = 321;
 
-// Leaves the parent now but lives to the end of the frame: a dialog closed from one of its own
-// button or timeline callbacks is still there when that callback returns.
-void leave_now(eng::Node* node) {
-    node->retain();
-    node->autorelease();
-    node->remove_from_parent(true);
-}
-
 }  // namespace
 
 DialogPub::DialogPub() = default;
@@ -70,9 +62,8 @@ bool DialogPub::init() {
 
 void DialogPub::of_close_dialog() {
     if (closing_) return;
-    const bool was_counted = counted();
     closing_ = true;
-    if (was_counted) give_count_back();
+    if (counted_) give_count_back();
 
     if (root != nullptr && !is_tiny_screen() && close_end_frame == -1) {
         PUI::of_set_buttons_disabled(this);
@@ -81,12 +72,13 @@ void DialogPub::of_close_dialog() {
         // A timeline that ends before the closing frames would never call back: leave at once.
         if (timeline != nullptr && start <= timeline->last_frame()) {
             root->run_action(timeline);
-            timeline->set_last_frame_callback([this] { leave_now(this); });
+            timeline->set_last_frame_callback([this] { PUI::of_remove_now(this); });
             timeline->play(static_cast<int>(start), false);
             return;
         }
     }
-    leave_now(this);
+    // Gone from the parent, but alive until the button or timeline callback that closed it returns.
+    PUI::of_remove_now(this);
 }
 
 void DialogPub::of_send_action(DialogAction action) {

@@ -65,8 +65,8 @@ public:
 
     // of_close_dialog has run.
     bool closing() const { return closing_; }
-    // The dialog is counted among the open dialogs (and has not given its count back yet).
-    bool counted() const { return counted_ && !closing_; }
+    // The dialog is counted among the open dialogs: it has not given its count back yet.
+    bool counted() const { return counted_; }
 
     // The visible size is below 241 points wide and below 321 points high (both).
     static bool is_tiny_screen();

@@ -2,6 +2,7 @@
 
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "foundation/PUI.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr Cell kCells[] = {
     {"number_stage_a_group", 31, 39},
 };
 constexpr Cell kAdding = {"number_score_adding", 22, 32};
-
-float fit(float wanted, float natural) {
-    return (wanted > 0 && natural > 0) ? wanted / natural : 1;
-}
 
 }  // namespace
 
@@ -40,9 +37,7 @@ eng::Label* NMStar::of_create_number(const std::string& font, eng::Node* parent,
     if (label == nullptr) return nullptr;
     label->set_anchor_point(eng::Vec2(0.5f, 0.5f));
     label->set_position(x, y);
-    const eng::Size natural = label->content_size();
-    label->setScaleX(fit(width, natural.width));
-    label->setScaleY(fit(height, natural.height));
+    PUI::of_scale_to_size(label, width, height, label->content_size());
     parent->add_child(label, z);
     return label;
 }

@@ -40,14 +40,6 @@ bool ends_with(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Removes a node from its parent with clean-up, keeping it alive to the end of the frame, so a
-// removal from inside one of its own callbacks (or its children's) never frees what is running.
-void remove_now(eng::Node* node) {
-    node->retain();
-    node->autorelease();
-    node->remove_from_parent(true);
-}
-
 void set_buttons(eng::Node* node, bool enabled) {
     if (node == nullptr) return;
     if (auto* button = dynamic_cast<eng::Button*>(node)) {
@@ -87,7 +79,7 @@ eng::Node* movie_at(eng::Node* parent, const std::string& csb, float x, float y,
     movie.node->set_position(x, y);
     if (remove_at_end) {
         eng::Node* node = movie.node;
-        movie.timeline->set_last_frame_callback([node] { remove_now(node); });
+        movie.timeline->set_last_frame_callback([node] { PUI::of_remove_now(node); });
     }
     movie.timeline->play(0, loop);
     return movie.node;
@@ -120,8 +112,7 @@ eng::Sprite* sprite_in_rect(eng::Node* parent, eng::Sprite* sprite, const eng::R
                             const eng::Size& natural, int z) {
     if (add_sprite(parent, sprite, z) == nullptr) return nullptr;
     sprite->set_position(rect.mid_x(), rect.mid_y());
-    sprite->setScaleX(fit(rect.size.width, natural.width));
-    sprite->setScaleY(fit(rect.size.height, natural.height));
+    PUI::of_scale_to_size(sprite, rect.size.width, rect.size.height, natural);
     return sprite;
 }
 
@@ -129,9 +120,7 @@ eng::Sprite* sprite_sized(eng::Node* parent, eng::Sprite* sprite, float x, float
                           float height, int z) {
     if (add_sprite(parent, sprite, z) == nullptr) return nullptr;
     sprite->set_position(x, y);
-    const eng::Size natural = sprite->content_size();
-    sprite->setScaleX(fit(width, natural.width));
-    sprite->setScaleY(fit(height, natural.height));
+    PUI::of_scale_to_size(sprite, width, height, sprite->content_size());
     return sprite;
 }
 
@@ -228,12 +217,20 @@ void PUI::of_language_hide_and_show(eng::Node* node, const std::string& name,
     eng::Node* english = nullptr;
     for (eng::Node* child : holder->children()) {
         const std::string& child_name = child->name();
-        const bool show = child_name.size() >= suffix.size() && ends_with(child_name, suffix);
+        // A name shorter than the suffix cannot end with it, so it is hidden too.
+        const bool show = ends_with(child_name, suffix);
         child->set_visible(show);
         shown = shown || show;
         if (child_name.size() > 3 && ends_with(child_name, "_en")) english = child;
     }
     if (!shown && english != nullptr) english->set_visible(true);
+}
+
+void PUI::of_remove_now(eng::Node* node) {
+    if (node == nullptr) return;
+    node->retain();
+    node->autorelease();
+    node->remove_from_parent(true);
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------
@@ -279,6 +276,12 @@ void PUI::of_play_node_csb_action(eng::Node* node, const std::string& name, cons
     if (timeline == nullptr) return;
     target->run_action(timeline);
     timeline->play(0, loop);
+}
+
+void PUI::of_scale_to_size(eng::Node* node, float width, float height, const eng::Size& natural) {
+    if (node == nullptr) return;
+    node->setScaleX(fit(width, natural.width));
+    node->setScaleY(fit(height, natural.height));
 }
 
 // ---- Sprites ---------------------------------------------------------------------------------
@@ -338,9 +341,7 @@ void PUI::of_set_menuitemimage(eng::Menu* menu, eng::MenuItem* item, float x, fl
 void PUI::of_set_menuitemimage(eng::Menu* menu, eng::MenuItem* item, float x, float y, float width,
                                float height, int z) {
     if (menu == nullptr || item == nullptr) return;
-    const eng::Size natural = item->content_size();
-    item->setScaleX(fit(width, natural.width));
-    item->setScaleY(fit(height, natural.height));
+    of_scale_to_size(item, width, height, item->content_size());
     of_set_menuitemimage(menu, item, x, y, z);
 }
 

@@ -45,6 +45,11 @@ public:
     static void of_language_hide_and_show(eng::Node* node, const std::string& name,
                                           const std::string& language);
 
+    // Removes the node from its parent with clean-up at once, but keeps it alive to the end of
+    // the frame: a node removed from inside one of its own callbacks (or a child's) is still
+    // there when that callback returns. Nothing for a null node.
+    static void of_remove_now(eng::Node* node);
+
     // ---- Buttons -----------------------------------------------------------------------------
 
     // Disables (enables) every button and menu in the subtree. A node that is a button or a
@@ -82,6 +87,11 @@ public:
     // nothing when the node is not found.
     static void of_play_node_csb_action(eng::Node* node, const std::string& name,
                                         const std::string& csb, bool loop);
+
+    // Scales the node on each axis so that a natural size becomes width by height; an axis where
+    // either length is 0 or less keeps scale 1 (a placeholder without a size never divides by 0).
+    static void of_scale_to_size(eng::Node* node, float width, float height,
+                                 const eng::Size& natural);
 
     // ---- Sprites -----------------------------------------------------------------------------
     // Null (nothing added) for a null parent or a picture the engine refuses.

@@ -64,8 +64,10 @@ void TiloAchievement::of_load(const std::string& kind, int64_t progress,
     for (const std::string& line : PF::spilt(PF::key_format(asset, kind), "\n")) {
         if (line.size() <= kShortLine) continue;
         TiloAchievementOne row(static_cast<int64_t>(list.size()), line);
-        // Ranges follow the listed order, whatever the order of the targets.
-        row.from = list.empty() ? 1 : list.back().target + 1;
+        // Ranges follow the listed order, whatever the order of the targets. A target at the top
+        // of its range (any number an asset may hold) starts no range beyond it.
+        const int64_t previous = list.empty() ? 0 : list.back().target;
+        row.from = previous < std::numeric_limits<int64_t>::max() ? previous + 1 : previous;
         row.progress = progress;
         row.awarded = false;
         list.push_back(row);

@@ -20,8 +20,6 @@
 
 const char* const TiloMagic::kStoreAccountPrefix = "tilo";
 const char* const TiloMagic::kProductIdStem = ".com.merovale.casual.puzzle.";
-const char* const TiloMagic::kBoosterNames[6] = {"beforebombbomb", "beforelineline", "beforesame",
-                                                 "bomb",           "hammer",         "same"};
 
 namespace {
 
@@ -378,6 +376,11 @@ TiloMagicOneCsb* TiloMagic::of_get_magic(const std::string& name) {
     unlisted_.name = name;
     unlisted_.own_count = 0;
     return &unlisted_;
+}
+
+long TiloMagic::of_get_own_count(const std::string& name) const {
+    const auto found = magic_map.find(name);
+    return found == magic_map.end() ? 0 : found->second.own_count;
 }
 
 int TiloMagic::of_get_magic_itemid(const std::string& name) {

@@ -36,8 +36,6 @@ public:
     static const char* const kStoreAccountPrefix;
     // What follows the prefix, before the item word.
     static const char* const kProductIdStem;
-    // The six boosters, in the save file's order.
-    static const char* const kBoosterNames[6];
 
     TiloMagic();
 
@@ -104,6 +102,8 @@ public:
     // fresh default record outside the map, which is never saved: the map keeps its six boosters.
     // Never null.
     TiloMagicOneCsb* of_get_magic(const std::string& name);
+    // The pieces of a booster owned (free pieces not counted); 0 for a name that is no booster.
+    long of_get_own_count(const std::string& name) const;
     // The analytics item id of a booster; 0 for any other name.
     static int of_get_magic_itemid(const std::string& name);
     // Spends one piece (a free one first), saves and counts it; false when none is left or the

@@ -32,6 +32,7 @@
 #include "manager/TiloUser.h"
 
 #include <cmath>
+#include <cstdint>
 
 // Constant-initialised: no code runs for them before the manager is created.
 TiloManager* g = nullptr;
@@ -223,6 +224,9 @@ void TiloManager::of_pub_cal_date_used(long level) {
     // last level to have reached.
     if (mode_id != "001" || !stage || stage->points.empty()) return;
     if (level != static_cast<long>(stage->points.size())) return;
-    const int64_t days = (now - first) / 86400 + 1;
+    // The first time comes from a key file and may be any number: the span saturates.
+    int64_t span = 0;
+    if (__builtin_sub_overflow(now, first, &span)) span = first < 0 ? INT64_MAX : INT64_MIN;
+    const int64_t days = span / 86400 + 1;
     PFJava::of_static_call_umeng_use("pass_all_used", days, days);
 }

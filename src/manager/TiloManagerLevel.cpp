@@ -137,7 +137,10 @@ int TiloManager::of_start(int index) {
     time_used = 0;
 
     const std::string flag = PFJava::of_get_user_flag();
-    if ((flag == "M" || flag == "H") && mode_id == "001") moves_left = moves_left * 4 / 5;
+    // Four fifths of the moves, truncated, taken apart so that no limit a level text can hold
+    // overflows on the way.
+    if ((flag == "M" || flag == "H") && mode_id == "001")
+        moves_left = moves_left / 5 * 4 + moves_left % 5 * 4 / 5;
 
     level_never_passed = best_score < 1;
     moves_added = 0;
@@ -174,7 +177,7 @@ int TiloManager::of_start(int index) {
     // The tutorial of a booster the player holds none of is not shown.
     if (!screen->helping_magic_gaming.empty()) {
         const TiloMagicOneCsb* booster = magic->of_get_magic(screen->helping_magic_gaming);
-        if (booster == nullptr || booster->own_count + booster->free_count < 1) {
+        if (booster->own_count + booster->free_count < 1) {
             screen->helping_magic_gaming.clear();
             screen->has_help = false;
         }
@@ -229,12 +232,13 @@ void TiloManager::of_set_test_data() {
     const long paid = std::max(0L, PF::to_long(PF::read_string(kCoinRewardCount)));
     if (paid >= times) return;
     PF::save_string(kCoinRewardCount, PF::tostring(paid + 1));
-    magic->pub_money1 += award;
+    // Paid as a reward string, so a saved balance near the top of its range stays there instead
+    // of overflowing; the wallet saves itself.
+    magic->of_award_by_string("coin_big," + PF::tostring(award));
     // The exclamation mark is the full-width one (U+FF01), sent as UTF-8.
     const std::string toast =
         "Congratulations\xEF\xBC\x81 You got " + PF::tostring(award) + " gold coins!";
     PFJava::call_void("of_toast", "(Ljava/lang/String;)V", {toast});
-    magic->of_save();
 }
 
 std::unique_ptr<TiloCell> TiloManager::of_create_cell_new_by_data(int row, int col) {

@@ -24,11 +24,6 @@ int clamp32(int64_t value) {
                                                 std::numeric_limits<int>::max()));
 }
 
-long owned(const TiloMagic& magic, const char* name) {
-    const auto found = magic.magic_map.find(name);
-    return found == magic.magic_map.end() ? 0 : found->second.own_count;
-}
-
 // The fields every record shares: code, level, coins, lives and the six owned boosters.
 Record make_record(const TiloManager& game, int code, int64_t level) {
     const TiloMagic& magic = *game.magic;
@@ -37,12 +32,12 @@ Record make_record(const TiloManager& game, int code, int64_t level) {
     r[1] = clamp32(level);
     r[4] = clamp32(magic.pub_money1);
     r[5] = clamp32(magic.pub_life);
-    r[9] = clamp32(owned(magic, "beforelineline"));
-    r[10] = clamp32(owned(magic, "beforebombbomb"));
-    r[11] = clamp32(owned(magic, "beforesame"));
-    r[12] = clamp32(owned(magic, "hammer"));
-    r[13] = clamp32(owned(magic, "bomb"));
-    r[14] = clamp32(owned(magic, "same"));
+    r[9] = clamp32(magic.of_get_own_count("beforelineline"));
+    r[10] = clamp32(magic.of_get_own_count("beforebombbomb"));
+    r[11] = clamp32(magic.of_get_own_count("beforesame"));
+    r[12] = clamp32(magic.of_get_own_count("hammer"));
+    r[13] = clamp32(magic.of_get_own_count("bomb"));
+    r[14] = clamp32(magic.of_get_own_count("same"));
     return r;
 }
 

@@ -14,11 +14,6 @@ namespace {
 const char* const kHoldings[] = {"same",           "bomb",           "hammer",
                                  "beforelineline", "beforebombbomb", "beforesame"};
 
-long owned(const TiloMagic& magic, const std::string& name) {
-    const auto found = magic.magic_map.find(name);
-    return found == magic.magic_map.end() ? 0 : found->second.own_count;
-}
-
 void send(const std::string& record) { PFJava::of_satcic_ravik_track(record); }
 
 }  // namespace
@@ -76,7 +71,7 @@ std::string TiloRavikTrack::of_get_magic_left() const {
     const TiloMagic& magic = *g->magic;
     std::string text = "life," + PF::tostring(magic.pub_life) + ";";
     for (const char* name : kHoldings)
-        text += std::string(name) + "," + PF::tostring(owned(magic, name)) + ";";
+        text += std::string(name) + "," + PF::tostring(magic.of_get_own_count(name)) + ";";
     return text;
 }
 

@@ -66,13 +66,13 @@ void TiloUser::of_save() const { PF::save_string(save_key, of_get_save_text()); 
 
 void TiloUser::of_save_user_procress() const {
     if (g->mode_id != "001" || !g->stage) return;
-    TiloMagic& magic = *g->magic;
+    const TiloMagic& magic = *g->magic;
     std::string text = PF::create_key("li_max_level_index",
                                       static_cast<long>(g->stage->of_get_passed_index_max()));
     text += PF::create_key("pub_money1", magic.pub_money1);
     text += PF::create_key("pub_money2", magic.pub_money2);
     for (const char* name : kCloudBoosters)
-        text += PF::create_key(name, magic.of_get_magic(name)->own_count);
+        text += PF::create_key(name, magic.of_get_own_count(name));
     text += PF::create_key("pub_money_buyed_total", magic.pub_money_buyed_total);
     PFJava::of_static_firebase_call(kCloudSave, text);
 }

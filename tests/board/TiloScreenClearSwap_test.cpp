@@ -8,29 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardPicture.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
 #include "board/TiloScreenClear.h"
 #include "foundation/PRandom.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
 using board_picture::level;
 using board_picture::reasons;
 
-class Swap : public tk::Fresh {
-protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-};
+class Swap : public BoardTest {};
 
 // What a test puts on a cell.
 enum class Piece {

@@ -7,29 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardPicture.h"
 #include "board/BoardText.h"
 #include "board/CellState.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
 using board_text::level;
 using board_text::sec;
 
-class TiloScreenClearTest : public tk::Fresh {
+class TiloScreenClearTest : public BoardTest {
 protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-
     static std::unique_ptr<TiloScreen> board(const std::string& fixture_name) {
         return std::make_unique<TiloScreen>(fixture_text("board/" + fixture_name));
     }

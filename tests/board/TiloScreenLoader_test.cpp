@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardText.h"
 #include "board/TiloScreen.h"
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using board_text::grid;
 using board_text::level;
 using board_text::sec;
 
-class TiloScreenLoaderTest : public tk::Fresh {
+class TiloScreenLoaderTest : public BoardTest {
 protected:
     static std::unique_ptr<TiloScreen> load(const std::string& text) {
         return std::make_unique<TiloScreen>(text);

@@ -6,28 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardPicture.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "foundation/PRandom.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
 using board_picture::level;
 
-class Aims : public tk::Fresh {
-protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-};
+class Aims : public BoardTest {};
 
 using Cells = std::set<std::pair<int, int>>;
 

@@ -7,27 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardPicture.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
 #include "foundation/PRandom.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
 using board_picture::level;
 
-class TurnEnd : public tk::Fresh {
-protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-};
+class TurnEnd : public BoardTest {};
 
 std::string str(const CellPoint& p) {
     return "(" + std::to_string(p.row) + "," + std::to_string(p.col) + ")";

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardText.h"
 #include "board/TiloBoardSettings.h"
 #include "engine/FileUtils.h"
 #include "foundation/PRandom.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
@@ -17,17 +17,7 @@ using board_text::grid;
 using board_text::level;
 using board_text::sec;
 
-class TiloScreenTest : public tk::Fresh {
-protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-};
+class TiloScreenTest : public BoardTest {};
 
 struct HeaderCase {
     const char* text;

@@ -8,27 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFixture.h"
 #include "board/BoardText.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
-#include "testkit/TestKit.h"
 
 namespace {
 
 using board_text::sec;
 
-class TiloTargetTest : public tk::Fresh {
-protected:
-    void SetUp() override {
-        tk::Fresh::SetUp();
-        TiloBoardSettings::reset();
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::Fresh::TearDown();
-    }
-};
+class TiloTargetTest : public BoardTest {};
 
 std::string key(const std::string& name, const std::string& value) {
     return "[" + name + "]" + value + "[" + name + "]\n";

@@ -1,27 +1,23 @@
 #include "events/TiloBuildingLittle.h"
 
-#include "engine/Clock.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "platform/FakeOrvelPub.h"
-#include "testkit/TestKit.h"
 
 #include <string>
 
 namespace {
 
-constexpr int64_t kT0 = static_cast<int64_t>(eng::Clock::kStart);
+using tk::at;
+using tk::kT0;
+
 constexpr const char* kKey = "pub_save_TiloBuildingLittle_1";
 
-void at(int64_t seconds) { eng::Clock::set(static_cast<double>(seconds)); }
-
-class BuildingTask : public tk::Fresh {
+class BuildingTask : public tk::WithPlatform<tk::Fresh> {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
-        platform.install();
+        WithPlatform::SetUp();
         platform.state.weekday = 2;
     }
-    plat::FakeOrvelPub platform;
     TiloBuildingLittle task;
 };
 

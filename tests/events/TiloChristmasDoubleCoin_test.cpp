@@ -2,8 +2,8 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "testkit/TestKit.h"
 
 #include <filesystem>
 #include <string>
@@ -24,19 +24,16 @@ std::string config(const std::string& begin, const std::string& end) {
 }
 
 std::string save_text(int64_t begin, int64_t end, int count) {
-    return "[time_begin]" + PF::tostring(begin) + "[time_begin]\n\n[time_end]" + PF::tostring(end) +
-           "[time_end]\n\n[participate_max_count]" + PF::tostring(count) +
-           "[participate_max_count]\n\n";
+    return tk::lf2("time_begin", begin) + tk::lf2("time_end", end) +
+           tk::lf2("participate_max_count", count);
 }
 
 class DoubleCoin : public tk::Fresh {
 protected:
     // Our own asset root holding only the festival dates of the test.
     void use_config(const std::string& text) {
-        const std::string root = writable() + "assets/";
-        fs::create_directories(root + "config");
-        ASSERT_TRUE(tk::write_file(root + "config/activity_config", text));
-        eng::FileUtils::set_asset_roots({root});
+        ASSERT_TRUE(
+            tk::write_asset(tk::use_own_assets(writable()), "config/activity_config", text));
     }
     std::string saved() const { return tk::read_file(writable() + kKey); }
 

@@ -1,17 +1,13 @@
 #include "events/TiloChristmasPackage.h"
 
 #include "engine/Clock.h"
-#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "testkit/TestKit.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kKey = "activity_christmas_package_save_file";
 constexpr double kDec20 = 1797724800.0;  // 2026-12-20 00:00:00 UTC
@@ -19,26 +15,22 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kWeek = 604800;
 
 std::string save_text(int64_t begin, int64_t end) {
-    return "[time_begin]" + PF::tostring(begin) + "[time_begin]\n\n[time_end]" + PF::tostring(end) +
-           "[time_end]\n\n";
+    return tk::lf2("time_begin", begin) + tk::lf2("time_end", end);
 }
 
 class ChristmasPackage : public tk::Fresh {
 protected:
     void SetUp() override {
         tk::Fresh::SetUp();
-        const std::string root = writable() + "assets/";
-        fs::create_directories(root + "config");
         // The double-coin record comes first, with other dates, so the package reads its own.
-        ASSERT_TRUE(tk::write_file(
-            root + "config/activity_config",
+        ASSERT_TRUE(tk::write_asset(
+            tk::use_own_assets(writable()), "config/activity_config",
             "[christmas_double_coin][christmas_double_coin_date_begin]20260101"
             "[christmas_double_coin_date_begin]\r\n[christmas_double_coin_date_end]20260102"
             "[christmas_double_coin_date_end]\r\n[christmas_double_coin]\r\n"
             "[christmas_package][christmas_package_date_begin]20261220"
             "[christmas_package_date_begin]\r\n[christmas_package_date_end]20261224"
             "[christmas_package_date_end]\r\n[christmas_package]\r\n"));
-        eng::FileUtils::set_asset_roots({root});
     }
     std::string saved() const { return tk::read_file(writable() + kKey); }
 

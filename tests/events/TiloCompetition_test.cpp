@@ -1,12 +1,10 @@
 #include "events/TiloCompetition.h"
 
-#include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
-#include "platform/FakeOrvelPub.h"
-#include "testkit/TestKit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,10 +14,10 @@
 
 namespace {
 
-constexpr int64_t kT0 = static_cast<int64_t>(eng::Clock::kStart);
-constexpr const char* kKey = "pub_save_TiloCompetition_1";
+using tk::at;
+using tk::kT0;
 
-void at(int64_t seconds) { eng::Clock::set(static_cast<double>(seconds)); }
+constexpr const char* kKey = "pub_save_TiloCompetition_1";
 
 // The next n draws of the random seam after seeding it, then the seam seeded again, so the code
 // under test makes exactly these draws.
@@ -62,22 +60,20 @@ bool sorted_by_score(const TiloCompetition& c) {
         [](const TiloCompetitionRow& a, const TiloCompetitionRow& b) { return a.score > b.score; });
 }
 
-class Competition : public tk::Fresh {
+class Competition : public tk::WithPlatform<tk::Fresh> {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
-        platform.install();
+        WithPlatform::SetUp();
         platform.state.weekday = 6;
     }
 
     // A name list of our own as the only asset root.
     void names(const std::string& text) {
-        const std::string root = writable() + "assets/";
+        const std::string root = tk::use_own_assets(writable());
         std::filesystem::create_directories(root + "config");
         eng::ValueMap map;
         map["list_names"] = eng::Value(text);
         ASSERT_TRUE(eng::PropertyList::write_map(map, root + "config/xml_name_list.plist"));
-        eng::FileUtils::set_asset_roots({root});
     }
 
     static std::string lines(int n) {
@@ -96,7 +92,6 @@ protected:
         c.rows = std::move(rows);
     }
 
-    plat::FakeOrvelPub platform;
     TiloCompetition c;
 };
 
@@ -273,6 +268,16 @@ TEST_F(Competition, TimeStepsStopAtTheEndOfTheWindowAndSizeByLevel) {
         EXPECT_EQ(c.rows[0].last, kT0);
     }
     EXPECT_FALSE(PF::read_string(kKey).empty());
+}
+
+TEST_F(Competition, ADamagedLastTimeCountsNoMoreStepsThanTheWindowHolds) {
+    running(1000, 0, rivals({0}, 100, 1));
+    c.rows[0].last = INT64_MIN;  // as a damaged save file may give it
+    const int steps = 259200 - 1;
+    const std::vector<int> d = draws_after_seed(5, 1 + steps + 1);
+    c.of_cal_score_machine(false, 60);
+    EXPECT_EQ(PRandom::next(), d.back());  // the chance and one draw per step, no more
+    EXPECT_EQ(c.rows[0].last, kT0);
 }
 
 TEST_F(Competition, APlayerAheadOfThePaceIsPutBackToPlaceOneSixOrEleven) {

@@ -2,7 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "events/EventFixture.h"
 #include "events/TiloValentine.h"
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
@@ -11,44 +11,39 @@
 #include "support/GameFixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kT0 = static_cast<int64_t>(eng::Clock::kStart);
+using tk::kT0;
+
 constexpr const char* kKey = "pub_photocollect_save_file";
 
 using List = std::vector<std::string>;
 
-class PhotoAlbum : public tk::GameFixture {
+class PhotoAlbum : public tk::WithPlatform<tk::GameFixture> {
 protected:
     void SetUp() override {
-        tk::GameFixture::SetUp();
-        platform.install();
+        WithPlatform::SetUp();
         platform.state.today = 20260305;  // the season of photo "003"
         g->mode_id = "001";
         g->current_level = 30;
         // The piece images live in an asset root of the test's own.
-        root = writable() + "assets/";
-        eng::FileUtils::set_asset_roots({root});
+        root = tk::use_own_assets(writable());
     }
 
     // Every piece image of a photo, as empty files.
     void images(const std::string& photo) {
         for (int piece = 0; piece < 16; ++piece) {
-            const std::string path =
-                root + TiloPhotoCollect::of_piece_path(photo, std::to_string(piece));
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(tk::write_file(path, ""));
+            ASSERT_TRUE(tk::write_asset(
+                root, TiloPhotoCollect::of_piece_path(photo, std::to_string(piece)), ""));
         }
     }
 
     TiloPhotoCollect& album() { return *g->photo_collect; }
 
-    plat::FakeOrvelPub platform;
     std::string root;
 };
 

@@ -2,12 +2,12 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "events/EventFixture.h"
 #include "events/TiloThirdModelDataChangeHandler.h"
 #include "foundation/PF.h"
 #include "manager/TiloManager.h"
 #include "platform/FakeOrvelPub.h"
 #include "support/GameFixture.h"
-#include "testkit/TestKit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,12 +44,12 @@ std::string stage_list(int n) {
 
 std::string save_text(int64_t start, const std::vector<std::string>& set, int index, int passed,
                       int highest) {
-    std::string text = "[last_open_time]" + PF::tostring(start) + "[last_open_time]\n\n";
+    std::string text = tk::lf2("last_open_time", start);
     text += "[level_filename_set]\n";
     for (const auto& entry : set) text += entry + "\n";
     text += "[level_filename_set]\n\n";
-    text += "[current_level_index]" + PF::tostring(index) + "[current_level_index]\n\n";
-    text += "[pass_count]" + PF::tostring(passed) + "[pass_count]\n\n";
+    text += tk::lf2("current_level_index", index);
+    text += tk::lf2("pass_count", passed);
     text += "[max_level_so_far]" + PF::tostring(highest) + "[max_level_so_far]\n";
     return text;
 }
@@ -64,20 +64,17 @@ class SideMode : public tk::Fresh {
 protected:
     void SetUp() override {
         tk::Fresh::SetUp();
-        root_ = writable() + "assets/";
-        fs::create_directories(root_ + "screen");
-        fs::create_directories(root_ + "config");
-        eng::FileUtils::set_asset_roots({root_});
+        root_ = tk::use_own_assets(writable());
         use_stages(stage_list(12));
         use_dates("");
         model.listener = &recorder;
     }
     void use_stages(const std::string& text) {
-        ASSERT_TRUE(tk::write_file(root_ + "screen/stages_003", text));
+        ASSERT_TRUE(tk::write_asset(root_, "screen/stages_003", text));
     }
     void use_dates(const std::string& dates) {
-        ASSERT_TRUE(tk::write_file(root_ + "config/third_model_config",
-                                   "[date]\r\n" + dates + "[date]\r\n"));
+        ASSERT_TRUE(tk::write_asset(root_, "config/third_model_config",
+                                    "[date]\r\n" + dates + "[date]\r\n"));
     }
     std::string saved() const { return tk::read_file(writable() + kKey); }
 
@@ -95,8 +92,7 @@ TEST_F(SideMode, FirstLoadWritesTheDefaultSaveWithTheFirstFiveLevels) {
 }
 
 TEST_F(SideMode, PoolEntriesAreResolvedAssetPaths) {
-    fs::create_directories(root_ + "level");
-    ASSERT_TRUE(tk::write_file(root_ + "level/side_0", "x"));
+    ASSERT_TRUE(tk::write_asset(root_, "level/side_0", "x"));
     model.of_load();
     EXPECT_EQ(model.pool[0], root_ + "level/side_0");
     EXPECT_EQ(model.pool[1], level(1));  // not shipped: kept as the stage list names it
@@ -417,7 +413,8 @@ TEST_F(SideModeStart, StartingTheGameSetsUpTheSetsNextLevelInTheSideMode) {
     ASSERT_TRUE(model.of_start_game());
 
     EXPECT_EQ(g->mode_id, "003");
-    EXPECT_EQ(g->current_level, model.of_get_start_stage_index() + 1);  // level numbers count from 1
+    EXPECT_EQ(g->current_level,
+              model.of_get_start_stage_index() + 1);  // level numbers count from 1
     EXPECT_NE(g->screen, nullptr);
     EXPECT_EQ(g->side_mode_result, -1);
 }

@@ -1,28 +1,24 @@
 #include "events/TiloTreasure.h"
 
-#include "engine/Clock.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "platform/FakeOrvelPub.h"
-#include "testkit/TestKit.h"
 
 #include <optional>
 #include <string>
 
 namespace {
 
-constexpr int64_t kT0 = static_cast<int64_t>(eng::Clock::kStart);
+using tk::at;
+using tk::kT0;
+
 constexpr const char* kKey = "pub_treasure_save_file";
 
-void at(int64_t seconds) { eng::Clock::set(static_cast<double>(seconds)); }
-
-class Treasure : public tk::Fresh {
+class Treasure : public tk::WithPlatform<tk::Fresh> {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
-        platform.install();
+        WithPlatform::SetUp();
         platform.state.weekday = 3;
     }
-    plat::FakeOrvelPub platform;
     TiloTreasure treasure;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
 #include "manager/TiloStage.h"
 #include "platform/FakeOrvelPub.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-constexpr int64_t kT0 = static_cast<int64_t>(eng::Clock::kStart);
-constexpr const char* kKey = "pub_valentine_save_file";
+using tk::at;
+using tk::kT0;
 
-void at(int64_t seconds) { eng::Clock::set(static_cast<double>(seconds)); }
+constexpr const char* kKey = "pub_valentine_save_file";
 
 // Noon of a calendar day in UTC, the zone the tests run in.
 int64_t noon(int year, int month, int day) {
@@ -29,12 +30,8 @@ int64_t noon(int year, int month, int day) {
     return static_cast<int64_t>(timegm(&t));
 }
 
-class Valentine : public tk::GameFixture {
+class Valentine : public tk::WithPlatform<tk::GameFixture> {
 protected:
-    void SetUp() override {
-        tk::GameFixture::SetUp();
-        platform.install();
-    }
     void tiny() { eng::Director::instance()->set_visible_size(eng::Size(240, 320)); }
 
     // A stage list whose levels up to the given index are opened.
@@ -48,7 +45,6 @@ protected:
         }
     }
 
-    plat::FakeOrvelPub platform;
     TiloValentine v;
 };
 

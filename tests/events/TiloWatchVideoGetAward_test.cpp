@@ -2,9 +2,10 @@
 
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "events/EventFixture.h"
 #include "foundation/PF.h"
-#include "testkit/TestKit.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -16,9 +17,8 @@ constexpr double kDay2 = kDay1 + 86400;
 const char* const kKey = "watch_video_get_award_box_save";
 
 std::string save_text(int date, int64_t time, int count) {
-    return "[last_award_date]" + PF::tostring(date) + "[last_award_date]\n\n[last_award_time]" +
-           PF::tostring(time) + "[last_award_time]\n\n[last_award_level]" + PF::tostring(count) +
-           "[last_award_level]\n\n";
+    return tk::lf2("last_award_date", date) + tk::lf2("last_award_time", time) +
+           tk::lf2("last_award_level", count);
 }
 
 class VideoChest : public tk::Fresh {
@@ -73,6 +73,27 @@ TEST_F(VideoChest, DamagedFieldsKeepTheirValuesAndTheOthersStillRead) {
         EXPECT_EQ(model.last_time, c.time) << c.text;
         EXPECT_EQ(model.count, c.count) << c.text;
         EXPECT_EQ(tk::read_file(writable() + kKey), c.text) << "a load never rewrites: " << c.text;
+    }
+}
+
+TEST_F(VideoChest, ASavedTimeFromEitherEndOfItsRangeGivesAWaitWithoutOverflow) {
+    eng::Clock::set(kDay1 + 3600);
+    const long now = static_cast<long>(eng::Clock::epoch_seconds());
+    struct Case {
+        const char* time;
+        long wait;
+    } cases[] = {
+        {"-9223372036854775808", 0},                      // long ago: the chest is due
+        {"9223372036854775807", LONG_MAX - (now - 900)},  // far ahead: the whole wait
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PF::save_string(kKey,
+                                    "[last_award_date]20260101[last_award_date]"
+                                    "[last_award_time]" +
+                                        std::string(c.time) + "[last_award_time]"));
+        TiloWatchVideoGetAward model;
+        model.of_load();
+        EXPECT_EQ(model.of_get_time_to_next_award(), c.wait) << c.time;
     }
 }
 

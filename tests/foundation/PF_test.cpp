@@ -219,8 +219,8 @@ TEST_F(PFText, CountdownShowsHoursOnlyFromOneHourOn) {
     const struct {
         long long seconds;
         const char* text;
-    } cases[] = {{0, "0:00"},        {59, "0:59"},       {61, "1:01"},         {3599, "59:59"},
-                 {3600, "1:00:00"},  {3661, "1:01:01"},  {86399, "23:59:59"},  {86400, "24:00:00"}};
+    } cases[] = {{0, "0:00"},       {59, "0:59"},      {61, "1:01"},        {3599, "59:59"},
+                 {3600, "1:00:00"}, {3661, "1:01:01"}, {86399, "23:59:59"}, {86400, "24:00:00"}};
     for (const auto& c : cases) EXPECT_EQ(PF::of_format_countdown(c.seconds), c.text) << c.seconds;
 }
 

@@ -60,8 +60,21 @@ eng::Timeline* timeline_of(eng::Node* node) {
 
 class PUITest : public tk::GameStage {
 protected:
+    // The loading tip is process-wide: each test leaves it as it found it, so the check of its
+    // start value holds whatever ran before.
+    void SetUp() override {
+        tk::GameStage::SetUp();
+        tip_before_ = PUI::str_loading_tip;
+    }
+    void TearDown() override {
+        PUI::str_loading_tip = tip_before_;
+        tk::GameStage::TearDown();
+    }
     std::string layout(const std::string& name) const { return fixture(name); }
     eng::Node* root() const { return scene(); }
+
+private:
+    std::string tip_before_;
 };
 
 // ---- Finding, showing and hiding ------------------------------------------------------------

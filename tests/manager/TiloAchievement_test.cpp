@@ -6,6 +6,7 @@
 #include "manager/TiloManager.h"
 #include "support/GameFixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -89,6 +90,14 @@ TEST_F(Achievements, SectionRowsTakeTheirRangesFromThePreviousTarget) {
         EXPECT_EQ(rows[i].progress, 17);
         EXPECT_FALSE(rows[i].awarded);
     }
+}
+
+TEST_F(Achievements, ARowAfterTheLargestTargetStartsItsRangeThere) {
+    use_asset(section("star", "99999999999999999999,hammer,1\r\n10,hammer,1\r\n"));
+    achievement.of_load("star", 0, achievement.star_list);
+    ASSERT_EQ(achievement.star_list.size(), 2u);
+    EXPECT_EQ(achievement.star_list[0].target, INT64_MAX);
+    EXPECT_EQ(achievement.star_list[1].from, INT64_MAX);
 }
 
 TEST_F(Achievements, SectionWithoutUsableLinesGivesOneDefaultRow) {

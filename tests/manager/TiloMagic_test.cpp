@@ -392,6 +392,8 @@ TEST_F(Wallet, UnknownBoosterNameNeverJoinsTheSaveFile) {
     EXPECT_EQ(w.of_get_magic("cross")->own_count, 0);
     TiloMagicOneCsb* empty = w.of_get_magic("");
     ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(w.of_get_own_count("cross"), 0);
+    EXPECT_EQ(w.of_get_own_count("hammer"), 1);
     EXPECT_EQ(w.magic_map.size(), 6u);
     w.of_save();
     EXPECT_EQ(saved(), kDefaultSave);

@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
+#include "manager/OwnAssetsFixture.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloRavikTrack.h"
@@ -21,8 +22,9 @@
 #include "manager/TiloUser.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
-#include "support/GameFixture.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,24 +41,15 @@ std::string level_text(const std::string& header, const std::string& screen = ""
 
 std::string moves(int n) { return PF::create_key("moves_total", n); }
 
-class TiloManagerLevelTest : public tk::GameFixture {
+class TiloManagerLevelTest : public tk::OwnAssetsFixture {
 protected:
     void SetUp() override {
-        tk::GameFixture::SetUp();
-        TiloBoardSettings::reset();
-        assets_ = writable() + "assets/";
-        std::filesystem::create_directories(assets_);
-        eng::FileUtils::set_asset_roots({assets_, TILO_ASSET_ROOT});
+        OwnAssetsFixture::SetUp();
         platform.install();
     }
     void TearDown() override {
-        TiloBoardSettings::reset();
         eng::Director::instance()->set_visible_size(eng::Size(480, 800));
-        tk::GameFixture::TearDown();
-    }
-    void write_asset(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(assets_ + name).parent_path());
-        ASSERT_TRUE(tk::write_file(assets_ + name, text)) << name;
+        OwnAssetsFixture::TearDown();
     }
     void write_override(const std::string& name, const std::string& text) {
         const std::string path = eng::FileUtils::external_root() + "velmora_tilo/" + name;
@@ -88,7 +81,6 @@ protected:
 
     TiloManager& m() { return manager(); }
     plat::FakeOrvelPub platform;
-    std::string assets_;
 };
 
 // ---- mode and stage list -------------------------------------------------------------------
@@ -178,6 +170,8 @@ TEST_F(TiloManagerLevelTest, MovesOrTimeAndTheUserFlag) {
         {"timed level", moves(0) + PF::create_key("time_total", 90), "", "001", 0, 0, 90},
         {"flag M cuts moves", moves(25), "M", "001", 25, 20, 0},
         {"flag H truncates", moves(23), "H", "001", 23, 18, 0},
+        {"flag on the largest limit", PF::create_key("moves_total", "99999999999999999999"), "M",
+         "001", INT64_MAX, 7378697629483820645, 0},
         {"two-letter flag", moves(25), "MM", "001", 25, 25, 0},
         {"lower-case flag", moves(25), "m", "001", 25, 25, 0},
         {"flag in the side mode", moves(25), "M", "003", 25, 25, 0},
@@ -538,6 +532,12 @@ TEST_F(TiloManagerLevelTest, CoinGiftIsPaidAsOftenAsConfiguredWithAValidToast) {
     const long before = m().magic->pub_money1;
     m().of_set_test_data();
     EXPECT_EQ(m().magic->pub_money1, before + 50);
+
+    // A balance at the top of its range takes the gift without overflowing.
+    m().magic->pub_money1 = LONG_MAX;
+    m().of_set_test_data();
+    EXPECT_EQ(m().magic->pub_money1, LONG_MAX);
+    EXPECT_EQ(PF::read_string("coin_reward_time_count"), "3");
 }
 
 // ---- refill --------------------------------------------------------------------------------

@@ -12,35 +12,19 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "manager/OwnAssetsFixture.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloStage.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
-#include "support/GameFixture.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
-class TiloManagerTest : public tk::GameFixture {
+class TiloManagerTest : public tk::OwnAssetsFixture {
 protected:
-    void SetUp() override {
-        tk::GameFixture::SetUp();
-        TiloBoardSettings::reset();
-        // Assets the test writes come first; the bundled ones stand behind them.
-        assets_ = writable() + "assets/";
-        std::filesystem::create_directories(assets_ + "config");
-        eng::FileUtils::set_asset_roots({assets_, TILO_ASSET_ROOT});
-    }
-    void TearDown() override {
-        TiloBoardSettings::reset();
-        tk::GameFixture::TearDown();
-    }
-    // Replaces a bundled asset for this test.
-    void write_asset(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(tk::write_file(assets_ + name, text)) << name;
-    }
     static std::string field(const std::string& name, const std::string& value) {
         return PF::create_key(name, value);
     }
@@ -56,8 +40,6 @@ protected:
         }
         return played;
     }
-
-    std::string assets_;
 };
 
 TEST_F(TiloManagerTest, ConfigurationSwitchesReadByTheirOwnRules) {
@@ -315,7 +297,6 @@ TEST_F(TiloManagerTest, TheBlurShaderIsBuiltFromItsAssetAndLeftEmptyWithoutIt) {
                                                        {"sampleNum", eng::Vec2(3, 0)}};
     EXPECT_EQ(shader->uniforms(), uniforms);
 
-    std::filesystem::create_directories(assets_ + "pub_shader");
     write_asset("pub_shader/example_Blur.fsh", "");
     manager().of_init_app_data();
     EXPECT_EQ(manager().blur_shader, nullptr);
@@ -384,6 +365,16 @@ TEST_F(DateUsedTest, FinishingTheLastMainMapLevelReportsTheDaysUsed) {
         EXPECT_EQ(sent[0].args[1].number, c.reported) << label;
         EXPECT_EQ(sent[0].args[2].number, c.reported) << label;
     }
+}
+
+TEST_F(DateUsedTest, AFirstTimeFromTheFarPastReportsWithoutOverflow) {
+    PF::save_string("TiloManager_of_pub_cal_date_used",
+                    "[first_date]-9223372036854775808[first_date]\r\n");
+    give_stage("001", 40);
+    manager().of_pub_cal_date_used(40);
+    const std::vector<eng::BridgeCall> sent = reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args[1].number, INT64_MAX / 86400 + 1);
 }
 
 TEST_F(DateUsedTest, AnEmptyStageListHasNoLastLevel) {
