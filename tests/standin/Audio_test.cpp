@@ -1,24 +1,18 @@
 #include "engine/Audio.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
-#include "testkit/TestKit.h"
-
-#include <filesystem>
+#include "standin/OwnAssets.h"
 
 namespace {
 
 using eng::Audio;
 using eng::Journal;
 
-class AudioTest : public tk::Fresh {
+class AudioTest : public tk::OwnAssets {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
-        // An asset root of the test's own with two sound files.
-        std::filesystem::create_directories(writable() + "assets/music");
-        ASSERT_TRUE(tk::write_file(writable() + "assets/music/click.mp3", "x"));
-        ASSERT_TRUE(tk::write_file(writable() + "assets/music/map.mp3", "x"));
-        eng::FileUtils::set_asset_roots({writable() + "assets"});
+        tk::OwnAssets::SetUp();
+        put("music/click.mp3", "x");
+        put("music/map.mp3", "x");
     }
 
     // The sound and music entries, as "kind: text".

@@ -1,13 +1,11 @@
 #include "engine/ParticleSystem.h"
 
-#include "engine/FileUtils.h"
 #include "engine/ParticleBatchNode.h"
 #include "engine/PropertyList.h"
 #include "engine/Scene.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
 #include <climits>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -16,15 +14,12 @@ using eng::ParticleSystem;
 using eng::Value;
 using eng::ValueMap;
 
-class ParticleSystemTest : public tk::Stage {
+class ParticleSystemTest : public tk::OwnAssets {
 protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-        std::filesystem::create_directories(writable() + "assets/particle");
-    }
+    using OwnAssets::put;
+    // A particle definition as the asset of that name.
     void put(const std::string& name, const ValueMap& definition) {
-        ASSERT_TRUE(eng::PropertyList::write_map(definition, writable() + "assets/" + name));
+        put(name, eng::PropertyList::to_xml(definition));
     }
 };
 
@@ -148,8 +143,7 @@ public:
 };
 
 TEST_F(ParticleSystemTest, AGameSystemInABatchRunsItsOwnSetUpAndRemovesItself) {
-    std::filesystem::create_directories(writable() + "assets/tex");
-    ASSERT_TRUE(tk::write_file(writable() + "assets/tex/particle_tex.png", "bytes"));
+    put("tex/particle_tex.png", "bytes");
     eng::ParticleBatchNode* batch = eng::ParticleBatchNode::create("tex/particle_tex.png", 500);
     ASSERT_NE(batch, nullptr);
     scene()->add_child(batch);

@@ -1,13 +1,11 @@
 #include "engine/SkeletonNode.h"
 
 #include "engine/AssetPolicy.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonData.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +15,13 @@ namespace {
 using eng::SkeletonData;
 using eng::SkeletonNode;
 
-class SkeletonNodeTest : public tk::Stage {
+class SkeletonNodeTest : public tk::OwnAssets {
 protected:
     void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-        std::filesystem::create_directories(writable() + "assets/spine/ad");
+        tk::OwnAssets::SetUp();
         put("spine/ad/lihe.json", R"({"skins": ["default", "gold"],
             "animations": {"act_open": 0.5, "act_normal": 1.0, "act_close": 0.25}})");
         put("spine/ad/lihe.atlas", "");
-    }
-    void put(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(tk::write_file(writable() + "assets/" + name, text));
     }
     SkeletonNode* on_stage() {
         SkeletonNode* s = SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");

@@ -1,26 +1,15 @@
 #include "engine/Sprite.h"
 #include "engine/AssetPolicy.h"
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Journal.h"
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
 #include <string>
 
 namespace {
-
-std::string png_header(unsigned w, unsigned h) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((v >> shift) & 0xff);
-    bytes += std::string(5, '\0');
-    return bytes;
-}
 
 class SpriteTest : public tk::Stage {};
 
@@ -56,12 +45,12 @@ TEST_F(SpriteTest, AMissingPictureIsNullWhenStrictAndAPlaceholderNotedOtherwise)
 
 TEST_F(SpriteTest, AnImageSpriteReadsItsPixelSizeFromThePngHeader) {
     const std::string path = writable() + "glow.png";
-    ASSERT_TRUE(tk::write_file(path, png_header(722, 33)));
+    ASSERT_TRUE(tk::write_file(path, tk::png_bytes(722, 33)));
     eng::Sprite* s = eng::Sprite::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->content_size(), eng::Size(722, 33));
     // Read once, through the texture cache, for every sprite of that file.
-    ASSERT_TRUE(tk::write_file(path, png_header(1, 1)));
+    ASSERT_TRUE(tk::write_file(path, tk::png_bytes(1, 1)));
     EXPECT_EQ(eng::Sprite::create(path)->content_size(), eng::Size(722, 33));
     ASSERT_NE(eng::TextureCache::texture_for_key(path), nullptr);
     EXPECT_EQ(eng::Image::png_size("not a png at all, no header here"), eng::Size());

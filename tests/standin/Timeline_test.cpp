@@ -2,14 +2,12 @@
 
 #include "engine/AssetPolicy.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,17 +19,8 @@ using eng::Timeline;
 using eng::Vec2;
 
 // Layouts written into the test's own asset folder.
-class TimelineTest : public tk::Stage {
+class TimelineTest : public tk::OwnAssets {
 protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-    }
-    void put(const std::string& name, const std::string& text) {
-        const std::string path = writable() + "assets/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(tk::write_file(path, text));
-    }
     // A layout with `frames` frames and a node "box" moving from (0, 0) at frame 0 to (100, 50)
     // at frame 20, hidden from frame 10 on.
     void put_movie(int frames) {
