@@ -44,7 +44,9 @@ bool value_at(const std::vector<TimelineKey>& keys, int frame, Has has, Get get,
         out = get(*before);
         return true;
     }
-    const double t = double(frame - before->frame) / (after->frame - before->frame);
+    // In doubles: the key frames a layout gives may lie far apart on either side of 0.
+    const double t =
+        (double(frame) - before->frame) / (double(after->frame) - double(before->frame));
     out = mix(get(*before), get(*after), t);
     return true;
 }

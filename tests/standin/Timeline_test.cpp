@@ -105,6 +105,19 @@ TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesO
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
+    put("csb/far.csb", R"({"name": "far", "frames": 10,
+        "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
+                             {"frame": 2000000000, "pos": [400, 0]}]}})");
+    Node* root = LayoutLoader::create_node("csb/far.csb");
+    scene()->add_child(root);
+    Timeline* t = LayoutLoader::create_timeline("csb/far.csb");
+    root->run_action(t);
+    tk::tick();
+    t->pause_at(0);
+    EXPECT_EQ(root->position(), Vec2(200, 0));
+}
+
 TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd) {
     put_movie(30);
     Node* root = LayoutLoader::create_node("csb/movie.csb");
