@@ -276,8 +276,11 @@ bool Console::execute(const std::vector<std::string>& w) {
     } else if (cmd == "clock") {
         if (n != 2) return fail("usage: clock SECONDS | clock +SECONDS"), true;
         const bool relative = w[1][0] == '+';
-        if (!to_number(relative ? w[1].substr(1) : w[1], a) || a < 0)
-            return fail("usage: clock SECONDS | clock +SECONDS"), true;
+        // Beyond the last day of year 9999 the clock's whole seconds and dates mean nothing.
+        constexpr double kLastSecond = 253402300799;
+        if (!to_number(relative ? w[1].substr(1) : w[1], a) || a < 0 ||
+            (relative ? eng::Clock::now() + a : a) > kLastSecond)
+            return fail("usage: clock SECONDS | clock +SECONDS (up to year 9999)"), true;
         if (relative) {
             eng::Clock::advance(a);
         } else {
