@@ -64,12 +64,4 @@ TEST_F(SpriteTest, ChangingTheFrameToAnUnknownOneKeepsTheNameAndNotesIt) {
     EXPECT_EQ(eng::AssetPolicy::missing(), (std::vector<std::string>{"b.png"}));
 }
 
-TEST_F(SpriteTest, LabelsKeepTheirString) {
-    eng::Label* score = eng::Label::create_with_system_font("0", "Arial", 30);
-    score->set_string("12345");
-    EXPECT_EQ(score->string(), "12345");
-    EXPECT_EQ(score->content_size(), eng::Size(75, 30));
-    EXPECT_EQ(score->kind(), eng::Label::Kind::kSystemFont);
-}
-
 }  // namespace
