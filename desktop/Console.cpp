@@ -204,8 +204,7 @@ bool Console::execute(const std::vector<std::string>& w) {
             !to_number(w[3], c) || !to_number(w[4], d) || (n == 6 && !to_count(w[5], count)) ||
             count < 1)
             return fail("usage: drag X1 Y1 X2 Y2 [STEPS]"), true;
-        drag(eng::Vec2(float(a), float(b)), eng::Vec2(float(c), float(d)),
-             static_cast<int>(count));
+        drag(eng::Vec2(float(a), float(b)), eng::Vec2(float(c), float(d)), static_cast<int>(count));
     } else if (cmd == "click") {
         if (n != 2) return fail("usage: click NAME"), true;
         eng::Node* node = find(w[1]);

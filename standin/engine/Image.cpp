@@ -20,8 +20,7 @@ bool Image::init_with_image_data(const unsigned char* data, size_t size) {
 }
 
 bool Image::init_with_image_data(const std::string& bytes) {
-    return init_with_image_data(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                bytes.size());
+    return init_with_image_data(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 bool Image::init_with_image_file(const std::string& name_or_path) {

@@ -20,7 +20,9 @@ bool ImageView::init() {
     return true;
 }
 
-bool ImageView::load_texture(const Picture& picture) { return load_picture(picture_, picture, true); }
+bool ImageView::load_texture(const Picture& picture) {
+    return load_picture(picture_, picture, true);
+}
 
 std::string ImageView::describe() const {
     std::string out = Widget::describe();

@@ -102,8 +102,7 @@ void Label::fit_size() {
     }
 }
 
-Size Label::text_size(const std::string& text, float char_width, float line_height,
-                      float kerning) {
+Size Label::text_size(const std::string& text, float char_width, float line_height, float kerning) {
     size_t longest = 0, lines = 0, start = 0;
     while (true) {
         size_t end = text.find('\n', start);

@@ -174,8 +174,7 @@ void ParticleSystem::arm() {
 
 void ParticleSystem::tick(float dt) {
     elapsed_ += dt;
-    if (active_ && duration_ >= 0 &&
-        elapsed_ + FiniteTimeAction::kTimeTolerance >= duration_) {
+    if (active_ && duration_ >= 0 && elapsed_ + FiniteTimeAction::kTimeTolerance >= duration_) {
         active_ = false;
         stopped_at_ = duration_;
     }
@@ -191,8 +190,10 @@ std::string ParticleSystem::describe() const {
     if (!file_.empty()) out += " file=\"" + file_ + "\"";
     if (placeholder_) out += " missing";
     out += " total=" + std::to_string(total_);
-    if (finished_) out += " finished";
-    else if (!active_) out += " stopped";
+    if (finished_)
+        out += " finished";
+    else if (!active_)
+        out += " stopped";
     return out;
 }
 

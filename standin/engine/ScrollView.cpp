@@ -57,7 +57,8 @@ void ScrollView::set_content_size(const Size& size) {
 Vec2 ScrollView::lowest() const {
     const Size view = content_size();
     const Size inner = container_->content_size();
-    return Vec2(std::min(0.0f, view.width - inner.width), std::min(0.0f, view.height - inner.height));
+    return Vec2(std::min(0.0f, view.width - inner.width),
+                std::min(0.0f, view.height - inner.height));
 }
 
 Vec2 ScrollView::clamp(const Vec2& p) const {
@@ -67,10 +68,14 @@ Vec2 ScrollView::clamp(const Vec2& p) const {
 
 Vec2 ScrollView::along_direction(const Vec2& delta) const {
     switch (direction_) {
-        case Direction::kVertical: return Vec2(0, delta.y);
-        case Direction::kHorizontal: return Vec2(delta.x, 0);
-        case Direction::kBoth: return delta;
-        case Direction::kNone: break;
+        case Direction::kVertical:
+            return Vec2(0, delta.y);
+        case Direction::kHorizontal:
+            return Vec2(delta.x, 0);
+        case Direction::kBoth:
+            return delta;
+        case Direction::kNone:
+            break;
     }
     return Vec2();
 }
@@ -225,7 +230,8 @@ std::string ScrollView::describe() const {
     static const char* kDirections[] = {"none", "vertical", "horizontal", "both"};
     std::string out = Widget::describe();
     out += std::string(" ") + kDirections[static_cast<int>(direction_)];
-    out += " inner=" + to_text(container_->content_size()) + " at " + to_text(container_->position());
+    out +=
+        " inner=" + to_text(container_->content_size()) + " at " + to_text(container_->position());
     if (!scroll_bar_) out += " no-bar";
     return out;
 }

@@ -24,9 +24,8 @@ std::unique_ptr<SkeletonData> SkeletonData::load(const std::string& json_file,
     data->json_ = json_file;
     data->atlas_ = atlas_file;
     data->scale_ = scale;
-    const bool json_read =
-        !json_file.empty() && FileUtils::exists(json_file) &&
-        data->parse(FileUtils::get_string(json_file));
+    const bool json_read = !json_file.empty() && FileUtils::exists(json_file) &&
+                           data->parse(FileUtils::get_string(json_file));
     const bool atlas_there = !atlas_file.empty() && FileUtils::exists(atlas_file);
     if (json_read && atlas_there) return data;
     if (!json_read && !AssetPolicy::allow_missing(json_file)) return nullptr;

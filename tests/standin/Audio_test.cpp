@@ -69,10 +69,14 @@ TEST_F(AudioTest, MusicJournalsOnlyTheChangesAPlayerWouldHear) {
         if (step == "finish") Audio::finish_music();
         EXPECT_EQ(Audio::music_state(), s.state) << "after " << step;
     }
-    const std::vector<std::string> expected = {
-        "music: play music/map.mp3 loop", "music: pause", "music: resume", "music: loop",
-        "music: play music/win.mp3 (missing) once", "music: end",
-        "music: play music/map.mp3 loop", "music: stop"};
+    const std::vector<std::string> expected = {"music: play music/map.mp3 loop",
+                                               "music: pause",
+                                               "music: resume",
+                                               "music: loop",
+                                               "music: play music/win.mp3 (missing) once",
+                                               "music: end",
+                                               "music: play music/map.mp3 loop",
+                                               "music: stop"};
     EXPECT_EQ(heard(), expected);
     EXPECT_EQ(Audio::music_path(), "music/map.mp3");
     EXPECT_TRUE(Audio::music_looped());

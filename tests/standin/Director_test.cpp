@@ -12,8 +12,8 @@
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 #include "engine/View.h"
-#include "testkit/Stage.h"
 #include "standin/LoggedNode.h"
+#include "testkit/Stage.h"
 
 #include <string>
 #include <thread>

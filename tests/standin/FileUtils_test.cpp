@@ -1,8 +1,8 @@
 #include "engine/FileUtils.h"
 #include "testkit/TestKit.h"
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 

@@ -82,11 +82,10 @@ TEST_F(LayoutLoaderTest, ALayoutGivesItsTreeWithExactNamesAndTheFieldsOfEveryKin
     ASSERT_NE(root, nullptr);
     scene()->add_child(root);
     EXPECT_EQ(tk::walk_names(root),
-              (std::vector<std::string>{"root", "sprite_dialog_back", "sp_title", "button_close",
-                                        "label_tip", "fnt_coins", "field_name",
-                                        "loadingbar_percent", "img", "scrollview_map", "",
-                                        "node_level_buttons", "particle_2", "spine_girl",
-                                        "node_gift", "sp_box", "odd"}));
+              (std::vector<std::string>{
+                  "root", "sprite_dialog_back", "sp_title", "button_close", "label_tip",
+                  "fnt_coins", "field_name", "loadingbar_percent", "img", "scrollview_map", "",
+                  "node_level_buttons", "particle_2", "spine_girl", "node_gift", "sp_box", "odd"}));
     EXPECT_EQ(root->content_size(), Size(480, 800));
     EXPECT_EQ(root->anchor_point(), Vec2(0, 0));
 
@@ -170,7 +169,7 @@ TEST_F(LayoutLoaderTest, ALayoutGivesItsTreeWithExactNamesAndTheFieldsOfEveryKin
 TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOtherwise) {
     struct Case {
         const char* what;
-        const char* layout;  // null: no layout file at all
+        const char* layout;   // null: no layout file at all
         const char* missing;  // what gets noted in lenient mode
     };
     const Case cases[] = {
@@ -179,7 +178,8 @@ TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOth
         {"a layout that is no object", "[1, 2]", "csb/case.csb"},
         {"sprite frame", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})", "nope.png"},
         {"button picture file",
-         R"({"children": [{"kind": "Button", "normal": {"image": "ui/nope.png"}}]})", "ui/nope.png"},
+         R"({"children": [{"kind": "Button", "normal": {"image": "ui/nope.png"}}]})",
+         "ui/nope.png"},
         {"image view frame", R"({"children": [{"kind": "ImageView", "frame": "nope.png"}]})",
          "nope.png"},
         {"bitmap font", R"({"children": [{"kind": "BitmapText", "font": "fnt/nope.fnt"}]})",

@@ -6,8 +6,8 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "testkit/Stage.h"
 #include "standin/LoggedNode.h"
+#include "testkit/Stage.h"
 
 #include <cmath>
 #include <string>

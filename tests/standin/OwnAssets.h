@@ -17,7 +17,8 @@ inline std::string png_bytes(unsigned w, unsigned h, size_t body = 5) {
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     bytes += std::string("\0\0\0\x0dIHDR", 8);
     for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xff);
     for (size_t i = 0; i < body; ++i) bytes += static_cast<char>(i * 7 + 3);
     return bytes;
 }

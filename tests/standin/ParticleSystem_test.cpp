@@ -38,9 +38,9 @@ TEST_F(ParticleSystemTest, ASelfRemovingSystemLeavesWhenItsLastParticleIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("particle/burst.plist", ValueMap{{"total", Value(30)},
-                                              {"duration", Value(c.duration)},
-                                              {"life", Value(c.life)},
-                                              {"life_variance", Value(c.variance)}});
+                                             {"duration", Value(c.duration)},
+                                             {"life", Value(c.life)},
+                                             {"life_variance", Value(c.variance)}});
         ParticleSystem* p = ParticleSystem::create("particle/burst.plist");
         ASSERT_NE(p, nullptr);
         p->set_auto_remove_on_finish(true);
@@ -84,13 +84,17 @@ TEST_F(ParticleSystemTest, RunUntilIdleWaitsForASystemThatEnds) {
 }
 
 TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIsSettable) {
-    put("particle/star.plist",
-        ValueMap{{"total", Value(80)},          {"speed", Value(120.5)},
-                 {"speed_variance", Value(10)}, {"gravity_x", Value(1)},
-                 {"gravity_y", Value(-300)},    {"position_variance_x", Value(4)},
-                 {"start_size", Value(32)},     {"end_size_variance", Value(2)},
-                 {"start_color", Value("1 0.5 0 1")}, {"additive", Value(true)},
-                 {"life", Value(2)}});
+    put("particle/star.plist", ValueMap{{"total", Value(80)},
+                                        {"speed", Value(120.5)},
+                                        {"speed_variance", Value(10)},
+                                        {"gravity_x", Value(1)},
+                                        {"gravity_y", Value(-300)},
+                                        {"position_variance_x", Value(4)},
+                                        {"start_size", Value(32)},
+                                        {"end_size_variance", Value(2)},
+                                        {"start_color", Value("1 0.5 0 1")},
+                                        {"additive", Value(true)},
+                                        {"life", Value(2)}});
     ParticleSystem* p = ParticleSystem::create("particle/star.plist");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->total_particles(), 80);

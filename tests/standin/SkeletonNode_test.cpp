@@ -24,7 +24,8 @@ protected:
         put("spine/ad/lihe.atlas", "");
     }
     SkeletonNode* on_stage() {
-        SkeletonNode* s = SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+        SkeletonNode* s =
+            SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");
         EXPECT_NE(s, nullptr);
         if (s) scene()->add_child(s);
         return s;
@@ -99,7 +100,8 @@ TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
 }
 
 TEST_F(SkeletonNodeTest, DataIsLoadedOnceAndSharedWithoutOwnership) {
-    std::unique_ptr<SkeletonData> girl = SkeletonData::load("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+    std::unique_ptr<SkeletonData> girl =
+        SkeletonData::load("spine/ad/lihe.json", "spine/ad/lihe.atlas");
     ASSERT_NE(girl, nullptr);
     EXPECT_EQ(girl->animation_length("act_normal"), 1.0f);
     EXPECT_EQ(girl->animation_length("nope"), -1.0f);

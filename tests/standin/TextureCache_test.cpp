@@ -53,10 +53,11 @@ TEST_F(TextureCacheTest, ATextureKeepsItsPixelSizeAndTheHashOfItsBytesUnderItsKe
 
 TEST_F(TextureCacheTest, AnAtlasAddsItsFramesWithItsTextureAndTakesOnlyThemAway) {
     put("tex/ui.png", png_bytes(512, 512, 10));
-    put("tex/ui.plist", atlas("tex/ui.png", "<key>ok.png</key><string>0 0 64 32</string>"
-                                            "<key>bad.png</key><string>0 0 sixty</string>"
-                                            "<key>neg.png</key><string>0 0 -4 4</string>"
-                                            "<key>close.png</key><string>64 0 80 80</string>"));
+    put("tex/ui.plist", atlas("tex/ui.png",
+                              "<key>ok.png</key><string>0 0 64 32</string>"
+                              "<key>bad.png</key><string>0 0 sixty</string>"
+                              "<key>neg.png</key><string>0 0 -4 4</string>"
+                              "<key>close.png</key><string>64 0 80 80</string>"));
     put("tex/other.plist", atlas("", "<key>star.png</key><string>1 2 3 4</string>"));
     put("tex/other.png", png_bytes(8, 8, 1));
     ASSERT_TRUE(SpriteFrameCache::add_atlas("tex/ui.plist"));

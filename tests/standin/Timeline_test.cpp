@@ -49,8 +49,8 @@ TEST_F(TimelineTest, PlaysAtSixtyFramesPerSecondWithTheLastFrameCallbackOncePerE
         int start, end;
         bool loop;
         int ticks;
-        int frame;      // current frame after the ticks
-        int calls;      // last-frame callbacks so far
+        int frame;  // current frame after the ticks
+        int calls;  // last-frame callbacks so far
         bool playing;
     };
     const Case cases[] = {
