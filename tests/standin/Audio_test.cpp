@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "engine/AssetPolicy.h"
 #include "engine/Journal.h"
 #include "standin/OwnAssets.h"
 
@@ -36,7 +37,7 @@ TEST_F(AudioTest, EffectsAreJournaledInOrderWithIncreasingIds) {
         "sound: play music/gone.mp3 (missing)", "sound: play music/gone.mp3 (missing)",
         "sound: stop all"};
     EXPECT_EQ(heard(), expected);
-    EXPECT_EQ(Audio::missing(), std::vector<std::string>{"music/gone.mp3"});
+    EXPECT_EQ(eng::AssetPolicy::missing(), std::vector<std::string>{"music/gone.mp3"});
 }
 
 TEST_F(AudioTest, MusicJournalsOnlyTheChangesAPlayerWouldHear) {
