@@ -1,5 +1,6 @@
 #include "engine/ScrollView.h"
 
+#include "engine/FiniteTimeAction.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void ScrollView::scroll_to_position(const Vec2& position, float seconds) {
 void ScrollView::auto_step(float dt) {
     Retained<ScrollView> keep(this);
     auto_elapsed_ += dt;
-    const bool done = auto_elapsed_ + 1e-4 >= auto_time_;
+    const bool done = auto_elapsed_ + FiniteTimeAction::kTimeTolerance >= auto_time_;
     const double t = done ? 1 : auto_elapsed_ / auto_time_;
     fire(EventType::kScrolling);
     move_to(done ? auto_to_

@@ -1,5 +1,6 @@
 #include "engine/SkeletonNode.h"
 
+#include "engine/FiniteTimeAction.h"
 #include "engine/Journal.h"
 #include "engine/SkeletonData.h"
 
@@ -10,7 +11,8 @@
 namespace eng {
 namespace {
 const char* const kClockKey = "skeleton.clock";
-constexpr double kTolerance = 1e-4;
+// The engine's one time tolerance, so animations end on the frames actions end on.
+constexpr double kTolerance = FiniteTimeAction::kTimeTolerance;
 }  // namespace
 
 SkeletonNode* SkeletonNode::create_with_data(const SkeletonData* data) {
