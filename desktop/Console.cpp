@@ -1,18 +1,15 @@
 #include "Console.h"
 
 #include "LevelPrint.h"
+#include "platform/Drive.h"
 
 #include "engine/Application.h"
 #include "engine/AssetPolicy.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Journal.h"
-#include "engine/MenuItem.h"
 #include "engine/Node.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/Widget.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
@@ -27,9 +24,6 @@ namespace plat {
 namespace {
 
 eng::Director& director() { return *eng::Director::instance(); }
-eng::EventDispatcher& events() { return *director().event_dispatcher(); }
-
-constexpr int kTouchId = 0;
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> words;
@@ -51,19 +45,6 @@ bool to_count(const std::string& text, long& out) {
     if (!to_number(text, v) || v < 0 || v != std::floor(v) || v > 1e9) return false;
     out = static_cast<long>(v);
     return true;
-}
-
-// Depth-first by exact name, children in insertion order.
-eng::Node* find(eng::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (eng::Node* child : root->children())
-        if (eng::Node* found = find(child, name)) return found;
-    return nullptr;
-}
-
-void tick_frames(long n) {
-    for (long i = 0; i < n; ++i) director().tick();
 }
 
 }  // namespace
@@ -93,8 +74,10 @@ std::string Console::help() {
            "  tap X Y                   a touch down and up at world point (X, Y), origin\n"
            "                            lower left, y up\n"
            "  drag X1 Y1 X2 Y2 [STEPS]  a touch from (X1, Y1) to (X2, Y2) in STEPS moves (5)\n"
-           "  click NAME                tap the centre of the first node named NAME (depth\n"
-           "                            first); refused when it is hidden or disabled\n"
+           "  click NAME                tap the centre of the first button or menu item named\n"
+           "                            NAME (depth first); refused when it is hidden, off\n"
+           "                            stage, disabled or no button, and failed when\n"
+           "                            something above it takes the tap\n"
            "  key back|backspace|CODE   release a key (back = 6, backspace = 7)\n"
            "  dump [NAME]               print the running scene's tree (or NAME's subtree)\n"
            "  journal [all]             print the journal since the last journal command\n"
@@ -201,53 +184,34 @@ bool Console::execute(const std::vector<std::string>& w) {
     } else if (cmd == "tick") {
         count = 1;
         if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: tick [N]"), true;
-        tick_frames(count);
+        tick(static_cast<int>(count));
     } else if (cmd == "idle") {
         count = 36000;
         if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: idle [MAX]"), true;
-        long ran = 0;
-        while (ran < count && !director().idle()) {
-            director().tick();
-            ++ran;
-        }
-        if (director().idle()) {
+        const int ran = run_until_idle(static_cast<int>(count));
+        if (ran >= 0) {
             out_ << "idle after " << ran << " frames\n";
         } else {
-            fail("still busy after " + std::to_string(ran) + " frames");
+            fail("still busy after " + std::to_string(count) + " frames");
         }
     } else if (cmd == "tap") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b))
             return fail("usage: tap X Y"), true;
-        events().dispatch_touch_began(kTouchId, eng::Vec2(float(a), float(b)));
-        events().dispatch_touch_ended(kTouchId, eng::Vec2(float(a), float(b)));
+        tap(float(a), float(b));
     } else if (cmd == "drag") {
         count = 5;
         if ((n != 5 && n != 6) || !to_number(w[1], a) || !to_number(w[2], b) ||
             !to_number(w[3], c) || !to_number(w[4], d) || (n == 6 && !to_count(w[5], count)) ||
             count < 1)
             return fail("usage: drag X1 Y1 X2 Y2 [STEPS]"), true;
-        const eng::Vec2 from{float(a), float(b)}, to{float(c), float(d)};
-        events().dispatch_touch_began(kTouchId, from);
-        for (long i = 1; i <= count; ++i)
-            events().dispatch_touch_moved(kTouchId, from + (to - from) * (float(i) / count));
-        events().dispatch_touch_ended(kTouchId, to);
+        drag(eng::Vec2(float(a), float(b)), eng::Vec2(float(c), float(d)), static_cast<int>(count));
     } else if (cmd == "click") {
         if (n != 2) return fail("usage: click NAME"), true;
-        eng::Node* node = find(director().running_scene(), w[1]);
+        eng::Node* node = find(w[1]);
         if (!node) return fail("no node named " + w[1]), true;
-        if (!node->visible_on_screen()) return fail(w[1] + " is hidden"), true;
-        if (auto* item = dynamic_cast<eng::MenuItem*>(node); item && !item->enabled())
-            return fail(w[1] + " is disabled"), true;
-        auto* widget = dynamic_cast<eng::Widget*>(node);
-        if (widget && !widget->can_take_touch()) return fail(w[1] + " is disabled"), true;
-        const eng::Rect box = node->world_bounding_box();
-        const eng::Vec2 at{box.mid_x(), box.mid_y()};
-        eng::Retained<eng::Node> keep(node);  // the click may remove it
-        const unsigned before = widget ? widget->click_count() : 0;
-        events().dispatch_touch_began(kTouchId, at);
-        events().dispatch_touch_ended(kTouchId, at);
-        if (widget && widget->click_count() == before)
-            return fail(w[1] + " did not take the click (something covers it)"), true;
+        const std::string refusal = click_refusal(node);
+        if (!refusal.empty()) return fail(w[1] + " is " + refusal), true;
+        if (!click(node)) return fail(w[1] + " did not take the click (something covers it)"), true;
     } else if (cmd == "key") {
         eng::KeyCode code = eng::KeyCode::kNone;
         if (n == 2 && w[1] == "back") {
@@ -259,15 +223,14 @@ bool Console::execute(const std::vector<std::string>& w) {
         } else {
             return fail("usage: key back|backspace|CODE"), true;
         }
-        events().dispatch_key(code, true);
-        events().dispatch_key(code, false);
+        key_release(code);
     } else if (cmd == "dump") {
         if (n > 2) return fail("usage: dump [NAME]"), true;
         eng::Node* root = director().running_scene();
         if (!root) {
             out_ << "(no scene running)\n";
         } else if (n == 2) {
-            eng::Node* node = find(root, w[1]);
+            eng::Node* node = find(w[1], root);
             if (!node) return fail("no node named " + w[1]), true;
             out_ << node->dump();
         } else {
@@ -312,8 +275,11 @@ bool Console::execute(const std::vector<std::string>& w) {
     } else if (cmd == "clock") {
         if (n != 2) return fail("usage: clock SECONDS | clock +SECONDS"), true;
         const bool relative = w[1][0] == '+';
-        if (!to_number(relative ? w[1].substr(1) : w[1], a) || a < 0)
-            return fail("usage: clock SECONDS | clock +SECONDS"), true;
+        // Beyond the last day of year 9999 the clock's whole seconds and dates mean nothing.
+        constexpr double kLastSecond = 253402300799;
+        if (!to_number(relative ? w[1].substr(1) : w[1], a) || a < 0 ||
+            (relative ? eng::Clock::now() + a : a) > kLastSecond)
+            return fail("usage: clock SECONDS | clock +SECONDS (up to year 9999)"), true;
         if (relative) {
             eng::Clock::advance(a);
         } else {

@@ -1,9 +1,9 @@
 #pragma once
 // What the engine does with an asset it cannot find or read (a picture, a sprite frame, a font, a
-// layout, an atlas, a particle definition, skeleton data, a shader). Strict mode (the stand-in's own tests): the creating call fails and returns null.
-// Lenient mode (the default; the host and the game's tests): the call gives an empty node or a
-// placeholder and the asset is noted as missing (once, and journaled as "missing"), so a test can
-// assert that nothing it needed was missing.
+// layout, an atlas, a particle definition, skeleton data, a shader). Strict mode (the stand-in's
+// own tests): the creating call fails and returns null. Lenient mode (the default; the host and the
+// game's tests): the call gives an empty node or a placeholder and the asset is noted as missing
+// (once, and journaled as "missing"), so a test can assert that nothing it needed was missing.
 
 #include <string>
 #include <vector>

@@ -1,9 +1,8 @@
 #include "engine/Audio.h"
 
+#include "engine/AssetPolicy.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
-
-#include <algorithm>
 
 namespace eng {
 namespace {
@@ -13,13 +12,10 @@ bool g_effects_since_stop = false;
 Audio::MusicState g_music_state = Audio::MusicState::Stopped;
 std::string g_music_path;
 bool g_music_loop = false;
-std::vector<std::string> g_missing;
-
 // The path as the journal shows it, noting a file that is not there.
 std::string checked(const std::string& path) {
     if (FileUtils::exists(path)) return path;
-    if (std::find(g_missing.begin(), g_missing.end(), path) == g_missing.end())
-        g_missing.push_back(path);
+    AssetPolicy::note_missing(path);
     return path + " (missing)";
 }
 
@@ -82,15 +78,12 @@ void Audio::finish_music() {
     Journal::record("music", "end");
 }
 
-const std::vector<std::string>& Audio::missing() { return g_missing; }
-
 void Audio::reset() {
     g_last_effect_id = 0;
     g_effects_since_stop = false;
     g_music_state = MusicState::Stopped;
     g_music_path.clear();
     g_music_loop = false;
-    g_missing.clear();
 }
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #pragma once
 // The engine's audio: sound effects played once, and one background music track. Nothing is
 // heard; every change a player would hear is journaled ("sound" and "music" entries) and the
-// music's state can be asked. A file that is not among the assets is still "played" (the game
-// cannot tell) but its journal entry says "(missing)" and it is listed in missing().
+// music's state can be asked. A file that is not among the assets is still "played", in strict
+// mode too (the game cannot tell), but its journal entry says "(missing)" and it is noted as
+// missing with every other asset (AssetPolicy::missing).
 
 #include <string>
-#include <vector>
 
 namespace eng {
 
@@ -37,9 +37,6 @@ public:
     // Test hook: the playing track reaches its end. A looped track starts over (journals "loop"),
     // a track played once stops (journals "end").
     static void finish_music();
-
-    // Sound and music files that were asked for but are not among the assets, in order, once each.
-    static const std::vector<std::string>& missing();
 
     // Silence and a fresh id count (fresh test start).
     static void reset();

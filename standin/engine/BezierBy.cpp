@@ -1,7 +1,5 @@
 #include "engine/BezierBy.h"
 
-#include "engine/Node.h"
-
 #include <new>
 
 namespace eng {
@@ -15,36 +13,18 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
 }
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!MoveBy::initWithDuration(duration, config.end_position)) return false;
     config_ = config;
     relative_ = config;
     return true;
 }
 
-void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->position();
-    final_ = start_ + relative_.end_position;
-    carried_ = Vec2();
-    previous_ = start_;
-}
-
-void BezierBy::update(float t) {
-    if (!target_) return;
-    carried_ += target_->position() - previous_;
-    Vec2 at;
-    if (t >= 1) {
-        at = final_ + carried_;
-    } else {
-        const auto& c = relative_;
-        const float x = static_cast<float>(
-            bezier_at(0, c.control_point_1.x, c.control_point_2.x, c.end_position.x, t));
-        const float y = static_cast<float>(
-            bezier_at(0, c.control_point_1.y, c.control_point_2.y, c.end_position.y, t));
-        at = start_ + carried_ + Vec2(x, y);
-    }
-    target_->set_position(at);
-    previous_ = at;
+Vec2 BezierBy::path_at(float t) const {
+    const BezierConfig& c = relative_;
+    return Vec2(static_cast<float>(
+                    bezier_at(0, c.control_point_1.x, c.control_point_2.x, c.end_position.x, t)),
+                static_cast<float>(
+                    bezier_at(0, c.control_point_1.y, c.control_point_2.y, c.end_position.y, t)));
 }
 
 BezierBy* BezierBy::clone() const { return create(duration(), config_); }

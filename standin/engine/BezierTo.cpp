@@ -17,6 +17,7 @@ void BezierTo::startWithTarget(Node* target) {
     relative_.end_position = config_.end_position - start_;
     relative_.control_point_1 = config_.control_point_1 - start_;
     relative_.control_point_2 = config_.control_point_2 - start_;
+    delta_ = relative_.end_position;
     final_ = config_.end_position;
 }
 

@@ -39,8 +39,6 @@ bool BitmapText::set_font_file(const std::string& font_file) {
     return true;
 }
 
-std::string BitmapText::describe() const {
-    return Widget::describe() + " text=\"" + text_ + "\"";
-}
+std::string BitmapText::describe() const { return Widget::describe() + " text=\"" + text_ + "\""; }
 
 }  // namespace eng

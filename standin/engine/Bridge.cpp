@@ -36,15 +36,25 @@ struct Signature {
 bool read_type(const std::string& d, size_t& at, PlatformValue::Kind& kind) {
     if (at >= d.size()) return false;
     switch (d[at]) {
-        case 'I': kind = PlatformValue::Kind::Int; ++at; return true;
-        case 'J': kind = PlatformValue::Kind::Long; ++at; return true;
-        case 'V': kind = PlatformValue::Kind::Void; ++at; return true;
+        case 'I':
+            kind = PlatformValue::Kind::Int;
+            ++at;
+            return true;
+        case 'J':
+            kind = PlatformValue::Kind::Long;
+            ++at;
+            return true;
+        case 'V':
+            kind = PlatformValue::Kind::Void;
+            ++at;
+            return true;
         case 'L':
             if (d.compare(at, kTextTypeLength, kTextType) != 0) return false;
             kind = PlatformValue::Kind::Text;
             at += kTextTypeLength;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -55,10 +65,17 @@ bool parse_signature(const std::string& d, Signature& out) {
         PlatformValue::Kind kind;
         if (!read_type(d, at, kind)) return false;
         switch (kind) {
-            case PlatformValue::Kind::Int: out.args.push_back(BridgeArg::Kind::Int); break;
-            case PlatformValue::Kind::Long: out.args.push_back(BridgeArg::Kind::Long); break;
-            case PlatformValue::Kind::Text: out.args.push_back(BridgeArg::Kind::Text); break;
-            case PlatformValue::Kind::Void: return false;  // no argument is "nothing"
+            case PlatformValue::Kind::Int:
+                out.args.push_back(BridgeArg::Kind::Int);
+                break;
+            case PlatformValue::Kind::Long:
+                out.args.push_back(BridgeArg::Kind::Long);
+                break;
+            case PlatformValue::Kind::Text:
+                out.args.push_back(BridgeArg::Kind::Text);
+                break;
+            case PlatformValue::Kind::Void:
+                return false;  // no argument is "nothing"
         }
     }
     if (at >= d.size()) return false;
@@ -70,19 +87,26 @@ bool parse_signature(const std::string& d, Signature& out) {
 
 const char* kind_name(BridgeArg::Kind kind) {
     switch (kind) {
-        case BridgeArg::Kind::Int: return "an int";
-        case BridgeArg::Kind::Long: return "a long";
-        case BridgeArg::Kind::Text: return "a text";
+        case BridgeArg::Kind::Int:
+            return "an int";
+        case BridgeArg::Kind::Long:
+            return "a long";
+        case BridgeArg::Kind::Text:
+            return "a text";
     }
     return "?";
 }
 
 const char* kind_name(PlatformValue::Kind kind) {
     switch (kind) {
-        case PlatformValue::Kind::Void: return "nothing";
-        case PlatformValue::Kind::Int: return "an int";
-        case PlatformValue::Kind::Long: return "a long";
-        case PlatformValue::Kind::Text: return "a text";
+        case PlatformValue::Kind::Void:
+            return "nothing";
+        case PlatformValue::Kind::Int:
+            return "an int";
+        case PlatformValue::Kind::Long:
+            return "a long";
+        case PlatformValue::Kind::Text:
+            return "a text";
     }
     return "?";
 }
@@ -132,9 +156,8 @@ bool call(const std::string& class_path, const std::string& method, const std::s
     }
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i].kind != signature.args[i]) {
-            misuse(name + ": argument " + std::to_string(i + 1) + " is " +
-                   kind_name(args[i].kind) + ", the descriptor wants " +
-                   kind_name(signature.args[i]));
+            misuse(name + ": argument " + std::to_string(i + 1) + " is " + kind_name(args[i].kind) +
+                   ", the descriptor wants " + kind_name(signature.args[i]));
             return false;
         }
     }
@@ -352,10 +375,13 @@ std::string Bridge::format(const BridgeCall& call) {
     line += ") -> ";
     if (!call.found) return line + "missing";
     switch (call.returned) {
-        case PlatformValue::Kind::Void: return line + "done";
+        case PlatformValue::Kind::Void:
+            return line + "done";
         case PlatformValue::Kind::Int:
-        case PlatformValue::Kind::Long: return line + std::to_string(call.number);
-        case PlatformValue::Kind::Text: return line + (call.null_text ? "null" : quoted(call.text));
+        case PlatformValue::Kind::Long:
+            return line + std::to_string(call.number);
+        case PlatformValue::Kind::Text:
+            return line + (call.null_text ? "null" : quoted(call.text));
     }
     return line;
 }

@@ -73,8 +73,8 @@ struct BridgeCall {
     BridgeArgs args;
     bool found = false;
     PlatformValue::Kind returned = PlatformValue::Kind::Void;  // what came back when found
-    int64_t number = 0;  // a long answer
-    std::string text;    // a text answer, UTF-8
+    int64_t number = 0;                                        // a long answer
+    std::string text;                                          // a text answer, UTF-8
     bool null_text = false;  // the text answer was the platform's null text
 };
 

@@ -39,22 +39,16 @@ bool Button::load_textures(const std::string& normal, const std::string& pressed
            load_texture_disabled(Picture(disabled, type));
 }
 
-bool Button::load(Picture& slot, const Picture& picture, bool sizes) {
-    Size size;
-    if (!find_picture(picture, size)) return false;
-    slot = picture;
-    if (sizes && !picture.empty()) set_content_size(size);
-    return true;
+bool Button::load_texture_normal(const Picture& picture) {
+    return load_picture(normal_, picture, true);
 }
 
-bool Button::load_texture_normal(const Picture& picture) { return load(normal_, picture, true); }
-
 bool Button::load_texture_pressed(const Picture& picture) {
-    return load(pressed_, picture, false);
+    return load_picture(pressed_, picture, false);
 }
 
 bool Button::load_texture_disabled(const Picture& picture) {
-    return load(disabled_, picture, false);
+    return load_picture(disabled_, picture, false);
 }
 
 const Picture& Button::shown_picture() const {

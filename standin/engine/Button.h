@@ -16,8 +16,7 @@ public:
     // Null when a picture is missing in strict mode. Empty names leave a state without a picture
     // of its own (the normal one stands in).
     static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "",
-                          PictureType type = PictureType::kFrame);
+                          const std::string& disabled = "", PictureType type = PictureType::kFrame);
     bool init() override;
 
     // Each false when the picture is missing in strict mode (the old one stays). The normal
@@ -55,8 +54,6 @@ protected:
     Button() = default;
 
 private:
-    bool load(Picture& slot, const Picture& picture, bool sizes);
-
     Picture normal_;
     Picture pressed_;
     Picture disabled_;

@@ -40,8 +40,7 @@ void DrawNode::draw_rect(const Vec2& origin, const Vec2& destination, const Colo
     add(DrawShape::Kind::kRect, {origin, destination}, color);
 }
 
-void DrawNode::draw_solid_rect(const Vec2& origin, const Vec2& destination,
-                               const Color4F& color) {
+void DrawNode::draw_solid_rect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
     add(DrawShape::Kind::kSolidRect, {origin, destination}, color);
 }
 

@@ -57,8 +57,7 @@ protected:
     DrawNode() = default;
 
 private:
-    void add(DrawShape::Kind kind, std::vector<Vec2> points, const Color4F& fill,
-             float radius = 0);
+    void add(DrawShape::Kind kind, std::vector<Vec2> points, const Color4F& fill, float radius = 0);
 
     std::vector<DrawShape> shapes_;
 };

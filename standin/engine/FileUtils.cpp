@@ -25,21 +25,27 @@ std::string with_slash(std::string dir) {
     return dir;
 }
 
+// A folder opens as a stream too, so the type is asked of the file system.
 bool is_regular_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in.good();
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Resolves an asset name through the roots, or a path (also an external one) as it stands.
+bool starts_with(const std::string& text, const std::string& head) {
+    return !head.empty() && text.compare(0, head.size(), head) == 0;
+}
+
+// Resolves an asset name through the roots, or a path (an absolute one, one in the writable
+// directory or on external storage) as it stands. A relative name that no root holds resolves
+// to nothing: the working directory is no asset root, so nothing there may stand in for an
+// asset the game lacks.
 std::string resolve(const std::string& name_or_path) {
     if (name_or_path.empty()) return "";
     const std::string mapped = FileUtils::map_external(name_or_path);
     if (mapped != name_or_path) return mapped;
     if (name_or_path[0] == '/') return name_or_path;
-    const std::string writable = FileUtils::writable_path();
-    if (name_or_path.compare(0, writable.size(), writable) == 0) return name_or_path;
-    const std::string found = FileUtils::full_path(name_or_path);
-    return found.empty() ? name_or_path : found;
+    if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
+    return FileUtils::full_path(name_or_path);
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -65,6 +71,8 @@ std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
     for (const auto& root : g_asset_roots) {
+        // A path this call gave before (under a relative root) is already resolved.
+        if (starts_with(name, root) && is_regular_file(name)) return name;
         const std::string path = root + name;
         if (is_regular_file(path)) return path;
     }
@@ -96,7 +104,7 @@ std::string FileUtils::map_external(const std::string& path) {
 
 std::string FileUtils::get_string(const std::string& name_or_path) {
     const std::string path = resolve(name_or_path);
-    if (path.empty()) return "";
+    if (path.empty() || !is_regular_file(path)) return "";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
     std::ostringstream text;

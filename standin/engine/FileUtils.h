@@ -30,8 +30,9 @@ public:
     // Maps a path that names external storage onto the external folder; other paths unchanged.
     static std::string map_external(const std::string& path);
 
-    // Whole file as text or bytes; "" / empty when it cannot be read. Accepts asset names and
-    // full paths (asset names are resolved through the roots).
+    // Whole file as text or bytes; "" / empty when it cannot be read. Accepts asset names
+    // (resolved through the roots only: the working directory is none), absolute paths and
+    // paths in the writable directory or on external storage. Folders are not files.
     static std::string get_string(const std::string& name_or_path);
     static std::vector<unsigned char> get_bytes(const std::string& name_or_path);
     static bool exists(const std::string& name_or_path);

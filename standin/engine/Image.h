@@ -30,6 +30,8 @@ public:
     // Where the bytes came from: the file name, or "" for bytes handed over.
     const std::string& file() const { return file_; }
 
+    // Pixel size of a PNG's bytes (from its header); 0 x 0 when they are not a PNG.
+    static Size png_size(const std::string& bytes);
     // The hash the engine keeps of picture bytes (64-bit FNV-1a).
     static uint64_t hash_bytes(const std::string& bytes);
 

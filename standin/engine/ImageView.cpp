@@ -21,11 +21,7 @@ bool ImageView::init() {
 }
 
 bool ImageView::load_texture(const Picture& picture) {
-    Size size;
-    if (!find_picture(picture, size)) return false;
-    picture_ = picture;
-    if (!picture.empty()) set_content_size(size);
-    return true;
+    return load_picture(picture_, picture, true);
 }
 
 std::string ImageView::describe() const {

@@ -11,10 +11,11 @@
 namespace eng {
 
 struct JournalEntry {
-    int64_t frame = 0;   // frame number when it happened (0 before the first tick)
-    double time = 0;     // clock time (seconds since the epoch)
-    std::string kind;    // "scene", "layout", "timeline", "sound", "music", "event", "bridge", "log", ...
-    std::string text;    // what happened, in one line
+    int64_t frame = 0;  // frame number when it happened (0 before the first tick)
+    double time = 0;    // clock time (seconds since the epoch)
+    std::string
+        kind;  // "scene", "layout", "timeline", "sound", "music", "event", "bridge", "log", ...
+    std::string text;  // what happened, in one line
 };
 
 class Journal {

@@ -9,32 +9,20 @@
 namespace eng {
 namespace {
 
-size_t utf8_length(const std::string& text) {
+// Characters (UTF-8 lead bytes) in text[from, to).
+size_t utf8_length(const std::string& text, size_t from, size_t to) {
     size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
+    for (size_t i = from; i < to; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
     return n;
-}
-
-size_t longest_line(const std::string& text) {
-    size_t best = 0, start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        best = std::max(best, utf8_length(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return best;
 }
 
 }  // namespace
 
 Label* Label::make(Kind kind, const std::string& font, const std::string& text, float size,
                    bool font_is_file) {
-    if (font_is_file && !FileUtils::exists(font)) {
-        if (AssetPolicy::strict()) return nullptr;
-        AssetPolicy::note_missing(font);
-    }
+    if (font_is_file && !FileUtils::exists(font) && !AssetPolicy::allow_missing(font))
+        return nullptr;
     auto* label = new (std::nothrow) Label();
     if (label && label->init_label(kind, font, text, size)) {
         label->autorelease();
@@ -106,13 +94,26 @@ void Label::fit_size() {
         set_content_size(dimensions_);
         return;
     }
-    const size_t lines = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
-    const size_t longest = longest_line(text_);
-    const bool cells = kind_ == Kind::kCharMap;
-    const float cell_width = cells ? static_cast<float>(item_width_) : font_size_ * 0.5f;
-    const float line_height = cells ? static_cast<float>(item_height_) : font_size_;
-    const float gaps = longest > 1 ? (longest - 1) * kerning_ : 0;
-    set_content_size(Size(std::max(0.0f, longest * cell_width + gaps), lines * line_height));
+    if (kind_ == Kind::kCharMap) {
+        set_content_size(text_size(text_, static_cast<float>(item_width_),
+                                   static_cast<float>(item_height_), kerning_));
+    } else {
+        set_content_size(text_size(text_, font_size_ * 0.5f, font_size_, kerning_));
+    }
+}
+
+Size Label::text_size(const std::string& text, float char_width, float line_height, float kerning) {
+    size_t longest = 0, lines = 0, start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        longest = std::max(longest, utf8_length(text, start, end));
+        ++lines;
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    const float gaps = longest > 1 ? (longest - 1) * kerning : 0;
+    return Size(std::max(0.0f, longest * char_width + gaps), lines * line_height);
 }
 
 std::string Label::describe() const {

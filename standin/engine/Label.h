@@ -55,6 +55,11 @@ public:
     std::string type_name() const override { return "Label"; }
     std::string describe() const override;
 
+    // The rough size every text of the stand-in gets: `char_width` per character (UTF-8) of the
+    // longest line and `kerning` per gap between two of them wide, `line_height` per line high.
+    static Size text_size(const std::string& text, float char_width, float line_height,
+                          float kerning = 0);
+
 protected:
     Label() = default;
     bool init_label(Kind kind, const std::string& font, const std::string& text, float size);

@@ -111,7 +111,9 @@ bool get_color(const json& j, const char* key, Color3B& out) {
     float c[3];
     for (size_t i = 0; i < 3; ++i)
         if (!number_at(*v, i, c[i])) return false;
-    auto byte = [](float x) { return static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, x)))); };
+    auto byte = [](float x) {
+        return static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, x))));
+    };
     out = Color3B(byte(c[0]), byte(c[1]), byte(c[2]));
     return true;
 }
@@ -214,7 +216,8 @@ private:
         if (kind == "ImageView") return image_view(j);
         if (kind == "Button") return button(j);
         if (kind == "Text") return text(j);
-        if (kind == "BitmapText") return BitmapText::create(str_or(j, "text", ""), str_or(j, "font", ""));
+        if (kind == "BitmapText")
+            return BitmapText::create(str_or(j, "text", ""), str_or(j, "font", ""));
         if (kind == "TextField") return text_field(j);
         if (kind == "LoadingBar") return loading_bar(j);
         if (kind == "ScrollView") return scroll_view(j);
@@ -226,7 +229,7 @@ private:
 
     Node* sprite(const json& j) {
         const Picture p = own_picture(j);
-        Sprite* s = p.empty() ? Sprite::create()
+        Sprite* s = p.empty()                       ? Sprite::create()
                     : p.type == PictureType::kFrame ? Sprite::create_with_sprite_frame_name(p.name)
                                                     : Sprite::create(p.name);
         if (!s) return nullptr;
@@ -318,7 +321,8 @@ private:
         if (get_color(j, "background_color", c)) p->set_background_color(c);
         int opacity = 255;
         if (get_int(j, "background_opacity", opacity))
-            p->set_background_color_opacity(static_cast<uint8_t>(std::min(255, std::max(0, opacity))));
+            p->set_background_color_opacity(
+                static_cast<uint8_t>(std::min(255, std::max(0, opacity))));
         const Picture image = own_picture(j);
         return image.empty() || p->set_background_image(image);
     }
@@ -332,7 +336,8 @@ private:
 
     Node* skeleton(const json& j) {
         const std::string file = str_or(j, "file", "");
-        SkeletonNode* s = SkeletonNode::create_with_file(file, str_or(j, "atlas", atlas_beside(file)));
+        SkeletonNode* s =
+            SkeletonNode::create_with_file(file, str_or(j, "atlas", atlas_beside(file)));
         if (!s) return nullptr;
         std::string name;
         if (get_str(j, "skin", name)) s->set_skin(name);
@@ -411,7 +416,7 @@ private:
     }
 
     std::vector<std::string> includes_;  // the layouts being built, outermost first
-    int nesting_ = 0;                     // nodes being built, one inside the other
+    int nesting_ = 0;                    // nodes being built, one inside the other
     bool too_deep_ = false;
 };
 

@@ -29,11 +29,7 @@ void LoadingBar::set_percent(float percent) {
 }
 
 bool LoadingBar::load_texture(const Picture& picture) {
-    Size size;
-    if (!find_picture(picture, size)) return false;
-    picture_ = picture;
-    if (!picture.empty()) set_content_size(size);
-    return true;
+    return load_picture(picture_, picture, true);
 }
 
 std::string LoadingBar::describe() const {

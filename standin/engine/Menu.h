@@ -22,7 +22,8 @@ public:
     }
     ~Menu() override;
     bool init() override;
-    // A clean-up (removal from a parent) drops the touch listener; a menu added again listens again.
+    // A clean-up (removal from a parent) drops the touch listener; a menu added again listens
+    // again.
     void onEnter() override;
 
     void add_item(MenuItem* item, int z = 0);

@@ -22,7 +22,9 @@ bool MenuItem::init() {
 }
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!enabled_) return;
+    ++activations_;
+    if (!callback_) return;
     Retained<MenuItem> keep(this);  // the callback may remove the menu
     const Callback call = callback_;
     call(this);

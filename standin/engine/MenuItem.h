@@ -23,6 +23,8 @@ public:
     virtual void unselected() { selected_ = false; }
     // Runs the callback when enabled.
     virtual void activate();
+    // Activations so far (while enabled), for tests and the host.
+    unsigned activation_count() const { return activations_; }
     void set_callback(Callback callback) { callback_ = std::move(callback); }
 
     // True when the world point lies on the item's content.
@@ -38,6 +40,7 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    unsigned activations_ = 0;
 };
 
 }  // namespace eng

@@ -31,7 +31,7 @@ void MoveBy::startWithTarget(Node* target) {
 void MoveBy::update(float t) {
     if (!target_) return;
     carried_ += target_->position() - previous_;
-    const Vec2 at = (t >= 1 ? final_ : start_ + delta_ * t) + carried_;
+    const Vec2 at = (t >= 1 ? final_ : start_ + path_at(t)) + carried_;
     target_->set_position(at);
     previous_ = at;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Moves the target by a distance. Moves made meanwhile by other actions (or the game) carry over,
 // so two relative moves side by side add up; without them the move ends exactly on start + delta.
+// The jumps and the Bezier curves are moves of this kind along another path: they say where the
+// path runs (path_at) and keep the carrying and the exact landing of this class.
 
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
@@ -20,9 +22,15 @@ public:
     std::string type_name() const override { return "MoveBy"; }
 
 protected:
+    // Where the path stands at progress t (0 <= t < 1), measured from the start; at 1 the move
+    // lands on start + delta. A straight line here.
+    virtual Vec2 path_at(float t) const { return delta_ * t; }
+
     Vec2 delta_;
     Vec2 start_;
     Vec2 final_;
+
+private:
     Vec2 carried_;   // moves made by others since the start
     Vec2 previous_;  // position this action set last
 };

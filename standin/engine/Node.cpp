@@ -32,10 +32,10 @@ private:
 };
 
 // Exact sine and cosine for the quarter turns, so that a node turned by 90 degrees maps points
-// without rounding noise.
+// without rounding noise. An infinite angle is no quarter turn (its remainder would not convert).
 void sin_cos_degrees(double degrees, double& s, double& c) {
     const double turns = degrees / 90.0;
-    if (turns == std::floor(turns)) {
+    if (std::isfinite(turns) && turns == std::floor(turns)) {
         const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
         static const double kSin[4] = {0, 1, 0, -1};
         static const double kCos[4] = {1, 0, -1, 0};

@@ -10,8 +10,7 @@ std::string color_text(const Color4F& c) {
 }
 }  // namespace
 
-OffscreenCanvas* OffscreenCanvas::create(int width, int height, Format format,
-                                         bool depth_stencil) {
+OffscreenCanvas* OffscreenCanvas::create(int width, int height, Format format, bool depth_stencil) {
     if (width <= 0 || height <= 0) return nullptr;
     auto* canvas = new (std::nothrow) OffscreenCanvas();
     if (canvas && canvas->init()) {
@@ -34,7 +33,9 @@ void OffscreenCanvas::begin_with_clear(const Color4F& color) {
     clear(color);
 }
 
-void OffscreenCanvas::clear(const Color4F& color) { records_.push_back("clear " + color_text(color)); }
+void OffscreenCanvas::clear(const Color4F& color) {
+    records_.push_back("clear " + color_text(color));
+}
 
 void OffscreenCanvas::visit(const Node* node) {
     if (!node) return;

@@ -17,10 +17,7 @@ Panel* Panel::create() {
 bool Panel::init() { return Widget::init(); }
 
 bool Panel::set_background_image(const Picture& picture) {
-    Size size;
-    if (!find_picture(picture, size)) return false;
-    background_image_ = picture;
-    return true;
+    return load_picture(background_image_, picture, false);
 }
 
 void Panel::set_modal(bool on) {

@@ -7,6 +7,7 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <sstream>
@@ -92,8 +93,9 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
 }
 
 bool ParticleSystem::init_with_dictionary(const ValueMap& d) {
-    const float total = number(d, "total", 150);
-    if (!initWithTotalParticles(static_cast<int>(total))) return false;
+    // A count past the range of int would not convert; no effect holds more anyway.
+    const double total = std::min<double>(number(d, "total", 150), INT_MAX);
+    if (!initWithTotalParticles(static_cast<int>(std::max(0.0, total)))) return false;
     duration_ = number(d, "duration", kDurationInfinity);
     life_ = std::max(0.0f, number(d, "life", 1));
     life_var_ = std::max(0.0f, number(d, "life_variance", 0));
@@ -151,6 +153,12 @@ void ParticleSystem::stop_system() {
     if (!active_) return;
     active_ = false;
     stopped_at_ = elapsed_;
+    // A system that emitted for ever now ends by itself: its clock is armed again as one that
+    // ends, so running until idle waits for its last particles.
+    if (scheduled(kClockKey)) {
+        unschedule(kClockKey);
+        arm();
+    }
 }
 
 void ParticleSystem::onEnter() {
@@ -166,8 +174,7 @@ void ParticleSystem::arm() {
 
 void ParticleSystem::tick(float dt) {
     elapsed_ += dt;
-    if (active_ && duration_ >= 0 &&
-        elapsed_ + FiniteTimeAction::kTimeTolerance >= duration_) {
+    if (active_ && duration_ >= 0 && elapsed_ + FiniteTimeAction::kTimeTolerance >= duration_) {
         active_ = false;
         stopped_at_ = duration_;
     }
@@ -183,8 +190,10 @@ std::string ParticleSystem::describe() const {
     if (!file_.empty()) out += " file=\"" + file_ + "\"";
     if (placeholder_) out += " missing";
     out += " total=" + std::to_string(total_);
-    if (finished_) out += " finished";
-    else if (!active_) out += " stopped";
+    if (finished_)
+        out += " finished";
+    else if (!active_)
+        out += " stopped";
     return out;
 }
 

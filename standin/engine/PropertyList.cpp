@@ -73,9 +73,15 @@ void append_escaped(std::string& out, const std::string& text) {
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             default:
                 if (c < 0x20 && c != '\t' && c != '\n') {
                     out += "&#" + std::to_string(c) + ";";
@@ -101,14 +107,21 @@ void write_element(std::string& out, int depth, const char* name, const std::str
 
 void write_value(std::string& out, int depth, const Value& value) {
     switch (value.type()) {
-        case Value::Type::None: break;  // nothing has no element
+        case Value::Type::None:
+            break;  // nothing has no element
         case Value::Type::Bool:
             indent(out, depth);
             out += value.as_bool() ? "<true/>\n" : "<false/>\n";
             break;
-        case Value::Type::Integer: write_element(out, depth, "integer", value.as_string()); break;
-        case Value::Type::Real: write_element(out, depth, "real", value.as_string()); break;
-        case Value::Type::String: write_element(out, depth, "string", value.as_string()); break;
+        case Value::Type::Integer:
+            write_element(out, depth, "integer", value.as_string());
+            break;
+        case Value::Type::Real:
+            write_element(out, depth, "real", value.as_string());
+            break;
+        case Value::Type::String:
+            write_element(out, depth, "string", value.as_string());
+            break;
         case Value::Type::Vector:
             indent(out, depth);
             if (value.as_vector().empty()) {

@@ -1,5 +1,6 @@
 #include "engine/ScrollView.h"
 
+#include "engine/FiniteTimeAction.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ void ScrollView::set_content_size(const Size& size) {
 Vec2 ScrollView::lowest() const {
     const Size view = content_size();
     const Size inner = container_->content_size();
-    return Vec2(std::min(0.0f, view.width - inner.width), std::min(0.0f, view.height - inner.height));
+    return Vec2(std::min(0.0f, view.width - inner.width),
+                std::min(0.0f, view.height - inner.height));
 }
 
 Vec2 ScrollView::clamp(const Vec2& p) const {
@@ -67,10 +69,14 @@ Vec2 ScrollView::clamp(const Vec2& p) const {
 
 Vec2 ScrollView::along_direction(const Vec2& delta) const {
     switch (direction_) {
-        case Direction::kVertical: return Vec2(0, delta.y);
-        case Direction::kHorizontal: return Vec2(delta.x, 0);
-        case Direction::kBoth: return delta;
-        case Direction::kNone: break;
+        case Direction::kVertical:
+            return Vec2(0, delta.y);
+        case Direction::kHorizontal:
+            return Vec2(delta.x, 0);
+        case Direction::kBoth:
+            return delta;
+        case Direction::kNone:
+            break;
     }
     return Vec2();
 }
@@ -157,7 +163,7 @@ void ScrollView::scroll_to_position(const Vec2& position, float seconds) {
 void ScrollView::auto_step(float dt) {
     Retained<ScrollView> keep(this);
     auto_elapsed_ += dt;
-    const bool done = auto_elapsed_ + 1e-4 >= auto_time_;
+    const bool done = auto_elapsed_ + FiniteTimeAction::kTimeTolerance >= auto_time_;
     const double t = done ? 1 : auto_elapsed_ / auto_time_;
     fire(EventType::kScrolling);
     move_to(done ? auto_to_
@@ -225,7 +231,8 @@ std::string ScrollView::describe() const {
     static const char* kDirections[] = {"none", "vertical", "horizontal", "both"};
     std::string out = Widget::describe();
     out += std::string(" ") + kDirections[static_cast<int>(direction_)];
-    out += " inner=" + to_text(container_->content_size()) + " at " + to_text(container_->position());
+    out +=
+        " inner=" + to_text(container_->content_size()) + " at " + to_text(container_->position());
     if (!scroll_bar_) out += " no-bar";
     return out;
 }

@@ -24,14 +24,12 @@ std::unique_ptr<SkeletonData> SkeletonData::load(const std::string& json_file,
     data->json_ = json_file;
     data->atlas_ = atlas_file;
     data->scale_ = scale;
-    const bool json_read =
-        !json_file.empty() && FileUtils::exists(json_file) &&
-        data->parse(FileUtils::get_string(json_file));
+    const bool json_read = !json_file.empty() && FileUtils::exists(json_file) &&
+                           data->parse(FileUtils::get_string(json_file));
     const bool atlas_there = !atlas_file.empty() && FileUtils::exists(atlas_file);
     if (json_read && atlas_there) return data;
-    if (AssetPolicy::strict()) return nullptr;
-    if (!json_read) AssetPolicy::note_missing(json_file);
-    if (!atlas_there) AssetPolicy::note_missing(atlas_file);
+    if (!json_read && !AssetPolicy::allow_missing(json_file)) return nullptr;
+    if (!atlas_there && !AssetPolicy::allow_missing(atlas_file)) return nullptr;
     data->skins_.clear();
     data->animations_.clear();
     data->placeholder_ = true;

@@ -1,5 +1,6 @@
 #include "engine/SkeletonNode.h"
 
+#include "engine/FiniteTimeAction.h"
 #include "engine/Journal.h"
 #include "engine/SkeletonData.h"
 
@@ -10,7 +11,8 @@
 namespace eng {
 namespace {
 const char* const kClockKey = "skeleton.clock";
-constexpr double kTolerance = 1e-4;
+// The engine's one time tolerance, so animations end on the frames actions end on.
+constexpr double kTolerance = FiniteTimeAction::kTimeTolerance;
 }  // namespace
 
 SkeletonNode* SkeletonNode::create_with_data(const SkeletonData* data) {
@@ -192,7 +194,9 @@ void SkeletonNode::advance(int id, double dt) {
             ++t->rounds;
             notify(complete_listener_, id, current.name);
             if (!still()) return;
-            if (length <= 0) break;  // a zero-length loop completes once per step
+            // A loop too short to tell from zero completes once per step: its rounds would
+            // otherwise be counted one by one, millions to a frame.
+            if (length <= kTolerance) break;
         }
         if (t->queue.empty()) return;
         const Entry next = t->queue.front();

@@ -3,8 +3,9 @@
 // animation playing, how long it has played and the animations queued after it; its clock runs
 // while it is on stage. A queued animation starts when the one before it has played its length
 // plus the queued one's delay; queued behind the animation playing now, it starts after that
-// one's round in progress (a loop) or its end, or at once when that is past (plus the delay). Names the data does not know
-// are refused and recorded (unknown_names), so a test can see what the assets lack.
+// one's round in progress (a loop) or its end, or at once when that is past (plus the delay). Names
+// the data does not know are refused and recorded (unknown_names), so a test can see what the
+// assets lack.
 //
 // The data is shared without ownership: a node made from data only points at it, and the data
 // must outlive the node (the game keeps it for the whole run).

@@ -1,8 +1,9 @@
 #include "engine/Sprite.h"
 
 #include "engine/AssetPolicy.h"
-#include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 #include <new>
 
@@ -46,24 +47,19 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    const bool found = !file.empty() && FileUtils::exists(file);
-    if (!found) {
-        if (AssetPolicy::strict()) return false;
-        AssetPolicy::note_missing(file);
-    }
-    if (!Sprite::init()) return false;
+    // The texture cache reads a picture once for every sprite of it, and decides on a missing
+    // one as every loader does.
+    const Texture* texture = TextureCache::add_image(file);
+    if (!texture || !Sprite::init()) return false;
     texture_ = file;
-    placeholder_ = !found;
-    const Size pixels = found ? png_size(FileUtils::get_string(file)) : Size();
-    set_texture_rect(Rect(Vec2(), pixels));
+    placeholder_ = texture->placeholder();
+    set_texture_rect(Rect(Vec2(), texture->pixel_size()));
     return true;
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     if (const SpriteFrame* frame = SpriteFrameCache::get(name)) return initWithSpriteFrame(*frame);
-    if (AssetPolicy::strict()) return false;
-    AssetPolicy::note_missing(name);
-    if (!Sprite::init()) return false;
+    if (!AssetPolicy::allow_missing(name) || !Sprite::init()) return false;
     frame_name_ = name;
     placeholder_ = true;
     return true;
@@ -111,20 +107,6 @@ std::string Sprite::describe() const {
     if (flip_y_) out += " flip-y";
     if (additive_) out += " additive";
     return out;
-}
-
-Size Sprite::png_size(const std::string& bytes) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24) return Size();
-    for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[i]) != kSignature[i]) return Size();
-    if (bytes.compare(12, 4, "IHDR") != 0) return Size();
-    auto word = [&bytes](size_t at) {
-        unsigned long v = 0;
-        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return static_cast<float>(v);
-    };
-    return Size(word(16), word(20));
 }
 
 }  // namespace eng

@@ -13,7 +13,8 @@ class Sprite : public Node {
 public:
     // An empty sprite (no picture).
     static Sprite* create();
-    // From an image file (an asset name or a path); size from its PNG header.
+    // From an image file (an asset name or a path) through the texture cache; its size is the
+    // picture's pixel size.
     static Sprite* create(const std::string& file);
     static Sprite* create_with_sprite_frame_name(const std::string& name);
     static Sprite* create_with_sprite_frame(const SpriteFrame& frame);
@@ -49,9 +50,6 @@ public:
 
     std::string type_name() const override { return "Sprite"; }
     std::string describe() const override;
-
-    // Pixel size of a PNG's bytes (from its header); 0 x 0 when they are not a PNG.
-    static Size png_size(const std::string& bytes);
 
 protected:
     Sprite() = default;

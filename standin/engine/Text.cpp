@@ -2,8 +2,8 @@
 
 #include "engine/AssetPolicy.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 
-#include <algorithm>
 #include <new>
 
 namespace eng {
@@ -11,13 +11,6 @@ namespace {
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-size_t utf8_length(const std::string& text, size_t from, size_t to) {
-    size_t n = 0;
-    for (size_t i = from; i < to; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace
@@ -68,16 +61,7 @@ void Text::fit() {
 }
 
 Size Text::text_size(const std::string& text, float font_size) {
-    size_t longest = 0, lines = 0, start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        longest = std::max(longest, utf8_length(text, start, end));
-        ++lines;
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return Size(longest * font_size * 0.5f, lines * font_size);
+    return Label::text_size(text, font_size * 0.5f, font_size);
 }
 
 std::string Text::describe() const { return Widget::describe() + " text=\"" + text_ + "\""; }

@@ -40,8 +40,8 @@ public:
     std::string type_name() const override { return "Text"; }
     std::string describe() const override;
 
-    // Rough size of a text: half the font size per character (UTF-8) of the longest line wide,
-    // the font size per line high.
+    // Rough size of a text (Label::text_size): half the font size per character of the longest
+    // line wide, the font size per line high.
     static Size text_size(const std::string& text, float font_size);
 
 protected:

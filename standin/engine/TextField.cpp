@@ -109,7 +109,8 @@ void TextField::fit() {
 }
 
 std::string TextField::describe() const {
-    std::string out = Widget::describe() + " text=\"" + (password_ ? std::string(char_count(text_), '*') : text_) + "\"";
+    std::string out = Widget::describe() + " text=\"" +
+                      (password_ ? std::string(char_count(text_), '*') : text_) + "\"";
     if (text_.empty() && !placeholder_.empty()) out += " placeholder=\"" + placeholder_ + "\"";
     return out;
 }

@@ -54,9 +54,7 @@ Texture* TextureCache::texture_for_key(const std::string& key) {
 
 bool TextureCache::has(const std::string& key) { return textures().count(key) != 0; }
 
-void TextureCache::remove_texture_for_key(const std::string& key) {
-    textures().erase(key);
-}
+void TextureCache::remove_texture_for_key(const std::string& key) { textures().erase(key); }
 
 void TextureCache::remove_texture(Texture* texture) {
     if (!texture) return;

@@ -44,12 +44,16 @@ bool value_at(const std::vector<TimelineKey>& keys, int frame, Has has, Get get,
         out = get(*before);
         return true;
     }
-    const double t = double(frame - before->frame) / (after->frame - before->frame);
+    // In doubles: the key frames a layout gives may lie far apart on either side of 0.
+    const double t =
+        (double(frame) - before->frame) / (double(after->frame) - double(before->frame));
     out = mix(get(*before), get(*after), t);
     return true;
 }
 
-Vec2 mix2(const Vec2& a, const Vec2& b, double t) { return Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t)); }
+Vec2 mix2(const Vec2& a, const Vec2& b, double t) {
+    return Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t));
+}
 float mix1(float a, float b, double t) { return lerp(a, b, t); }
 // Visibility does not fade: it keeps the earlier key's value up to the next key.
 bool step_bool(bool a, bool, double) { return a; }
@@ -159,20 +163,26 @@ void Timeline::apply() {
         Vec2 v2;
         float v1 = 0;
         bool b = true;
-        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_position; },
-                     [](const TimelineKey& k) { return k.position; }, mix2, v2))
+        if (value_at(
+                keys, frame, [](const TimelineKey& k) { return k.has_position; },
+                [](const TimelineKey& k) { return k.position; }, mix2, v2))
             node->set_position(v2);
-        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_scale; },
-                     [](const TimelineKey& k) { return k.scale; }, mix2, v2))
+        if (value_at(
+                keys, frame, [](const TimelineKey& k) { return k.has_scale; },
+                [](const TimelineKey& k) { return k.scale; }, mix2, v2))
             node->setScale(v2.x, v2.y);
-        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_rotation; },
-                     [](const TimelineKey& k) { return k.rotation; }, mix1, v1))
+        if (value_at(
+                keys, frame, [](const TimelineKey& k) { return k.has_rotation; },
+                [](const TimelineKey& k) { return k.rotation; }, mix1, v1))
             node->set_rotation(v1);
-        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_opacity; },
-                     [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
-            node->set_opacity(static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
-        if (value_at(keys, frame, [](const TimelineKey& k) { return k.has_visible; },
-                     [](const TimelineKey& k) { return k.visible; }, step_bool, b))
+        if (value_at(
+                keys, frame, [](const TimelineKey& k) { return k.has_opacity; },
+                [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
+            node->set_opacity(
+                static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
+        if (value_at(
+                keys, frame, [](const TimelineKey& k) { return k.has_visible; },
+                [](const TimelineKey& k) { return k.visible; }, step_bool, b))
             node->set_visible(b);
     }
 }

@@ -64,15 +64,22 @@ Value::Value(ValueVector v) : type_(Type::Vector), vector_(new ValueVector(std::
 Value::Value(ValueMap v) : type_(Type::Map), map_(new ValueMap(std::move(v))) {}
 
 Value::Value(const Value& other)
-    : type_(other.type_), bool_(other.bool_), int_(other.int_), real_(other.real_),
+    : type_(other.type_),
+      bool_(other.bool_),
+      int_(other.int_),
+      real_(other.real_),
       text_(other.text_) {
     if (other.vector_) vector_.reset(new ValueVector(*other.vector_));
     if (other.map_) map_.reset(new ValueMap(*other.map_));
 }
 
 Value::Value(Value&& other) noexcept
-    : type_(other.type_), bool_(other.bool_), int_(other.int_), real_(other.real_),
-      text_(std::move(other.text_)), vector_(std::move(other.vector_)),
+    : type_(other.type_),
+      bool_(other.bool_),
+      int_(other.int_),
+      real_(other.real_),
+      text_(std::move(other.text_)),
+      vector_(std::move(other.vector_)),
       map_(std::move(other.map_)) {
     other.type_ = Type::None;
 }
@@ -113,24 +120,33 @@ void Value::reset() {
 
 bool Value::as_bool() const {
     switch (type_) {
-        case Type::Bool: return bool_;
-        case Type::Integer: return int_ != 0;
-        case Type::Real: return real_ != 0;
+        case Type::Bool:
+            return bool_;
+        case Type::Integer:
+            return int_ != 0;
+        case Type::Real:
+            return real_ != 0;
         case Type::String: {
             const std::string text = lower(text_);
             return !(text.empty() || text == "0" || text == "false");
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int64_t Value::as_int64() const {
     switch (type_) {
-        case Type::Bool: return bool_ ? 1 : 0;
-        case Type::Integer: return int_;
-        case Type::Real: return truncate_real(real_);
-        case Type::String: return leading_integer(text_);
-        default: return 0;
+        case Type::Bool:
+            return bool_ ? 1 : 0;
+        case Type::Integer:
+            return int_;
+        case Type::Real:
+            return truncate_real(real_);
+        case Type::String:
+            return leading_integer(text_);
+        default:
+            return 0;
     }
 }
 
@@ -143,26 +159,35 @@ int Value::as_int() const {
 
 double Value::as_double() const {
     switch (type_) {
-        case Type::Bool: return bool_ ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(int_);
-        case Type::Real: return real_;
+        case Type::Bool:
+            return bool_ ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(int_);
+        case Type::Real:
+            return real_;
         case Type::String: {
             const char* begin = text_.c_str();
             char* end = nullptr;
             const double v = std::strtod(begin, &end);
             return end == begin ? 0.0 : v;
         }
-        default: return 0.0;
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::as_string() const {
     switch (type_) {
-        case Type::Bool: return bool_ ? "true" : "false";
-        case Type::Integer: return std::to_string(int_);
-        case Type::Real: return real_text(real_);
-        case Type::String: return text_;
-        default: return "";
+        case Type::Bool:
+            return bool_ ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(int_);
+        case Type::Real:
+            return real_text(real_);
+        case Type::String:
+            return text_;
+        default:
+            return "";
     }
 }
 
@@ -193,13 +218,20 @@ ValueMap& Value::map() {
 bool Value::operator==(const Value& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
-        case Type::None: return true;
-        case Type::Bool: return bool_ == other.bool_;
-        case Type::Integer: return int_ == other.int_;
-        case Type::Real: return real_ == other.real_;
-        case Type::String: return text_ == other.text_;
-        case Type::Vector: return *vector_ == *other.vector_;
-        case Type::Map: return *map_ == *other.map_;
+        case Type::None:
+            return true;
+        case Type::Bool:
+            return bool_ == other.bool_;
+        case Type::Integer:
+            return int_ == other.int_;
+        case Type::Real:
+            return real_ == other.real_;
+        case Type::String:
+            return text_ == other.text_;
+        case Type::Vector:
+            return *vector_ == *other.vector_;
+        case Type::Map:
+            return *map_ == *other.map_;
     }
     return false;
 }

@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
-#include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -15,6 +14,24 @@
 namespace eng {
 namespace {
 EventDispatcher& events() { return *Director::instance()->event_dispatcher(); }
+
+// The picture's size; false only when it is missing in strict mode.
+bool find_picture(const Picture& picture, Size& size) {
+    size = Size();
+    if (picture.empty()) return true;
+    if (picture.type == PictureType::kFrame) {
+        const SpriteFrame* frame = SpriteFrameCache::get(picture.name);
+        if (!frame) return AssetPolicy::allow_missing(picture.name);
+        size = frame->original_size;
+        return true;
+    }
+    // The texture cache decides on a missing file itself (a placeholder of 0 x 0 when lenient).
+    const Texture* texture = TextureCache::add_image(picture.name);
+    if (!texture) return false;
+    size = texture->pixel_size();
+    return true;
+}
+
 }  // namespace
 
 Widget* Widget::create() {
@@ -204,19 +221,12 @@ void Widget::cancel_touch() {
 
 std::string Widget::describe() const { return enabled_ ? "" : " disabled"; }
 
-bool Widget::find_picture(const Picture& picture, Size& size) {
-    size = Size();
-    if (picture.empty()) return true;
-    if (picture.type == PictureType::kFrame) {
-        if (const SpriteFrame* frame = SpriteFrameCache::get(picture.name)) {
-            size = frame->original_size;
-            return true;
-        }
-    } else if (FileUtils::exists(picture.name)) {
-        if (Texture* texture = TextureCache::add_image(picture.name)) size = texture->pixel_size();
-        return true;
-    }
-    return AssetPolicy::allow_missing(picture.name);
+bool Widget::load_picture(Picture& slot, const Picture& picture, bool sizes) {
+    Size size;
+    if (!find_picture(picture, size)) return false;
+    slot = picture;
+    if (sizes && !picture.empty()) set_content_size(size);
+    return true;
 }
 
 }  // namespace eng

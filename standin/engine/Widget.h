@@ -80,14 +80,14 @@ public:
     std::string type_name() const override { return "Widget"; }
     std::string describe() const override;
 
-    // --- pictures -------------------------------------------------------------------------
-    // Looks a picture up (a frame in the frame cache, a file through the texture cache) and gives
-    // its size. False only when it is missing in strict mode; in lenient mode it is noted as
-    // missing and its size is 0 x 0. An empty picture is found, 0 x 0.
-    static bool find_picture(const Picture& picture, Size& size);
-
 protected:
     Widget() = default;
+
+    // Puts a picture in one of the widget's picture slots and (when `sizes`) gives the widget the
+    // picture's size. The picture is looked up as a frame in the frame cache or a file through
+    // the texture cache; false, the slot unchanged, only when it is missing in strict mode. In
+    // lenient mode a missing picture is noted and sizes as 0 x 0, like an empty one.
+    bool load_picture(Picture& slot, const Picture& picture, bool sizes);
 
     // Touch hooks; an override calls the base (which reports to the listeners).
     virtual bool on_touch_began(Touch* touch);

@@ -151,12 +151,15 @@ void FakeOrvelPub::define_all() {
     };
     const std::map<std::string, Handler> handlers = {
         {"of_vedio_can_play", long_of([this] { return state.video_ready; })},
-        {"of_get_today_number", long_of([this] { return state.today ? *state.today : clock_date(0); })},
+        {"of_get_today_number",
+         long_of([this] { return state.today ? *state.today : clock_date(0); })},
         {"of_get_yesterday_number",
          long_of([this] { return state.yesterday ? *state.yesterday : clock_date(-1); })},
-        {"of_get_weekday", long_of([this] { return state.weekday ? *state.weekday : clock_weekday(); })},
+        {"of_get_weekday",
+         long_of([this] { return state.weekday ? *state.weekday : clock_weekday(); })},
         {"of_get_country", [this](const PlatformArgs&) { return text_answer(state.country); }},
-        {"of_get_guid_current", [this](const PlatformArgs&) { return text_answer(state.player_id); }},
+        {"of_get_guid_current",
+         [this](const PlatformArgs&) { return text_answer(state.player_id); }},
         {"of_get_user_flag", [this](const PlatformArgs&) { return text_answer(state.user_flag); }},
         {"of_game_unlock_all", long_of([this] { return state.unlock_all; })},
         {"of_get_special_level_reward_type",
@@ -178,18 +181,30 @@ void FakeOrvelPub::define_all() {
          [this](const PlatformArgs& args) {
              const std::string product = args.empty() ? std::string() : args[0].utf8();
              switch (state.purchase) {
-                 case Outcome::Succeed: report_ok(product.c_str()); break;
-                 case Outcome::Fail: report_fail(); break;
-                 case Outcome::Wait: waiting_purchases_.push_back(product); break;
+                 case Outcome::Succeed:
+                     report_ok(product.c_str());
+                     break;
+                 case Outcome::Fail:
+                     report_fail();
+                     break;
+                 case Outcome::Wait:
+                     waiting_purchases_.push_back(product);
+                     break;
              }
              return PlatformValue::none();
          }},
         {"of_vedio_play",
          [this](const PlatformArgs&) {
              switch (state.video) {
-                 case Outcome::Succeed: report_ok(kVideoRewarded); break;
-                 case Outcome::Fail: report_ok(kVideoCancelled); break;
-                 case Outcome::Wait: ++waiting_videos_; break;
+                 case Outcome::Succeed:
+                     report_ok(kVideoRewarded);
+                     break;
+                 case Outcome::Fail:
+                     report_ok(kVideoCancelled);
+                     break;
+                 case Outcome::Wait:
+                     ++waiting_videos_;
+                     break;
              }
              return PlatformValue::none();
          }},

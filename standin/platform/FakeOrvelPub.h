@@ -57,8 +57,8 @@ public:
         int64_t more_games_ready = 0;           // of_more_can_play
         int64_t norrit_level = 0;               // of_get_norrit_level; of_add_norrit_level adds 1
         std::optional<std::string> firebase_answer = std::string();  // of_static_firebase_call
-        Outcome purchase = Outcome::Succeed;  // of_money_buy1
-        Outcome video = Outcome::Succeed;     // of_vedio_play
+        Outcome purchase = Outcome::Succeed;                         // of_money_buy1
+        Outcome video = Outcome::Succeed;                            // of_vedio_play
     };
 
     // One method the fake defines.
@@ -93,7 +93,8 @@ public:
     // Purchases (product ids) and videos started while their outcome was Wait, oldest first.
     const std::deque<std::string>& waiting_purchases() const { return waiting_purchases_; }
     size_t waiting_videos() const { return waiting_videos_; }
-    // Reports the oldest waiting purchase: buyItemOk(its id) or buyItemFail(). False when none waits.
+    // Reports the oldest waiting purchase: buyItemOk(its id) or buyItemFail(). False when none
+    // waits.
     bool finish_purchase(bool ok);
     // Reports the oldest waiting video as rewarded or cancelled. False when none waits.
     bool finish_video(bool rewarded);

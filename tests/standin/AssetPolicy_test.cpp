@@ -2,7 +2,6 @@
 
 #include "engine/BitmapText.h"
 #include "engine/Button.h"
-#include "engine/FileUtils.h"
 #include "engine/ImageView.h"
 #include "engine/LayoutLoader.h"
 #include "engine/LoadingBar.h"
@@ -13,9 +12,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Text.h"
 #include "engine/TextureCache.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,17 +21,14 @@ namespace {
 
 using eng::AssetPolicy;
 
-class AssetPolicyTest : public tk::Stage {
+class AssetPolicyTest : public tk::OwnAssets {
 protected:
     void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-        std::filesystem::create_directories(writable() + "assets/tex");
+        tk::OwnAssets::SetUp();
         // An atlas whose picture is missing.
-        ASSERT_TRUE(tk::write_file(writable() + "assets/tex/lost.plist",
-                                   R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">
+        put("tex/lost.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">
 <dict><key>texture</key><string>tex/lost.png</string><key>frames</key><dict>
-<key>lost_a.png</key><string>0 0 8 8</string></dict></dict></plist>)"));
+<key>lost_a.png</key><string>0 0 8 8</string></dict></dict></plist>)");
     }
 };
 

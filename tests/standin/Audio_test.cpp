@@ -1,24 +1,19 @@
 #include "engine/Audio.h"
-#include "engine/FileUtils.h"
+#include "engine/AssetPolicy.h"
 #include "engine/Journal.h"
-#include "testkit/TestKit.h"
-
-#include <filesystem>
+#include "standin/OwnAssets.h"
 
 namespace {
 
 using eng::Audio;
 using eng::Journal;
 
-class AudioTest : public tk::Fresh {
+class AudioTest : public tk::OwnAssets {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
-        // An asset root of the test's own with two sound files.
-        std::filesystem::create_directories(writable() + "assets/music");
-        ASSERT_TRUE(tk::write_file(writable() + "assets/music/click.mp3", "x"));
-        ASSERT_TRUE(tk::write_file(writable() + "assets/music/map.mp3", "x"));
-        eng::FileUtils::set_asset_roots({writable() + "assets"});
+        tk::OwnAssets::SetUp();
+        put("music/click.mp3", "x");
+        put("music/map.mp3", "x");
     }
 
     // The sound and music entries, as "kind: text".
@@ -42,7 +37,7 @@ TEST_F(AudioTest, EffectsAreJournaledInOrderWithIncreasingIds) {
         "sound: play music/gone.mp3 (missing)", "sound: play music/gone.mp3 (missing)",
         "sound: stop all"};
     EXPECT_EQ(heard(), expected);
-    EXPECT_EQ(Audio::missing(), std::vector<std::string>{"music/gone.mp3"});
+    EXPECT_EQ(eng::AssetPolicy::missing(), std::vector<std::string>{"music/gone.mp3"});
 }
 
 TEST_F(AudioTest, MusicJournalsOnlyTheChangesAPlayerWouldHear) {
@@ -75,10 +70,14 @@ TEST_F(AudioTest, MusicJournalsOnlyTheChangesAPlayerWouldHear) {
         if (step == "finish") Audio::finish_music();
         EXPECT_EQ(Audio::music_state(), s.state) << "after " << step;
     }
-    const std::vector<std::string> expected = {
-        "music: play music/map.mp3 loop", "music: pause", "music: resume", "music: loop",
-        "music: play music/win.mp3 (missing) once", "music: end",
-        "music: play music/map.mp3 loop", "music: stop"};
+    const std::vector<std::string> expected = {"music: play music/map.mp3 loop",
+                                               "music: pause",
+                                               "music: resume",
+                                               "music: loop",
+                                               "music: play music/win.mp3 (missing) once",
+                                               "music: end",
+                                               "music: play music/map.mp3 loop",
+                                               "music: stop"};
     EXPECT_EQ(heard(), expected);
     EXPECT_EQ(Audio::music_path(), "music/map.mp3");
     EXPECT_TRUE(Audio::music_looped());

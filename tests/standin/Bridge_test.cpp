@@ -67,8 +67,9 @@ TEST_F(BridgeTest, OnlyAnExactClassNameAndDescriptorMatchIsFoundAndEveryLookupIs
 TEST_F(BridgeTest, CallsReturnNothingALongOrATextAndANullTextArrivesEmpty) {
     Registry::define(kClass, "of_long", "()J",
                      [](const PlatformArgs&) { return PlatformValue::of_long(INT64_MIN); });
-    Registry::define(kClass, "of_text", "(Ljava/lang/String;)Ljava/lang/String;",
-                     [](const PlatformArgs& a) { return PlatformValue::of_text(a[0].utf8() + "!"); });
+    Registry::define(
+        kClass, "of_text", "(Ljava/lang/String;)Ljava/lang/String;",
+        [](const PlatformArgs& a) { return PlatformValue::of_text(a[0].utf8() + "!"); });
     Registry::define(kClass, "of_null", "()Ljava/lang/String;",
                      [](const PlatformArgs&) { return PlatformValue::null_text(); });
 
@@ -161,10 +162,12 @@ TEST_F(BridgeTest, CallsThatDoNotFitTheirDescriptorAreReportedAndNeverReachThePl
         {"boolean", [] { Bridge::call_void(kClass, "of_m", "(Z)V", {1}); }},
         {"unclosed", [] { Bridge::call_void(kClass, "of_m", "(J", {int64_t{1}}); }},
         {"int result", [] { Bridge::call_long(kClass, "of_m", "()I"); }},
-        {"other class type", [] { Bridge::call_void(kClass, "of_m", "(Ljava/lang/Object;)V", {"x"}); }},
+        {"other class type",
+         [] { Bridge::call_void(kClass, "of_m", "(Ljava/lang/Object;)V", {"x"}); }},
         {"trailing", [] { Bridge::call_void(kClass, "of_m", "()Vx"); }},
         {"void argument", [] { Bridge::call_void(kClass, "of_m", "(V)V"); }},
-        {"text without ;", [] { Bridge::call_void(kClass, "of_m", "(Ljava/lang/String)V", {"x"}); }},
+        {"text without ;",
+         [] { Bridge::call_void(kClass, "of_m", "(Ljava/lang/String)V", {"x"}); }},
     };
     for (const auto& c : cases) {
         misuses.clear();
@@ -232,7 +235,8 @@ TEST_F(BridgeTest, AMethodThatRemovesItselfWhileAnsweringIsSafe) {
 }
 
 TEST_F(BridgeTest, WithoutAnyPlatformSideEveryCallMissesAndIsStillJournaled) {
-    Registry::define(kClass, "of_v", "()V", [](const PlatformArgs&) { return PlatformValue::none(); });
+    Registry::define(kClass, "of_v", "()V",
+                     [](const PlatformArgs&) { return PlatformValue::none(); });
     Bridge::set_platform(nullptr);
     EXPECT_FALSE(Bridge::call_void(kClass, "of_v", "()V"));
     EXPECT_EQ(Journal::texts("bridge"),

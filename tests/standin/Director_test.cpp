@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 #include "engine/View.h"
+#include "standin/LoggedNode.h"
 #include "testkit/Stage.h"
 
 #include <string>
@@ -26,33 +27,7 @@ using eng::Vec2;
 
 Director& director() { return *Director::instance(); }
 
-// A node whose per-frame hook and destruction write into a shared log.
-class Logger : public Node {
-public:
-    static Logger* make(const std::string& name, std::vector<std::string>* log) {
-        auto* n = new Logger();
-        n->init();
-        n->set_name(name);
-        n->log_ = log;
-        n->autorelease();
-        return n;
-    }
-    ~Logger() override {
-        if (log_) log_->push_back("freed " + name());
-    }
-    void update(float) override { log_->push_back("update " + name()); }
-    void onEnter() override {
-        Node::onEnter();
-        log_->push_back("enter " + name());
-    }
-    void onExit() override {
-        Node::onExit();
-        log_->push_back("exit " + name());
-    }
-
-private:
-    std::vector<std::string>* log_ = nullptr;
-};
+using tk::LoggedNode;
 
 class DirectorTest : public tk::Stage {
 protected:
@@ -61,8 +36,8 @@ protected:
 };
 
 TEST_F(DirectorTest, ATickRunsQueueActionsUpdatesCallbacksThenDrainsThePool) {
-    Logger* b = Logger::make("b", &log);
-    Logger* a = Logger::make("a", &log);
+    LoggedNode* b = LoggedNode::make("b", &log);
+    LoggedNode* a = LoggedNode::make("a", &log);
     scene()->add_child(a);
     scene()->add_child(b);
     // Registration order, not the order of the children.
@@ -71,7 +46,7 @@ TEST_F(DirectorTest, ATickRunsQueueActionsUpdatesCallbacksThenDrainsThePool) {
     a->schedule([&](float) { log.push_back("callback"); }, 0, "each");
     a->run_action(eng::CallFunc::create([&] {
         log.push_back("action");
-        Logger::make("loose", &log);  // nobody keeps it
+        LoggedNode::make("loose", &log);  // nobody keeps it
     }));
     eng::MainThread::run([&] { log.push_back("queue"); });
     log.clear();
@@ -184,7 +159,7 @@ TEST_F(DirectorTest, TimeScaleSlowsActionsAndCallbacksButNotTheClock) {
 TEST_F(DirectorTest, SceneSwitchesTakeEffectAtTheStartOfTheNextTick) {
     eng::Scene* first = eng::Scene::create();
     first->set_name("first");
-    first->add_child(Logger::make("in first", &log));
+    first->add_child(LoggedNode::make("in first", &log));
     Node* worker = first->children()[0];
     worker->run_action(eng::MoveBy::create(10, Vec2(10, 0)));
     director().replace_scene(first);
@@ -225,7 +200,7 @@ TEST_F(DirectorTest, SceneSwitchesTakeEffectAtTheStartOfTheNextTick) {
 
 TEST_F(DirectorTest, OnlyTheLastOfSeveralSwitchesInOneFrameRuns) {
     eng::Scene* skipped = eng::Scene::create();
-    skipped->add_child(Logger::make("skipped", &log));
+    skipped->add_child(LoggedNode::make("skipped", &log));
     director().replace_scene(skipped);
     eng::Scene* last = eng::Scene::create();
     last->set_name("last");

@@ -1,8 +1,8 @@
+#include "platform/FakeOrvelPub.h"
 #include "engine/Bridge.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
-#include "platform/FakeOrvelPub.h"
 #include "platform/Registry.h"
 #include "testkit/TestKit.h"
 
@@ -63,38 +63,80 @@ protected:
 };
 
 TEST_F(FakeOrvelPubTest, EveryMethodIsDefinedWhenInstalledAndMissingOtherwise) {
-    const char* listed[] = {
-        "of_set_page", "of_vedio_can_play", "of_vedio_play", "of_money_buy1",
-        "of_get_today_number", "of_get_yesterday_number", "of_get_weekday", "of_get_country",
-        "of_get_guid_current", "of_get_user_flag", "of_game_unlock_all",
-        "of_get_special_level_reward_type", "of_can_show_reward_ui", "of_SarvoAnalysis_more_log",
-        "of_umeng_use", "of_umeng_buy", "of_umeng_start", "of_umeng_fail", "of_umeng_succ",
-        "of_umeng_pay", "of_satcic_track_new_set_page", "of_static_track_new_all_event",
-        "of_satcic_ravik_set_level", "of_satcic_ravik_track", "of_firebase_level_start_log",
-        "of_firebase_level_end_log", "of_firebase_level_up_log", "of_firebase_achievement_log",
-        "of_firebase_daily_log", "of_appflyer_level_log", "of_add_norrit_level",
-        "of_get_norrit_level", "of_iconad_can_play", "of_iconad_show", "of_iconad_hide",
-        "of_oriad_can_play", "of_oriad_can_play_with_full", "of_oriad_hide", "of_banner",
-        "of_more_can_play", "of_more", "of_rate", "of_toast", "of_goole_show",
-        "of_google_submit_without_login", "of_write_video_info", "of_write_interstitial_info",
-        "of_show_full_ad_0", "of_show_full_ad_0_succ", "of_show_full_ad_0_fail",
-        "of_ad_interval_failed", "of_ad_interval_pause", "of_pause_game", "of_resume_game",
-        "of_input_age", "of_exit"};
+    const char* listed[] = {"of_set_page",
+                            "of_vedio_can_play",
+                            "of_vedio_play",
+                            "of_money_buy1",
+                            "of_get_today_number",
+                            "of_get_yesterday_number",
+                            "of_get_weekday",
+                            "of_get_country",
+                            "of_get_guid_current",
+                            "of_get_user_flag",
+                            "of_game_unlock_all",
+                            "of_get_special_level_reward_type",
+                            "of_can_show_reward_ui",
+                            "of_SarvoAnalysis_more_log",
+                            "of_umeng_use",
+                            "of_umeng_buy",
+                            "of_umeng_start",
+                            "of_umeng_fail",
+                            "of_umeng_succ",
+                            "of_umeng_pay",
+                            "of_satcic_track_new_set_page",
+                            "of_static_track_new_all_event",
+                            "of_satcic_ravik_set_level",
+                            "of_satcic_ravik_track",
+                            "of_firebase_level_start_log",
+                            "of_firebase_level_end_log",
+                            "of_firebase_level_up_log",
+                            "of_firebase_achievement_log",
+                            "of_firebase_daily_log",
+                            "of_appflyer_level_log",
+                            "of_add_norrit_level",
+                            "of_get_norrit_level",
+                            "of_iconad_can_play",
+                            "of_iconad_show",
+                            "of_iconad_hide",
+                            "of_oriad_can_play",
+                            "of_oriad_can_play_with_full",
+                            "of_oriad_hide",
+                            "of_banner",
+                            "of_more_can_play",
+                            "of_more",
+                            "of_rate",
+                            "of_toast",
+                            "of_goole_show",
+                            "of_google_submit_without_login",
+                            "of_write_video_info",
+                            "of_write_interstitial_info",
+                            "of_show_full_ad_0",
+                            "of_show_full_ad_0_succ",
+                            "of_show_full_ad_0_fail",
+                            "of_ad_interval_failed",
+                            "of_ad_interval_pause",
+                            "of_pause_game",
+                            "of_resume_game",
+                            "of_input_age",
+                            "of_exit"};
     for (const char* name : listed) {
         bool known = false;
-        for (const auto& m : FakeOrvelPub::methods()) known = known || std::strcmp(m.name, name) == 0;
+        for (const auto& m : FakeOrvelPub::methods())
+            known = known || std::strcmp(m.name, name) == 0;
         EXPECT_TRUE(known) << name;
     }
 
     platform.state.purchase = Outcome::Wait;  // keep the entry points quiet
     platform.state.video = Outcome::Wait;
-    for (const auto& m : FakeOrvelPub::methods()) EXPECT_FALSE(call(m)) << "before install: " << m.name;
+    for (const auto& m : FakeOrvelPub::methods())
+        EXPECT_FALSE(call(m)) << "before install: " << m.name;
     platform.install();
     EXPECT_EQ(Registry::size(), FakeOrvelPub::methods().size());
     for (const auto& m : FakeOrvelPub::methods()) EXPECT_TRUE(call(m)) << m.name << m.descriptor;
     platform.uninstall();
     EXPECT_EQ(Registry::size(), 0u);
-    for (const auto& m : FakeOrvelPub::methods()) EXPECT_FALSE(call(m)) << "after uninstall: " << m.name;
+    for (const auto& m : FakeOrvelPub::methods())
+        EXPECT_FALSE(call(m)) << "after uninstall: " << m.name;
 
     // Each call is in the log with its arguments, found or not.
     EXPECT_EQ(Registry::calls().size(), 3 * FakeOrvelPub::methods().size());
@@ -214,11 +256,11 @@ TEST_F(FakeOrvelPubTest, PurchasesAndVideosReportThroughTheEntryPointsAsTheState
     // The journal shows the reports once the main thread has run.
     EXPECT_TRUE(eng::Journal::texts("platform").empty());
     eng::MainThread::drain();
-    EXPECT_EQ(eng::Journal::texts("platform"),
-              (std::vector<std::string>{"buyItemOk coins_1", "buyItemFail",
-                                        "buyItemOk VIDEO_PLAY_SUCC", "buyItemOk VIDEO_PLAY_CANCEL",
-                                        "buyItemFail", "buyItemOk coins_4",
-                                        "buyItemOk VIDEO_PLAY_SUCC"}));
+    EXPECT_EQ(
+        eng::Journal::texts("platform"),
+        (std::vector<std::string>{"buyItemOk coins_1", "buyItemFail", "buyItemOk VIDEO_PLAY_SUCC",
+                                  "buyItemOk VIDEO_PLAY_CANCEL", "buyItemFail", "buyItemOk coins_4",
+                                  "buyItemOk VIDEO_PLAY_SUCC"}));
 }
 
 TEST_F(FakeOrvelPubTest, ARemovedMethodAloneIsMissing) {

@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 #include "testkit/TestKit.h"
 
+#include <unistd.h>
 #include <filesystem>
 
 namespace {
@@ -40,6 +41,39 @@ TEST_F(FileUtilsTest, ExternalStorageMapsIntoItsOwnFolder) {
     EXPECT_EQ(eng::FileUtils::map_external("sdcard/velmora_tilo"), external + "velmora_tilo");
     EXPECT_EQ(eng::FileUtils::map_external("/etc/passwd"), "/etc/passwd");
     EXPECT_EQ(external.compare(0, writable().size(), writable()), 0);
+}
+
+TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
+    const std::string root = writable() + "assets/";
+    std::filesystem::create_directories(root + "config");
+    ASSERT_TRUE(tk::write_file(root + "config/apple_config", "x"));
+    ASSERT_TRUE(tk::write_file(writable() + "stray_asset", "from the working directory"));
+    eng::FileUtils::set_asset_roots({root});
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"config/apple_config", true},
+        {"config", false},       // a folder
+        {"stray_asset", false},  // in the working directory, in no root
+        {"", false},
+    };
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(writable().c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eng::FileUtils::exists(c.name), c.found);
+        EXPECT_EQ(eng::FileUtils::full_path(c.name).empty(), !c.found);
+        EXPECT_EQ(eng::FileUtils::get_string(c.name).empty(), !c.found);
+    }
+    // Under a relative root, a path full_path gave is found again as it stands.
+    eng::FileUtils::set_asset_roots({"assets"});
+    const std::string resolved = eng::FileUtils::full_path("config/apple_config");
+    EXPECT_EQ(resolved, "assets/config/apple_config");
+    EXPECT_EQ(eng::FileUtils::full_path(resolved), resolved);
+    EXPECT_EQ(eng::FileUtils::get_string(resolved), "x");
+    ASSERT_EQ(::chdir(before), 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include "platform/Host.h"
 #include "engine/Application.h"
 #include "engine/Bridge.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
-#include "platform/Host.h"
 #include "testkit/TestKit.h"
 
 #include <memory>
@@ -156,9 +156,8 @@ TEST_F(HostTest, ResultsFromThePlatformsThreadApplyInOrderOnlyWhenTheMainThreadD
     for (const auto& e : Journal::entries())
         if (e.kind == "platform" || e.kind == "game") order.push_back(e.kind + " " + e.text);
     EXPECT_EQ(order, (std::vector<std::string>{
-                         "platform load library", "platform start",
-                         "platform buyItemOk coins_5", "game ok coins_5",
-                         "platform buyItemFail", "game fail",
+                         "platform load library", "platform start", "platform buyItemOk coins_5",
+                         "game ok coins_5", "platform buyItemFail", "game fail",
                          "platform buyItemOk VIDEO_PLAY_SUCC", "game ok VIDEO_PLAY_SUCC",
                          "platform buyItemOk offerwall120", "game ok offerwall120"}));
 }

@@ -7,6 +7,14 @@ namespace {
 
 class LabelTest : public tk::Stage {};
 
+TEST_F(LabelTest, ALabelKeepsItsStringAndSizesToIt) {
+    eng::Label* score = eng::Label::create_with_system_font("0", "Arial", 30);
+    score->set_string("12345");
+    EXPECT_EQ(score->string(), "12345");
+    EXPECT_EQ(score->content_size(), eng::Size(75, 30));
+    EXPECT_EQ(score->kind(), eng::Label::Kind::kSystemFont);
+}
+
 TEST_F(LabelTest, ACharacterMapLabelIsOneCellPerCharacterWithItsKerning) {
     eng::Label* label = eng::Label::create_with_char_map("number/none.png", 20, 27, '0');
     ASSERT_NE(label, nullptr);

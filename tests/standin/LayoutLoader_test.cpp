@@ -3,7 +3,6 @@
 #include "engine/AssetPolicy.h"
 #include "engine/BitmapText.h"
 #include "engine/Button.h"
-#include "engine/FileUtils.h"
 #include "engine/ImageView.h"
 #include "engine/Journal.h"
 #include "engine/LoadingBar.h"
@@ -17,7 +16,7 @@
 #include "engine/Text.h"
 #include "engine/TextField.h"
 #include "engine/Timeline.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
 #include <filesystem>
 #include <string>
@@ -31,32 +30,14 @@ using eng::Node;
 using eng::Size;
 using eng::Vec2;
 
-std::string png_header(unsigned w, unsigned h) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
-    bytes += std::string(5, '\0');
-    return bytes;
-}
-
-class LayoutLoaderTest : public tk::Stage {
+class LayoutLoaderTest : public tk::OwnAssets {
 protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-    }
-    void put(const std::string& name, const std::string& text) {
-        const std::string path = writable() + "assets/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(tk::write_file(path, text));
-    }
     // The assets the full layout below needs.
     void put_pieces() {
         eng::SpriteFrameCache::add("title.png", "tex/ui.png", eng::Rect(0, 0, 64, 32));
         eng::SpriteFrameCache::add("btn_close.png", "tex/ui.png", eng::Rect(64, 0, 80, 80));
         eng::SpriteFrameCache::add("bar.png", "tex/ui.png", eng::Rect(0, 80, 300, 20));
-        put("ui/close_down.png", png_header(40, 40));
+        put("ui/close_down.png", tk::png_bytes(40, 40));
         put("fnt/coins.fnt", "info");
         put("particle/star.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>total</key><integer>40</integer></dict></plist>)");
@@ -101,11 +82,10 @@ TEST_F(LayoutLoaderTest, ALayoutGivesItsTreeWithExactNamesAndTheFieldsOfEveryKin
     ASSERT_NE(root, nullptr);
     scene()->add_child(root);
     EXPECT_EQ(tk::walk_names(root),
-              (std::vector<std::string>{"root", "sprite_dialog_back", "sp_title", "button_close",
-                                        "label_tip", "fnt_coins", "field_name",
-                                        "loadingbar_percent", "img", "scrollview_map", "",
-                                        "node_level_buttons", "particle_2", "spine_girl",
-                                        "node_gift", "sp_box", "odd"}));
+              (std::vector<std::string>{
+                  "root", "sprite_dialog_back", "sp_title", "button_close", "label_tip",
+                  "fnt_coins", "field_name", "loadingbar_percent", "img", "scrollview_map", "",
+                  "node_level_buttons", "particle_2", "spine_girl", "node_gift", "sp_box", "odd"}));
     EXPECT_EQ(root->content_size(), Size(480, 800));
     EXPECT_EQ(root->anchor_point(), Vec2(0, 0));
 
@@ -189,7 +169,7 @@ TEST_F(LayoutLoaderTest, ALayoutGivesItsTreeWithExactNamesAndTheFieldsOfEveryKin
 TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOtherwise) {
     struct Case {
         const char* what;
-        const char* layout;  // null: no layout file at all
+        const char* layout;   // null: no layout file at all
         const char* missing;  // what gets noted in lenient mode
     };
     const Case cases[] = {
@@ -198,7 +178,8 @@ TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOth
         {"a layout that is no object", "[1, 2]", "csb/case.csb"},
         {"sprite frame", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})", "nope.png"},
         {"button picture file",
-         R"({"children": [{"kind": "Button", "normal": {"image": "ui/nope.png"}}]})", "ui/nope.png"},
+         R"({"children": [{"kind": "Button", "normal": {"image": "ui/nope.png"}}]})",
+         "ui/nope.png"},
         {"image view frame", R"({"children": [{"kind": "ImageView", "frame": "nope.png"}]})",
          "nope.png"},
         {"bitmap font", R"({"children": [{"kind": "BitmapText", "font": "fnt/nope.fnt"}]})",
@@ -216,7 +197,7 @@ TEST_F(LayoutLoaderTest, SomethingMissingIsNullWhenStrictAndAPlaceholderNotedOth
     put("spine/lone.json", R"({"animations": {"a": 1}})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(writable() + "assets/csb/case.csb");
+        std::filesystem::remove(assets() + "csb/case.csb");
         if (c.layout) put("csb/case.csb", c.layout);
         AssetPolicy::reset();
         AssetPolicy::set_strict(true);

@@ -6,6 +6,7 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "standin/LoggedNode.h"
 #include "testkit/Stage.h"
 
 #include <cmath>
@@ -17,32 +18,7 @@ namespace {
 using eng::Node;
 using eng::Vec2;
 
-// A node that reports its stage hooks and its destruction into a shared log.
-class Probe : public Node {
-public:
-    static Probe* make(const std::string& name, std::vector<std::string>* log) {
-        auto* p = new Probe();
-        p->init();
-        p->set_name(name);
-        p->log_ = log;
-        p->autorelease();
-        return p;
-    }
-    ~Probe() override {
-        if (log_) log_->push_back("delete " + name());
-    }
-    void onEnter() override {
-        Node::onEnter();
-        log_->push_back("enter " + name());
-    }
-    void onExit() override {
-        Node::onExit();
-        log_->push_back("exit " + name());
-    }
-
-private:
-    std::vector<std::string>* log_ = nullptr;
-};
+using tk::LoggedNode;
 
 Node* named(const std::string& name, int z = 0) {
     Node* n = Node::create();
@@ -117,8 +93,8 @@ TEST_F(NodeTest, AddingRefusesANodeWithAParentAndCycles) {
 }
 
 TEST_F(NodeTest, EnteringAndLeavingTheStageReachesTheWholeSubtree) {
-    Probe* parent = Probe::make("parent", &log);
-    Probe* child = Probe::make("child", &log);
+    LoggedNode* parent = LoggedNode::make("parent", &log);
+    LoggedNode* child = LoggedNode::make("child", &log);
     parent->add_child(child);
     EXPECT_FALSE(parent->running());
     scene()->add_child(parent);
@@ -131,21 +107,21 @@ TEST_F(NodeTest, EnteringAndLeavingTheStageReachesTheWholeSubtree) {
                                              "exit parent"}));
     tk::tick();
     EXPECT_EQ(log.size(), 6u);
-    EXPECT_EQ(log[4], "delete parent");
-    EXPECT_EQ(log[5], "delete child");
+    EXPECT_EQ(log[4], "freed parent");
+    EXPECT_EQ(log[5], "freed child");
 }
 
 TEST_F(NodeTest, AnUnkeptNodeIsFreedWhenThePoolDrainsAndAKeptOneLives) {
-    Probe* loose = Probe::make("loose", &log);
-    Probe* kept = Probe::make("kept", &log);
+    LoggedNode* loose = LoggedNode::make("loose", &log);
+    LoggedNode* kept = LoggedNode::make("kept", &log);
     kept->retain();
     (void)loose;
     EXPECT_EQ(eng::ReleasePool::pending(), 2u);
     tk::tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"delete loose"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"freed loose"}));
     EXPECT_EQ(kept->reference_count(), 1u);
     kept->release();
-    EXPECT_EQ(log, (std::vector<std::string>{"delete loose", "delete kept"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"freed loose", "freed kept"}));
 }
 
 TEST_F(NodeTest, RemoveAllChildrenCleansUpEveryChild) {

@@ -1,12 +1,11 @@
 #include "engine/ParticleSystem.h"
 
-#include "engine/FileUtils.h"
 #include "engine/ParticleBatchNode.h"
 #include "engine/PropertyList.h"
 #include "engine/Scene.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
+#include <climits>
 #include <string>
 
 namespace {
@@ -15,15 +14,12 @@ using eng::ParticleSystem;
 using eng::Value;
 using eng::ValueMap;
 
-class ParticleSystemTest : public tk::Stage {
+class ParticleSystemTest : public tk::OwnAssets {
 protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-        std::filesystem::create_directories(writable() + "assets/particle");
-    }
+    using OwnAssets::put;
+    // A particle definition as the asset of that name.
     void put(const std::string& name, const ValueMap& definition) {
-        ASSERT_TRUE(eng::PropertyList::write_map(definition, writable() + "assets/" + name));
+        put(name, eng::PropertyList::to_xml(definition));
     }
 };
 
@@ -42,9 +38,9 @@ TEST_F(ParticleSystemTest, ASelfRemovingSystemLeavesWhenItsLastParticleIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("particle/burst.plist", ValueMap{{"total", Value(30)},
-                                              {"duration", Value(c.duration)},
-                                              {"life", Value(c.life)},
-                                              {"life_variance", Value(c.variance)}});
+                                             {"duration", Value(c.duration)},
+                                             {"life", Value(c.life)},
+                                             {"life_variance", Value(c.variance)}});
         ParticleSystem* p = ParticleSystem::create("particle/burst.plist");
         ASSERT_NE(p, nullptr);
         p->set_auto_remove_on_finish(true);
@@ -69,10 +65,9 @@ TEST_F(ParticleSystemTest, AForeverSystemRunsUntilStoppedAndThenLivesOutItsParti
     tk::tick(600);
     EXPECT_TRUE(p->active());
     p->stop_system();
-    tk::tick(29);
-    EXPECT_EQ(scene()->child_count(), 1u);
     EXPECT_FALSE(p->active());
-    tk::tick(1);
+    // Stopped, it ends by itself: running until idle waits the half second of its particles.
+    EXPECT_EQ(tk::run_until_idle(), 30);
     EXPECT_EQ(scene()->child_count(), 0u);
 }
 
@@ -89,13 +84,17 @@ TEST_F(ParticleSystemTest, RunUntilIdleWaitsForASystemThatEnds) {
 }
 
 TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIsSettable) {
-    put("particle/star.plist",
-        ValueMap{{"total", Value(80)},          {"speed", Value(120.5)},
-                 {"speed_variance", Value(10)}, {"gravity_x", Value(1)},
-                 {"gravity_y", Value(-300)},    {"position_variance_x", Value(4)},
-                 {"start_size", Value(32)},     {"end_size_variance", Value(2)},
-                 {"start_color", Value("1 0.5 0 1")}, {"additive", Value(true)},
-                 {"life", Value(2)}});
+    put("particle/star.plist", ValueMap{{"total", Value(80)},
+                                        {"speed", Value(120.5)},
+                                        {"speed_variance", Value(10)},
+                                        {"gravity_x", Value(1)},
+                                        {"gravity_y", Value(-300)},
+                                        {"position_variance_x", Value(4)},
+                                        {"start_size", Value(32)},
+                                        {"end_size_variance", Value(2)},
+                                        {"start_color", Value("1 0.5 0 1")},
+                                        {"additive", Value(true)},
+                                        {"life", Value(2)}});
     ParticleSystem* p = ParticleSystem::create("particle/star.plist");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->total_particles(), 80);
@@ -114,6 +113,14 @@ TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIs
     EXPECT_EQ(p->total_particles(), 3);
     p->set_total_particles(-1);
     EXPECT_EQ(p->total_particles(), 0);
+
+    // Totals out of range are kept within it.
+    for (const double total : {1e30, -1e30}) {
+        put("particle/odd.plist", ValueMap{{"total", Value(total)}});
+        ParticleSystem* odd = ParticleSystem::create("particle/odd.plist");
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->total_particles(), total > 0 ? INT_MAX : 0) << total;
+    }
 }
 
 // A system class of the game: its own set-up after the base's.
@@ -140,8 +147,7 @@ public:
 };
 
 TEST_F(ParticleSystemTest, AGameSystemInABatchRunsItsOwnSetUpAndRemovesItself) {
-    std::filesystem::create_directories(writable() + "assets/tex");
-    ASSERT_TRUE(tk::write_file(writable() + "assets/tex/particle_tex.png", "bytes"));
+    put("tex/particle_tex.png", "bytes");
     eng::ParticleBatchNode* batch = eng::ParticleBatchNode::create("tex/particle_tex.png", 500);
     ASSERT_NE(batch, nullptr);
     scene()->add_child(batch);

@@ -1,5 +1,5 @@
-#include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
+#include "engine/FileUtils.h"
 #include "testkit/TestKit.h"
 
 #include <climits>
@@ -28,7 +28,9 @@ ValueMap sample() {
     inner["blank"] = Value(" ");
     inner["markup"] = Value("<a href=\"x\">&amp;'</a>");
     inner["unicode"] = Value("\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80");
-    inner["control"] = Value(std::string("a\x01" "b\tc\r\nd"));
+    inner["control"] =
+        Value(std::string("a\x01"
+                          "b\tc\r\nd"));
     inner["padded"] = Value("  two spaces  ");
     inner["not utf8"] = Value("Congratulations\xA3\xA1");
 

@@ -1,13 +1,11 @@
 #include "engine/SkeletonNode.h"
 
 #include "engine/AssetPolicy.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonData.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,21 +15,17 @@ namespace {
 using eng::SkeletonData;
 using eng::SkeletonNode;
 
-class SkeletonNodeTest : public tk::Stage {
+class SkeletonNodeTest : public tk::OwnAssets {
 protected:
     void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-        std::filesystem::create_directories(writable() + "assets/spine/ad");
+        tk::OwnAssets::SetUp();
         put("spine/ad/lihe.json", R"({"skins": ["default", "gold"],
             "animations": {"act_open": 0.5, "act_normal": 1.0, "act_close": 0.25}})");
         put("spine/ad/lihe.atlas", "");
     }
-    void put(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(tk::write_file(writable() + "assets/" + name, text));
-    }
     SkeletonNode* on_stage() {
-        SkeletonNode* s = SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+        SkeletonNode* s =
+            SkeletonNode::create_with_file("spine/ad/lihe.json", "spine/ad/lihe.atlas");
         EXPECT_NE(s, nullptr);
         if (s) scene()->add_child(s);
         return s;
@@ -73,6 +67,23 @@ TEST_F(SkeletonNodeTest, QueuedAnimationsStartWhenTheOneBeforeHasPlayedItsLength
     EXPECT_EQ(s->current_animation(0), "act_open");
 }
 
+TEST_F(SkeletonNodeTest, ALoopTooShortToMeasureCompletesOncePerFrame) {
+    put("spine/blink.json", R"({"animations": {"flash": 1e-7, "still": 0}})");
+    put("spine/blink.atlas", "");
+    SkeletonNode* s = SkeletonNode::create_with_file("spine/blink.json", "spine/blink.atlas");
+    ASSERT_NE(s, nullptr);
+    scene()->add_child(s);
+    int completed = 0;
+    s->set_complete_listener([&completed](int, const std::string&) { ++completed; });
+    for (const char* name : {"flash", "still"}) {
+        SCOPED_TRACE(name);
+        completed = 0;
+        ASSERT_TRUE(s->set_animation(0, name, true));
+        tk::tick(3);
+        EXPECT_EQ(completed, 3);
+    }
+}
+
 TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
     SkeletonNode* s = on_stage();
     EXPECT_EQ(s->skin(), "default");
@@ -89,7 +100,8 @@ TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
 }
 
 TEST_F(SkeletonNodeTest, DataIsLoadedOnceAndSharedWithoutOwnership) {
-    std::unique_ptr<SkeletonData> girl = SkeletonData::load("spine/ad/lihe.json", "spine/ad/lihe.atlas");
+    std::unique_ptr<SkeletonData> girl =
+        SkeletonData::load("spine/ad/lihe.json", "spine/ad/lihe.atlas");
     ASSERT_NE(girl, nullptr);
     EXPECT_EQ(girl->animation_length("act_normal"), 1.0f);
     EXPECT_EQ(girl->animation_length("nope"), -1.0f);

@@ -1,24 +1,15 @@
 #include "engine/Sprite.h"
 #include "engine/AssetPolicy.h"
-#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Journal.h"
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
-#include "testkit/Stage.h"
+#include "engine/TextureCache.h"
+#include "standin/OwnAssets.h"
 
 #include <string>
 
 namespace {
-
-std::string png_header(unsigned w, unsigned h) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((v >> shift) & 0xff);
-    bytes += std::string(5, '\0');
-    return bytes;
-}
 
 class SpriteTest : public tk::Stage {};
 
@@ -54,11 +45,15 @@ TEST_F(SpriteTest, AMissingPictureIsNullWhenStrictAndAPlaceholderNotedOtherwise)
 
 TEST_F(SpriteTest, AnImageSpriteReadsItsPixelSizeFromThePngHeader) {
     const std::string path = writable() + "glow.png";
-    ASSERT_TRUE(tk::write_file(path, png_header(722, 33)));
+    ASSERT_TRUE(tk::write_file(path, tk::png_bytes(722, 33)));
     eng::Sprite* s = eng::Sprite::create(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->content_size(), eng::Size(722, 33));
-    EXPECT_EQ(eng::Sprite::png_size("not a png at all, no header here"), eng::Size());
+    // Read once, through the texture cache, for every sprite of that file.
+    ASSERT_TRUE(tk::write_file(path, tk::png_bytes(1, 1)));
+    EXPECT_EQ(eng::Sprite::create(path)->content_size(), eng::Size(722, 33));
+    ASSERT_NE(eng::TextureCache::texture_for_key(path), nullptr);
+    EXPECT_EQ(eng::Image::png_size("not a png at all, no header here"), eng::Size());
 }
 
 TEST_F(SpriteTest, ChangingTheFrameToAnUnknownOneKeepsTheNameAndNotesIt) {
@@ -67,14 +62,6 @@ TEST_F(SpriteTest, ChangingTheFrameToAnUnknownOneKeepsTheNameAndNotesIt) {
     EXPECT_FALSE(s->set_sprite_frame_name("b.png"));
     EXPECT_EQ(s->sprite_frame_name(), "b.png");
     EXPECT_EQ(eng::AssetPolicy::missing(), (std::vector<std::string>{"b.png"}));
-}
-
-TEST_F(SpriteTest, LabelsKeepTheirString) {
-    eng::Label* score = eng::Label::create_with_system_font("0", "Arial", 30);
-    score->set_string("12345");
-    EXPECT_EQ(score->string(), "12345");
-    EXPECT_EQ(score->content_size(), eng::Size(75, 30));
-    EXPECT_EQ(score->kind(), eng::Label::Kind::kSystemFont);
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,7 @@ using eng::SpriteFrameCache;
 using eng::Texture;
 using eng::TextureCache;
 
-std::string png_bytes(unsigned w, unsigned h, size_t body) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
-    for (size_t i = 0; i < body; ++i) bytes += static_cast<char>(i * 7 + 3);
-    return bytes;
-}
+using tk::png_bytes;
 
 std::string atlas(const std::string& texture, const std::string& frames) {
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
@@ -35,18 +27,7 @@ std::string atlas(const std::string& texture, const std::string& frames) {
     return xml + "<key>frames</key><dict>" + frames + "</dict></dict></plist>";
 }
 
-class TextureCacheTest : public tk::Stage {
-protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-    }
-    void put(const std::string& name, const std::string& bytes) {
-        const std::string path = writable() + "assets/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(tk::write_file(path, bytes));
-    }
-};
+class TextureCacheTest : public tk::OwnAssets {};
 
 TEST_F(TextureCacheTest, ATextureKeepsItsPixelSizeAndTheHashOfItsBytesUnderItsKey) {
     const std::string bytes = png_bytes(256, 128, 300);
@@ -72,10 +53,11 @@ TEST_F(TextureCacheTest, ATextureKeepsItsPixelSizeAndTheHashOfItsBytesUnderItsKe
 
 TEST_F(TextureCacheTest, AnAtlasAddsItsFramesWithItsTextureAndTakesOnlyThemAway) {
     put("tex/ui.png", png_bytes(512, 512, 10));
-    put("tex/ui.plist", atlas("tex/ui.png", "<key>ok.png</key><string>0 0 64 32</string>"
-                                            "<key>bad.png</key><string>0 0 sixty</string>"
-                                            "<key>neg.png</key><string>0 0 -4 4</string>"
-                                            "<key>close.png</key><string>64 0 80 80</string>"));
+    put("tex/ui.plist", atlas("tex/ui.png",
+                              "<key>ok.png</key><string>0 0 64 32</string>"
+                              "<key>bad.png</key><string>0 0 sixty</string>"
+                              "<key>neg.png</key><string>0 0 -4 4</string>"
+                              "<key>close.png</key><string>64 0 80 80</string>"));
     put("tex/other.plist", atlas("", "<key>star.png</key><string>1 2 3 4</string>"));
     put("tex/other.png", png_bytes(8, 8, 1));
     ASSERT_TRUE(SpriteFrameCache::add_atlas("tex/ui.plist"));

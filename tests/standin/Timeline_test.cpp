@@ -2,14 +2,12 @@
 
 #include "engine/AssetPolicy.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "testkit/Stage.h"
+#include "standin/OwnAssets.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,17 +19,8 @@ using eng::Timeline;
 using eng::Vec2;
 
 // Layouts written into the test's own asset folder.
-class TimelineTest : public tk::Stage {
+class TimelineTest : public tk::OwnAssets {
 protected:
-    void SetUp() override {
-        tk::Stage::SetUp();
-        eng::FileUtils::set_asset_roots({writable() + "assets/"});
-    }
-    void put(const std::string& name, const std::string& text) {
-        const std::string path = writable() + "assets/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(tk::write_file(path, text));
-    }
     // A layout with `frames` frames and a node "box" moving from (0, 0) at frame 0 to (100, 50)
     // at frame 20, hidden from frame 10 on.
     void put_movie(int frames) {
@@ -60,8 +49,8 @@ TEST_F(TimelineTest, PlaysAtSixtyFramesPerSecondWithTheLastFrameCallbackOncePerE
         int start, end;
         bool loop;
         int ticks;
-        int frame;      // current frame after the ticks
-        int calls;      // last-frame callbacks so far
+        int frame;  // current frame after the ticks
+        int calls;  // last-frame callbacks so far
         bool playing;
     };
     const Case cases[] = {
@@ -114,6 +103,19 @@ TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesO
     EXPECT_EQ(t->current_frame(), 60);
     EXPECT_EQ(box->position(), Vec2(100, 50));  // the last key holds after it
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
+    put("csb/far.csb", R"({"name": "far", "frames": 10,
+        "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
+                             {"frame": 2000000000, "pos": [400, 0]}]}})");
+    Node* root = LayoutLoader::create_node("csb/far.csb");
+    scene()->add_child(root);
+    Timeline* t = LayoutLoader::create_timeline("csb/far.csb");
+    root->run_action(t);
+    tk::tick();
+    t->pause_at(0);
+    EXPECT_EQ(root->position(), Vec2(200, 0));
 }
 
 TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd) {

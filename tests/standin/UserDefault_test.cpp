@@ -1,6 +1,6 @@
+#include "engine/UserDefault.h"
 #include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
-#include "engine/UserDefault.h"
 #include "testkit/TestKit.h"
 
 #include <climits>
@@ -38,12 +38,11 @@ TEST_F(UserDefaultTest, TypedValuesPersistInOneDictionaryFile) {
 
 TEST_F(UserDefaultTest, MissingKeysAndContainerEntriesGiveTheFallback) {
     // A hand-made store with an entry of every awkward kind.
-    ASSERT_TRUE(FileUtils::write_value_map(
-        {{"list", Value(eng::ValueVector{Value(1)})},
-         {"dict", Value(eng::ValueMap{{"a", Value(1)}})},
-         {"text", Value("12abc")},
-         {"big", Value(static_cast<int64_t>(INT64_MAX))}},
-        UserDefault::file_path()));
+    ASSERT_TRUE(FileUtils::write_value_map({{"list", Value(eng::ValueVector{Value(1)})},
+                                            {"dict", Value(eng::ValueMap{{"a", Value(1)}})},
+                                            {"text", Value("12abc")},
+                                            {"big", Value(static_cast<int64_t>(INT64_MAX))}},
+                                           UserDefault::file_path()));
     EXPECT_TRUE(UserDefault::get_bool("bought_christams_package_missing", true));
     EXPECT_EQ(UserDefault::get_int("never", 5), 5);
     EXPECT_EQ(UserDefault::get_string("never", "d"), "d");

@@ -46,7 +46,8 @@ protected:
     }
     // Records the widget's touch events as letters: b(egan) m(oved) e(nded) c(ancelled).
     static void record(Widget* w, std::string* out) {
-        w->add_touch_event_listener([out](eng::Ref*, Type t) { *out += "bmec"[static_cast<int>(t)]; });
+        w->add_touch_event_listener(
+            [out](eng::Ref*, Type t) { *out += "bmec"[static_cast<int>(t)]; });
     }
 };
 
@@ -175,9 +176,8 @@ TEST_F(WidgetTest, AScrollViewMovesItsContainerWithTheFingerWithinItsEdges) {
     view->set_inner_container_size(Size(480, 2000));
     scene()->add_child(view);
     std::vector<int> seen;
-    view->add_event_listener([&seen](eng::Ref*, ScrollView::EventType t) {
-        seen.push_back(static_cast<int>(t));
-    });
+    view->add_event_listener(
+        [&seen](eng::Ref*, ScrollView::EventType t) { seen.push_back(static_cast<int>(t)); });
     ASSERT_EQ(view->inner_container_position(), Vec2(0, -1400));  // the top in view
 
     tk::drag(Vec2(240, 300), Vec2(260, 400), 1);  // up by 100 (and sideways, ignored)
@@ -252,9 +252,8 @@ TEST_F(WidgetTest, ATextFieldKeepsToItsLengthLimitInCharacters) {
     eng::TextField* field = eng::TextField::create("your name");
     field->set_max_length(3);
     std::vector<int> seen;
-    field->add_event_listener([&seen](eng::Ref*, eng::TextField::EventType t) {
-        seen.push_back(static_cast<int>(t));
-    });
+    field->add_event_listener(
+        [&seen](eng::Ref*, eng::TextField::EventType t) { seen.push_back(static_cast<int>(t)); });
     scene()->add_child(field);
     field->set_position(100, 100);
     EXPECT_TRUE(tk::click(field));
