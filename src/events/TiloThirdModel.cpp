@@ -134,7 +134,7 @@ bool TiloThirdModel::of_start_game() {
     if (stage_index < 0) return false;
     g->of_init_model("003");
     if (g->of_start(stage_index) < 0) return false;
-    g->side_mode_result = -1;
+    g->third_model_result = -1;
     return true;
 }
 

@@ -56,7 +56,7 @@ public:
     static TiloManager* of_create_process_manager();
 
     std::string mode_id;        // "001" main map, "003" side mode
-    int side_mode_result = -1;  // side-mode level: -1 running, 0 lost, 1 won
+    int third_model_result = -1;  // side-mode level: -1 running, 0 lost, 1 won
     std::string version;        // never set; the tracker sends it
     bool use_line_movie = false;
     int same_bomb_type = 1;  // 1..3

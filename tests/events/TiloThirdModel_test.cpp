@@ -408,7 +408,7 @@ TEST_F(SideModeStart, StartingTheGameSetsUpTheSetsNextLevelInTheSideMode) {
     g->of_init_app_data();
     TiloThirdModel& model = *g->third_model;
     model.current_index = 2;
-    g->side_mode_result = 0;
+    g->third_model_result = 0;
 
     ASSERT_TRUE(model.of_start_game());
 
@@ -416,7 +416,7 @@ TEST_F(SideModeStart, StartingTheGameSetsUpTheSetsNextLevelInTheSideMode) {
     EXPECT_EQ(g->current_level,
               model.of_get_start_stage_index() + 1);  // level numbers count from 1
     EXPECT_NE(g->screen, nullptr);
-    EXPECT_EQ(g->side_mode_result, -1);
+    EXPECT_EQ(g->third_model_result, -1);
 }
 
 TEST_F(SideModeStart, WithAnEmptyPoolNothingStarts) {
@@ -425,10 +425,10 @@ TEST_F(SideModeStart, WithAnEmptyPoolNothingStarts) {
     model.pool.clear();
     model.pool_stage_index.clear();
     model.current_set.clear();
-    g->side_mode_result = 0;
+    g->third_model_result = 0;
 
     EXPECT_FALSE(model.of_start_game());
-    EXPECT_EQ(g->side_mode_result, 0);
+    EXPECT_EQ(g->third_model_result, 0);
     EXPECT_EQ(g->screen, nullptr);
 }
 
