@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
+#include "engine/ParsedFiles.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -136,6 +137,7 @@ void Director::reset() {
     scheduler_->clear();
     events_->clear();
     ReleasePool::drain_all();
+    ParsedFiles::clear();
     set_view(nullptr);
     visible_size_ = Size(kDefaultWidth, kDefaultHeight);
     interval_ = 1.0 / 60;

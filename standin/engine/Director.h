@@ -82,7 +82,8 @@ public:
     bool idle() const;
 
     // Back to a fresh engine: scenes leave and are cleaned up, every action, callback and
-    // listener goes, the release pool drains, and the settings return to their defaults.
+    // listener goes, the release pool drains, the parsed files kept go (ParsedFiles), and the
+    // settings return to their defaults.
     void reset();
 
     static constexpr float kDefaultWidth = 480;

@@ -79,6 +79,10 @@ std::string FileUtils::full_path(const std::string& name) {
     return "";
 }
 
+std::string FileUtils::resolved_path(const std::string& name_or_path) {
+    return resolve(name_or_path);
+}
+
 void FileUtils::set_writable_path(const std::string& dir) { g_writable = with_slash(dir); }
 
 std::string FileUtils::writable_path() { return g_writable; }

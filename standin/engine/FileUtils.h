@@ -18,6 +18,10 @@ public:
     // Full path of an asset in the first root that holds it; an absolute or already-resolved path
     // that exists comes back unchanged; "" when it is nowhere.
     static std::string full_path(const std::string& name);
+    // The file an asset name or a path stands for, as the readers below resolve it (the path of
+    // an asset in the first root that holds it, a mapped external-storage path, or the path as
+    // it stands); "" for an asset name no root holds.
+    static std::string resolved_path(const std::string& name_or_path);
 
     // The writable directory, always ending with "/".
     static void set_writable_path(const std::string& dir);

@@ -3,11 +3,11 @@
 #include "engine/AssetPolicy.h"
 #include "engine/BitmapText.h"
 #include "engine/Button.h"
-#include "engine/FileUtils.h"
 #include "engine/ImageView.h"
 #include "engine/Journal.h"
 #include "engine/LoadingBar.h"
 #include "engine/Panel.h"
+#include "engine/ParsedFiles.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ScrollView.h"
 #include "engine/SkeletonNode.h"
@@ -29,12 +29,6 @@ namespace {
 using json = nlohmann::json;
 
 // --- reading fields (a field of the wrong type counts as absent) ----------------------------
-
-bool read_doc(const std::string& path, json& doc) {
-    if (path.empty() || !FileUtils::exists(path)) return false;
-    doc = json::parse(FileUtils::get_string(path), nullptr, false);
-    return !doc.is_discarded() && doc.is_object();
-}
 
 const json* field(const json& j, const char* key) {
     auto it = j.find(key);
@@ -175,6 +169,28 @@ std::shared_ptr<TimelineData> parse_timeline(const json& doc, const std::string&
         if (!keys.empty()) data->tracks[it.key()] = std::move(keys);
     }
     return data;
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+// A layout file as parsed: the document (a JSON object) and its timeline.
+struct ParsedLayout {
+    json doc;
+    std::shared_ptr<const TimelineData> timeline;
+};
+
+// The parse of a layout file (kept while the file stays the same); null when it is missing or
+// not a JSON object.
+std::shared_ptr<const ParsedLayout> read_layout(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return ParsedFiles::get<ParsedLayout>(
+        "layout", path, [&path](const std::string& bytes) -> std::shared_ptr<const ParsedLayout> {
+            auto layout = std::make_shared<ParsedLayout>();
+            layout->doc = json::parse(bytes, nullptr, false);
+            if (layout->doc.is_discarded() || !layout->doc.is_object()) return nullptr;
+            layout->timeline = parse_timeline(layout->doc, path);
+            return layout;
+        });
 }
 
 // --- nodes -----------------------------------------------------------------------------------
@@ -350,21 +366,21 @@ private:
     Node* include(const json& j, int depth) {
         std::string file;
         if (!get_str(j, "file", file) || file.empty()) return Node::create();
-        json doc;
         const bool cycle = depth >= LayoutLoader::kMaxIncludeDepth ||
                            std::find(includes_.begin(), includes_.end(), file) != includes_.end();
-        if (cycle || !read_doc(file, doc)) {
+        std::shared_ptr<const ParsedLayout> layout = cycle ? nullptr : read_layout(file);
+        if (!layout) {
             if (!AssetPolicy::allow_missing(file)) return nullptr;
             return Node::create();
         }
         includes_.push_back(file);
-        Node* nested = build(doc, depth + 1);
+        Node* nested = build(layout->doc, depth + 1);
         includes_.pop_back();
         if (!nested) return nullptr;
         Journal::record("layout", file);
         const std::string play = str_or(j, "play", "");
         if (play == "once" || play == "loop") {
-            Timeline* timeline = Timeline::create(parse_timeline(doc, file));
+            Timeline* timeline = Timeline::create(layout->timeline);
             nested->run_action(timeline);
             timeline->play(0, play == "loop");
         }
@@ -423,13 +439,13 @@ private:
 }  // namespace
 
 Node* LayoutLoader::create_node(const std::string& path) {
-    json doc;
-    if (!read_doc(path, doc)) {
+    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+    if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         return Node::create();
     }
     Builder builder(path);
-    Node* root = builder.build(doc, 0);
+    Node* root = builder.build(layout->doc, 0);
     if (!root && builder.too_deep() && AssetPolicy::allow_missing(path)) return Node::create();
     if (!root) return nullptr;
     Journal::record("layout", path);
@@ -437,14 +453,14 @@ Node* LayoutLoader::create_node(const std::string& path) {
 }
 
 std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
-    json doc;
-    if (!read_doc(path, doc)) {
+    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+    if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         auto empty = std::make_shared<TimelineData>();
         empty->path = path;
         return empty;
     }
-    return parse_timeline(doc, path);
+    return layout->timeline;
 }
 
 Timeline* LayoutLoader::create_timeline(const std::string& path) {

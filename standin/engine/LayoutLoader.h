@@ -11,7 +11,8 @@
 // needs that is missing, makes both calls return null in strict mode. In lenient mode a missing
 // or malformed layout gives an empty node and an empty timeline (last frame 0) and is noted as
 // missing; a missing piece inside a layout becomes a placeholder and is noted. Loaded layouts are
-// journaled ("layout": the path).
+// journaled ("layout": the path). A file is parsed once while it stays the same (ParsedFiles);
+// the tree is built anew at every call.
 
 #include <memory>
 #include <string>

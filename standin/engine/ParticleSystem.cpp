@@ -2,6 +2,7 @@
 
 #include "engine/AssetPolicy.h"
 #include "engine/FiniteTimeAction.h"
+#include "engine/ParsedFiles.h"
 #include "engine/PropertyList.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <sstream>
 
@@ -35,6 +37,17 @@ Color4F read_color(const ValueMap& map, const char* key, const Color4F& fallback
     for (float& x : c)
         if (!(in >> x)) return fallback;
     return Color4F(c[0], c[1], c[2], c[3]);
+}
+
+// The definition in a file (kept parsed while the file stays the same); null when it is missing
+// or not a dictionary.
+std::shared_ptr<const ValueMap> read_definition(const std::string& plist) {
+    return ParsedFiles::get<ValueMap>(
+        "particles", plist, [](const std::string& bytes) -> std::shared_ptr<const ValueMap> {
+            auto definition = std::make_shared<ValueMap>();
+            if (!PropertyList::parse_map(bytes, *definition)) return nullptr;
+            return definition;
+        });
 }
 
 }  // namespace
@@ -76,8 +89,8 @@ bool ParticleSystem::initWithTotalParticles(int total) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plist) {
-    ValueMap definition;
-    if (!PropertyList::read_map(plist, definition)) {
+    std::shared_ptr<const ValueMap> definition = read_definition(plist);
+    if (!definition) {
         if (!AssetPolicy::allow_missing(plist)) return false;
         if (!initWithTotalParticles(0)) return false;
         // A placeholder has nothing to show and is over at once.
@@ -87,7 +100,7 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
         life_ = 0;
         return true;
     }
-    if (!init_with_dictionary(definition)) return false;
+    if (!init_with_dictionary(*definition)) return false;
     file_ = plist;
     return true;
 }

@@ -11,6 +11,7 @@
 //   start_size, start_size_variance, end_size, end_size_variance, start_color,
 //   start_color_variance, end_color, end_color_variance ("r g b a", each 0 to 1), texture
 //   (a picture's asset name), additive (true: additive blending).
+// A definition file is parsed once while it stays the same (ParsedFiles).
 //
 // Game classes derive from it and override init / initWithTotalParticles (call the base first).
 

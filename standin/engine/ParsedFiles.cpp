@@ -1,0 +1,104 @@
+#include "engine/ParsedFiles.h"
+
+#include "engine/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct Entry {
+    std::string path;  // the file the name resolved to
+    Stamp stamp;
+    bool settled = false;  // the stamp alone tells a change
+    bool parsed_once = false;
+    std::string bytes;
+    std::shared_ptr<const void> parsed;
+};
+
+std::unordered_map<std::string, Entry> g_entries;
+std::vector<std::string> g_roots;  // the asset roots the entries were resolved under
+uint64_t g_parses = 0;
+
+// Another set of roots may resolve a name to another file; the entries go with the old set.
+void follow_roots() {
+    if (g_roots == FileUtils::asset_roots()) return;
+    g_entries.clear();
+    g_roots = FileUtils::asset_roots();
+}
+
+bool stamp_of(const std::string& path, Stamp& out) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    out.device = info.st_dev;
+    out.inode = info.st_ino;
+    out.size = info.st_size;
+    out.modified = info.st_mtim;
+    out.changed = info.st_ctim;
+    return true;
+}
+
+// The stand-in's own look at the wall clock (file times are wall-clock times); it only decides
+// when a stamp can be trusted, never what a caller gets.
+bool settled(const Stamp& stamp) {
+    const std::time_t now = std::time(nullptr);
+    return stamp.modified.tv_sec + ParsedFiles::kSettledSeconds < now &&
+           stamp.changed.tv_sec + ParsedFiles::kSettledSeconds < now;
+}
+
+}  // namespace
+
+std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::string& name,
+                                                 const AnyParse& parse) {
+    follow_roots();
+    const std::string path = FileUtils::resolved_path(name);
+    Stamp stamp;
+    if (path.empty() || !stamp_of(path, stamp)) return nullptr;
+    std::string key(kind);
+    key += '\n';
+    key += name;
+    Entry& entry = g_entries[key];
+    const bool same_file = entry.parsed_once && entry.path == path;
+    if (same_file && entry.settled && entry.stamp == stamp) return entry.parsed;
+    std::string bytes = FileUtils::get_string(path);
+    if (!same_file || bytes != entry.bytes) {
+        ++g_parses;
+        entry.parsed = parse(bytes);
+        entry.bytes = std::move(bytes);
+        entry.path = path;
+        entry.parsed_once = true;
+    }
+    // The stamp was taken before the read: a write in between gives a later stamp next time.
+    entry.stamp = stamp;
+    entry.settled = settled(stamp);
+    return entry.parsed;
+}
+
+void ParsedFiles::clear() {
+    g_entries.clear();
+    g_roots = FileUtils::asset_roots();
+}
+
+size_t ParsedFiles::size() { return g_entries.size(); }
+
+uint64_t ParsedFiles::parses() { return g_parses; }
+
+}  // namespace eng
