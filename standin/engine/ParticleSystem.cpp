@@ -117,6 +117,10 @@ bool ParticleSystem::init_with_dictionary(const ValueMap& d) {
     angle_var_ = number(d, "angle_variance", 0);
     speed_ = number(d, "speed", 0);
     speed_var_ = number(d, "speed_variance", 0);
+    emitter_mode_ =
+        number(d, "emitter_mode", 0) == 1 ? EmitterMode::kRadius : EmitterMode::kGravity;
+    radial_accel_ = number(d, "radial_accel", 0);
+    radial_accel_var_ = number(d, "radial_accel_variance", 0);
     gravity_ = Vec2(number(d, "gravity_x", 0), number(d, "gravity_y", 0));
     source_ = Vec2(number(d, "source_x", 0), number(d, "source_y", 0));
     pos_var_ = Vec2(number(d, "position_variance_x", 0), number(d, "position_variance_y", 0));

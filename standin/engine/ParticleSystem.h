@@ -10,7 +10,8 @@
 //   gravity_y, source_x, source_y (emitter position), position_variance_x, position_variance_y,
 //   start_size, start_size_variance, end_size, end_size_variance, start_color,
 //   start_color_variance, end_color, end_color_variance ("r g b a", each 0 to 1), texture
-//   (a picture's asset name), additive (true: additive blending).
+//   (a picture's asset name), additive (true: additive blending), emitter_mode (0 gravity, the
+//   default; 1 radius), radial_accel, radial_accel_variance.
 // A definition file is parsed once while it stays the same (ParsedFiles).
 //
 // Game classes derive from it and override init / initWithTotalParticles (call the base first).
@@ -27,6 +28,9 @@ class ParticleSystem : public Node {
 public:
     static constexpr float kDurationInfinity = -1;
     enum class PositionType { kFree, kRelative, kGrouped };
+    // How particles would move: pushed by gravity and accelerations, or turning around the
+    // emitter.
+    enum class EmitterMode { kGravity, kRadius };
 
     // From a definition file; null in strict mode when it is missing or malformed, otherwise an
     // empty system (total 0, finished at once) noted as missing.
@@ -61,6 +65,13 @@ public:
     void set_speed(float speed) { speed_ = speed; }
     float speed_var() const { return speed_var_; }
     void set_speed_var(float speed) { speed_var_ = speed; }
+    EmitterMode emitter_mode() const { return emitter_mode_; }
+    void set_emitter_mode(EmitterMode mode) { emitter_mode_ = mode; }
+    // Acceleration away from the emitter (gravity mode), and its variance.
+    float radial_accel() const { return radial_accel_; }
+    void set_radial_accel(float accel) { radial_accel_ = accel; }
+    float radial_accel_var() const { return radial_accel_var_; }
+    void set_radial_accel_var(float accel) { radial_accel_var_ = accel; }
     const Vec2& gravity() const { return gravity_; }
     void set_gravity(const Vec2& g) { gravity_ = g; }
     const Vec2& source_position() const { return source_; }
@@ -132,6 +143,9 @@ private:
     float angle_var_ = 0;
     float speed_ = 0;
     float speed_var_ = 0;
+    EmitterMode emitter_mode_ = EmitterMode::kGravity;
+    float radial_accel_ = 0;
+    float radial_accel_var_ = 0;
     Vec2 gravity_;
     Vec2 source_;
     Vec2 pos_var_;

@@ -114,6 +114,18 @@ TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIs
     p->set_total_particles(-1);
     EXPECT_EQ(p->total_particles(), 0);
 
+    // Gravity mode without radial acceleration unless the definition says otherwise.
+    EXPECT_EQ(p->emitter_mode(), ParticleSystem::EmitterMode::kGravity);
+    EXPECT_EQ(p->radial_accel(), 0.0f);
+    put("particle/swirl.plist", ValueMap{{"emitter_mode", Value(1)},
+                                         {"radial_accel", Value(-40)},
+                                         {"radial_accel_variance", Value(5)}});
+    ParticleSystem* swirl = ParticleSystem::create("particle/swirl.plist");
+    ASSERT_NE(swirl, nullptr);
+    EXPECT_EQ(swirl->emitter_mode(), ParticleSystem::EmitterMode::kRadius);
+    EXPECT_EQ(swirl->radial_accel(), -40.0f);
+    EXPECT_EQ(swirl->radial_accel_var(), 5.0f);
+
     // Totals out of range are kept within it.
     for (const double total : {1e30, -1e30}) {
         put("particle/odd.plist", ValueMap{{"total", Value(total)}});
