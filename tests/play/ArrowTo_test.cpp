@@ -74,9 +74,10 @@ TEST_F(ArrowToTest, AFrameWithoutMovementKeepsTheLastRotation) {
     auto* arrow =
         ArrowTo::create(0.25f, BezierConfig{Vec2(50, 50), Vec2(50, 50), Vec2(50, 50)}, 90);
     still->run_action(arrow);
-    tk::tick(20);
-    EXPECT_FLOAT_EQ(still->rotation(), 33);
+    tk::tick(10);
     EXPECT_FLOAT_EQ(arrow->start_rotation, 33);
+    tk::tick(10);  // to its end
+    EXPECT_FLOAT_EQ(still->rotation(), 33);
 
     // Out and back along one line: the turn-around frame faces back, no frame stands still.
     eng::Node* back = fish(Vec2(0, 0));

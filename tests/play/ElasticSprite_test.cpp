@@ -97,9 +97,11 @@ TEST_F(ElasticSpriteTest, ItIsMadeFromAFrameAFileOrANameAndNullWhenThePictureCan
     EXPECT_EQ(ElasticSprite::createWithSpriteFrameName("none.png"), nullptr);
     // Off stage nothing breathes.
     ElasticSprite* off = ElasticSprite::createWithSpriteFrameName("glow.png");
+    off->retain();
     off->setScale(2);
     tk::tick(10);
     EXPECT_EQ(off->scale_x(), 2);
+    off->release();
 }
 
 }  // namespace
