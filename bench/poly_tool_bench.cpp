@@ -59,9 +59,9 @@ void BM_PolyToolBatch301Triangles(benchmark::State& state) {
         while (!director->idle()) director->tick();
         eng::Journal::clear();
     }
-    state.counters["per_triangle_us"] =
-        benchmark::Counter(state.iterations() * kTriangles / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // CPU seconds per triangle (shown with its unit, as "420us").
+    state.counters["per_triangle"] = benchmark::Counter(
+        kTriangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     director->reset();
     std::error_code ignored;
     std::filesystem::remove_all(own_folder() + "out", ignored);
