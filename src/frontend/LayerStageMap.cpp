@@ -312,6 +312,7 @@ void LayerStageMap::of_init_background_spine(eng::Node* panel) {
 }
 
 void LayerStageMap::of_init_buttons() {
+    if (g->stage == nullptr) return;
     TiloStage& stage = *g->stage;
     g->achievement->of_reset_data(stage.of_get_opened_index_max() + 1);
 
@@ -336,6 +337,7 @@ void LayerStageMap::of_init_buttons() {
 }
 
 void LayerStageMap::of_init_buttons_single(int i) {
+    if (g->stage == nullptr) return;
     TiloStage& stage = *g->stage;
     if (i < 0 || i >= static_cast<int>(buttons.size()) || i >= stage.of_count()) return;
     if (menu_buttons == nullptr) return;
@@ -382,6 +384,7 @@ void LayerStageMap::of_create_number_level(eng::Node* picture, int64_t level) {
 // ---- Marker ------------------------------------------------------------------------------------
 
 void LayerStageMap::of_init_girl() {
+    if (g->stage == nullptr) return;
     TiloStage& stage = *g->stage;
     const int c =
         map_rules::marker_index(stage.of_get_opened_index_max(), stage.of_get_passed_index_max());
