@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include "GameCommands.h"
 #include "LevelPrint.h"
 #include "platform/Drive.h"
 
@@ -99,6 +100,10 @@ std::string Console::help() {
            "  level N                   set up level N of the main stage list as the game does\n"
            "                            and print it: board, moves or time, targets, stars\n"
            "  level list | legend       the main stage list's levels / what the board shows\n"
+           "  passed N                  levels 1 to N of the main stage list won with one star,\n"
+           "                            saved as a win saves them\n"
+           "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
+           "                            to its listener, as its button would\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -332,6 +337,17 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (g->of_start(static_cast<int>(count - 1)) != 1)
             return fail("level " + w[1] + " cannot start"), true;
         out_ << print_level(*g);
+    } else if (cmd == "passed") {
+        if (n != 2 || !to_count(w[1], count)) return fail("usage: passed N"), true;
+        if (g == nullptr) return fail("the game's manager is not there"), true;
+        std::string error;
+        out_ << pass_levels(*g, count, error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "dialog") {
+        if (n != 2 || !to_count(w[1], count) || count > 30) return fail("usage: dialog CODE"), true;
+        std::string error;
+        out_ << report_dialog(static_cast<int>(count), error);
+        if (!error.empty()) fail(error);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

@@ -1,5 +1,6 @@
 #include "foundation/PUI.h"
 
+#include "engine/BitmapText.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -14,6 +15,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Text.h"
+#include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "engine/Timeline.h"
 #include "foundation/PF.h"
@@ -488,6 +491,31 @@ eng::Label* PUI::of_create_number_level(eng::Node* parent, float x, float y, int
 eng::Label* PUI::of_create_number_target(eng::Node* parent, float x, float y, int z,
                                          const std::string& text) {
     return of_create_number_level(parent, x, y, z, text);
+}
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+bool PUI::of_set_string(eng::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<eng::Label*>(node)) {
+        label->set_string(text);
+    } else if (auto* bitmap = dynamic_cast<eng::BitmapText*>(node)) {
+        bitmap->set_string(text);
+    } else if (auto* layout_text = dynamic_cast<eng::Text*>(node)) {
+        layout_text->set_string(text);
+    } else if (auto* field = dynamic_cast<eng::TextField*>(node)) {
+        field->set_string(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string PUI::of_get_string(const eng::Node* node) {
+    if (auto* label = dynamic_cast<const eng::Label*>(node)) return label->string();
+    if (auto* bitmap = dynamic_cast<const eng::BitmapText*>(node)) return bitmap->string();
+    if (auto* layout_text = dynamic_cast<const eng::Text*>(node)) return layout_text->string();
+    if (auto* field = dynamic_cast<const eng::TextField*>(node)) return field->string();
+    return "";
 }
 
 // ---- Left over -------------------------------------------------------------------------------

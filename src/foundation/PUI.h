@@ -194,6 +194,14 @@ public:
     static eng::Label* of_create_number_target(eng::Node* parent, float x, float y, int z,
                                                const std::string& text);
 
+    // ---- Texts -------------------------------------------------------------------------------
+
+    // Sets the string of a text node: a label, a layout text, a bitmap-font text or a text field.
+    // False (nothing changed) for a null node or a node of another kind.
+    static bool of_set_string(eng::Node* node, const std::string& text);
+    // The string such a node shows; "" for a null node or a node of another kind.
+    static std::string of_get_string(const eng::Node* node);
+
     // ---- Left over ---------------------------------------------------------------------------
 
     // Passes the node's rectangle on screen (left, bottom, width, height, truncated) to the

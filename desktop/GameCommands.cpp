@@ -1,0 +1,68 @@
+#include "GameCommands.h"
+
+#include "board/TiloTarget.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "foundation/DialogPub.h"
+#include "foundation/PF.h"
+#include "manager/TiloAchievement.h"
+#include "manager/TiloManager.h"
+#include "manager/TiloStage.h"
+
+#include <algorithm>
+
+namespace plat {
+namespace {
+
+// The open dialogs under a node, in drawing order (the last one drawn on top).
+void open_dialogs(eng::Node* node, std::vector<DialogPub*>& out) {
+    for (eng::Node* child : node->children_in_draw_order()) {
+        auto* dialog = dynamic_cast<DialogPub*>(child);
+        if (dialog != nullptr && dialog->counted() && !dialog->closing()) out.push_back(dialog);
+        open_dialogs(child, out);
+    }
+}
+
+}  // namespace
+
+std::string pass_levels(TiloManager& manager, long count, std::string& error) {
+    manager.of_init_model("001");
+    TiloStage* stage = manager.stage.get();
+    const long levels = std::min<long>(count, stage != nullptr ? stage->of_count() : 0);
+    for (long i = 0; i < levels; ++i) {
+        if (manager.of_start(static_cast<int>(i)) != 1) {
+            error = "level " + PF::tostring(i + 1) + " cannot start";
+            return "";
+        }
+        manager.of_open_next();
+        TiloStagePoint& point = stage->points[static_cast<size_t>(i)];
+        // A first win counts one star for the star chest.
+        if (point.best_score <= 0) TiloAchievement::of_add_key(TiloAchievement::kCountStars);
+        point.stars = std::max<int64_t>(point.stars, 1);
+        const int64_t score = std::max<int64_t>(manager.target->star_score[1], 1);
+        point.best_score = std::max(point.best_score, score);
+        stage->of_save_stage();
+    }
+    if (levels > PF::to_long(PF::read_string("passed_lv")))
+        PF::save_string("passed_lv", PF::tostring(levels));
+    if (levels > 0) PF::save_string("last_finish_gamelevel", PF::tostring(levels));
+    return "passed levels 1 to " + PF::tostring(levels) + " of " +
+           PF::tostring(stage != nullptr ? stage->of_count() : 0) + "\n";
+}
+
+std::string report_dialog(int code, std::string& error) {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    std::vector<DialogPub*> dialogs;
+    if (scene != nullptr) open_dialogs(scene, dialogs);
+    if (dialogs.empty()) {
+        error = "no dialog is open";
+        return "";
+    }
+    DialogPub* dialog = dialogs.back();
+    const std::string name = dialog->type_name();
+    dialog->of_send_action(static_cast<DialogAction>(code));
+    return name + " reports " + PF::tostring(code) + "\n";
+}
+
+}  // namespace plat

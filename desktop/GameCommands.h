@@ -1,0 +1,22 @@
+#pragma once
+// Host commands that reach into the game itself: marking levels as won, so a script can start
+// from a player's progress, and letting the open dialog report an outcome, for dialogs whose
+// buttons a script cannot reach.
+
+#include <string>
+
+class TiloManager;
+
+namespace plat {
+
+// Levels 1 to `count` of the main stage list won with one star, recorded as a win records them:
+// the level set up, the next level opened, the stars raised to at least 1 and the best score to
+// the first star's score, the progress saved, a first win counted for the star chest; then
+// "passed_lv" and "last_finish_gamelevel" as the result panel writes them. The text to print;
+// `error` is set when a level cannot start.
+std::string pass_levels(TiloManager& manager, long count, std::string& error);
+// The topmost open dialog of the running scene reports `code` to its listener (or closes itself
+// without one), as its button would. The text to print; `error` is set when no dialog is open.
+std::string report_dialog(int code, std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Writes the front end's placeholder assets: flat-colour pictures and atlases, silent sounds,
+bitmap-font descriptions, skeleton files and the map's table of button positions. Nothing here is
+drawn or heard by the headless build; the files only have to be there, with the names, frames,
+animations and positions the screens ask for. Run it from anywhere; it writes under assets/.
+
+    python3 scripts/placeholder_assets.py
+"""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def write(name, data):
+    path = os.path.join(ROOT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def png(width, height, rgba):
+    """A flat-colour PNG of the given size."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+    row = b"\x00" + bytes(rgba) * width
+    raw = row * height
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def scrambled(data):
+    """Bytes 100 to 199 bit-inverted, as marked atlas textures are stored."""
+    out = bytearray(data)
+    for i in range(100, min(200, len(out))):
+        out[i] ^= 0xff
+    return bytes(out)
+
+
+def jpeg_grey_8x8():
+    """A baseline JPEG of one mid-grey 8 x 8 block, with one-code Huffman tables."""
+    soi, eoi = b"\xff\xd8", b"\xff\xd9"
+    app0 = b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+    dqt = b"\xff\xdb" + struct.pack(">H", 67) + b"\x00" + b"\x01" * 64
+    sof = b"\xff\xc0" + struct.pack(">HBHHB", 11, 8, 8, 8, 1) + b"\x01\x11\x00"
+    # One symbol of length 1 in each table: DC category 0, AC end of block.
+    dht_dc = b"\xff\xc4" + struct.pack(">H", 20) + b"\x00" + b"\x01" + b"\x00" * 15 + b"\x00"
+    dht_ac = b"\xff\xc4" + struct.pack(">H", 20) + b"\x10" + b"\x01" + b"\x00" * 15 + b"\x00"
+    sos = b"\xff\xda" + struct.pack(">HB", 8, 1) + b"\x01\x00" + b"\x00\x3f\x00"
+    scan = b"\x3f"  # "0" (DC 0), "0" (end of block), padded with ones
+    return soi + app0 + dqt + sof + dht_dc + dht_ac + sos + scan + eoi
+
+
+def silent_mp3(frames=3):
+    """A few MPEG-1 layer III frames (128 kbit/s, 44.1 kHz) holding silence."""
+    header = b"\xff\xfb\x90\x64"
+    frame = header + b"\x00" * (417 - len(header))
+    return frame * frames
+
+
+def atlas(name, frames, rgba, scramble=False):
+    """An atlas: one texture and a property list of frame rectangles laid out in a row."""
+    x, height, entries = 0, 0, []
+    for frame, (w, h) in frames:
+        entries.append("    <key>%s</key><string>%d 0 %d %d</string>" % (frame, x, w, h))
+        x += w
+        height = max(height, h)
+    texture = png(max(x, 1), max(height, 1), rgba)
+    write(name + ".png", scrambled(texture) if scramble else texture)
+    write(name + ".plist",
+          '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n'
+          "  <key>texture</key><string>%s.png</string>\n  <key>frames</key><dict>\n%s\n"
+          "  </dict>\n</dict></plist>\n" % (name, "\n".join(entries)))
+
+
+def bitmap_font(name, height):
+    page = os.path.splitext(name)[0] + ".png"
+    write(page, png(160, height, (255, 255, 255, 255)))
+    chars = "\n".join(
+        "char id=%d x=%d y=0 width=16 height=%d xoffset=0 yoffset=0 xadvance=16 page=0 chnl=15"
+        % (ord(c), i * 16, height) for i, c in enumerate("0123456789"))
+    write(name, "info face=\"tilo\" size=%d\ncommon lineHeight=%d base=%d pages=1\n"
+          "page id=0 file=\"%s\"\nchars count=10\n%s\n"
+          % (height, height, height, os.path.basename(page), chars))
+
+
+def skeleton(stem, animations, skins=("default",)):
+    write(stem + ".json", json.dumps({"skins": list(skins), "animations": animations},
+                                     indent=2) + "\n")
+    write(stem + ".png", png(32, 32, (200, 200, 200, 255)))
+    base = os.path.basename(stem)
+    write(stem + ".atlas", "%s.png\nsize: 32,32\nformat: RGBA8888\nfilter: Linear,Linear\n"
+          "repeat: none\n%s\n  rotate: false\n  xy: 0, 0\n  size: 32, 32\n  orig: 32, 32\n"
+          "  offset: 0, 0\n  index: -1\n" % (base, base))
+
+
+def map_positions():
+    """143 button positions winding up the map: one cycle of 130 places is 8636 high."""
+    children = []
+    for i in range(143):
+        x = 240 + 150 * math.sin(i * 0.9)
+        y = 120 + round(8636 * i / 130)
+        children.append({"name": "position_%d" % i, "pos": [round(x), y]})
+    lines = ",\n".join("        " + json.dumps(child) for child in children)
+    write("csb_map1/node_map_position.csb",
+          '{\n  "kind": "Node",\n  "name": "node_map_position",\n  "children": [\n'
+          '    {\n      "kind": "Node",\n      "name": "node_level_buttons_position",\n'
+          '      "children": [\n%s\n      ]\n    }\n  ]\n}\n' % lines)
+
+
+def main():
+    write("background/back_game0.jpg", jpeg_grey_8x8())
+
+    button = (64, 64)
+    map_frames = [(n, button) for n in (
+        "m_button_lock.png", "m_button_lock_boss.png",
+        "m_button_star0_0.png", "m_button_star0_1.png",
+        "m_button_star1_0.png", "m_button_star1_1.png",
+        "m_button_star0_0_boss.png", "m_button_star0_1_boss.png",
+        "m_button_star1_0_boss.png", "m_button_star1_1_boss.png")]
+    map_frames += [("stage_map_current.png", (48, 64)), ("map_path.png", (480, 96)),
+                   ("map_cloud.png", (160, 64)), ("map_flower.png", (480, 300)),
+                   ("map_coming_soon.png", (240, 80)), ("map_setting.png", (56, 56)),
+                   ("map_setting_back.png", (72, 260)), ("map_music_on.png", (56, 56)),
+                   ("map_music_off.png", (56, 56)), ("map_sound_on.png", (56, 56)),
+                   ("map_sound_off.png", (56, 56))]
+    atlas("tex/ui_map", map_frames, (96, 168, 72, 255))
+
+    coin_frames = [(n, size) for n, size in (
+        ("top_bar_back.png", (480, 80)), ("top_coin.png", (40, 40)), ("top_life.png", (40, 40)),
+        ("top_counter_back.png", (140, 44)), ("top_button_add.png", (40, 40)),
+        ("top_button_spin.png", (64, 64)), ("top_spin_free.png", (48, 24)),
+        ("top_button_video_box.png", (64, 64)), ("top_red_dot.png", (16, 16)),
+        ("top_video_box_1.png", (48, 48)), ("top_video_box_2.png", (48, 48)),
+        ("top_video_box_3.png", (48, 48)), ("top_button_treasure.png", (64, 64)),
+        ("top_award_box.png", (64, 64)), ("top_award_bar.png", (120, 16)),
+        ("top_doing_frame.png", (72, 72)), ("top_button_open_box.png", (72, 72)),
+        ("top_box_shine.png", (96, 96)), ("top_button_christmas.png", (64, 64)),
+        ("top_button_photoes.png", (64, 64)), ("top_button_valentine.png", (64, 64)),
+        ("top_button_valentine_discount.png", (64, 64)),
+        ("top_button_third_model.png", (64, 64)), ("top_button_coin_carnival.png", (64, 64)),
+        ("top_button_free_coin.png", (72, 72)), ("coin_add_effect.png", (64, 64)))]
+    atlas("tex/ui_coin", coin_frames, (240, 196, 64, 255))
+
+    treasure_frames = [(n, size) for n, size in (
+        ("treasure_back.png", (440, 560)), ("treasure_close.png", (56, 56)),
+        ("treasure_play.png", (180, 64)), ("treasure_box.png", (64, 64)),
+        ("treasure_box_off.png", (64, 64)), ("treasure_step.png", (24, 24)),
+        ("treasure_step_off.png", (24, 24)))]
+    # Stored scrambled: the preload list marks it with ",e".
+    atlas("tex/ui_treasure", treasure_frames, (150, 96, 40, 255), scramble=True)
+
+    atlas("tex/particle_tex", [("particle_star.png", (32, 32)), ("particle_dot.png", (16, 16))],
+          (255, 255, 255, 255))
+    atlas("tex/tex_help", [("help_hand.png", (64, 64)), ("help_arrow.png", (48, 48))],
+          (255, 230, 200, 255))
+
+    write("pic/home/back_home.png", png(48, 80, (120, 190, 230, 255)))
+    write("pic/home/title.png", png(320, 140, (250, 210, 80, 255)))
+    write("pic/home/button_play.png", png(220, 90, (90, 200, 90, 255)))
+    write("pic/home/button_round.png", png(64, 64, (230, 230, 230, 255)))
+    write("pic/home/loading_frame.png", png(300, 40, (60, 60, 60, 255)))
+    write("pic/home/loading_bar.png", png(290, 30, (250, 180, 60, 255)))
+    write("pic/home/more_alert.png", png(20, 20, (230, 40, 40, 255)))
+
+    bitmap_font("number/fnt_stage.fnt", 32)
+    bitmap_font("csb_ui999/fnt/fnt_coin.fnt", 28)
+
+    for sound in ("music_menu", "sound_button_clicked", "sound_ui_leaf_open",
+                  "sound_dialog_out", "sound_gift_boxshow", "sound_award"):
+        write("music/%s.mp3" % sound, silent_mp3())
+
+    for i in range(10):
+        skeleton("spine/longmap/longmap%d" % i, {"animation": 4.0})
+    skeleton("spine/ad/lihe", {"act_open": 0.5, "act_normal": 1.5})
+    faces = ["default"] + ["%s%d" % (tool, c) for tool in ("row", "col", "bomb")
+                           for c in range(8)] + ["same", "wheel"]
+    skeleton("spine/spine_symbol", {"normal": 1.0}, faces)
+    skeleton("spine/snowman",
+             dict([("normal_stage%d" % n, 2.0) for n in range(7)] +
+                  [("grew_stage%d" % n, 1.0) for n in range(1, 7)]))
+    skeleton("spine/merovale_girl",
+             {name: 1.5 for name in ("normal1", "normal2", "kaixin1", "kaixin2", "shengli",
+                                     "jinzhang1", "jinzhang2", "shibai1", "shibai2",
+                                     "UI_fail", "UI_win")},
+             ("skin1", "skin2"))
+
+    map_positions()
+
+
+if __name__ == "__main__":
+    main()
