@@ -9,6 +9,8 @@
 
 #include "engine/KeyCode.h"
 #include "engine/Layer.h"
+#include "play/PolyEffect.h"
+#include "play/PolyTool.h"
 
 #include <cstddef>
 #include <deque>
@@ -133,6 +135,10 @@ public:
     eng::Widget* button_music2 = nullptr;
     eng::Widget* button_sound1 = nullptr;
     eng::Widget* button_sound2 = nullptr;
+    // The triangle-picture tool and its effect player, kept with the home layer for the
+    // developer's use; nothing on the home screen drives them.
+    PolyTool poly_tool;
+    PolyEffect poly_effect;
 
     std::string type_name() const override { return "LayerMenu"; }
 
