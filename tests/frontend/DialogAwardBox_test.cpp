@@ -88,6 +88,26 @@ private:
     eng::Retained<DialogAwardBox> box_;
 };
 
+TEST_F(AwardBoxTest, TheLayoutHoldsEveryNamedNodeWithAChildPerType) {
+    EXPECT_EQ(missing_nodes(DialogAwardBox::kLayout,
+                            {"button_for_touch", "fnt_awardcount", "particle_2", "particle_3",
+                             "particle_4", "node_pos_end_par", "node_magic", "node_magic_explain",
+                             "node_card_all", "node_box_all", "node_box_end"}),
+              std::vector<std::string>{});
+    open("coin_big,1");
+    std::vector<std::string> holders = {"node_magic_explain", "node_card_all"};
+    for (int n = 1; n <= 6; ++n) holders.push_back("node_card_a_" + PF::tostring(n));
+    for (int n = 1; n <= 4; ++n) holders.push_back("node_card_b_" + PF::tostring(n));
+    for (const std::string& holder : holders) {
+        for (AwardBoxType type = 0; type < award_box_rules::kTypes; ++type) {
+            eng::Node* child =
+                PUI::of_find_by_name(find(holder), "node_" + award_box_rules::stem(type));
+            ASSERT_NE(child, nullptr) << holder << " " << type;
+            EXPECT_NE(PUI::of_find_by_name(child, "fnt_count"), nullptr) << holder << " " << type;
+        }
+    }
+}
+
 TEST_F(AwardBoxTest, ItemsBecomeBoxesInTypeOrderAtMostSix) {
     struct Case {
         const char* reward;

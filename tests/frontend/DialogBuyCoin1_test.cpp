@@ -131,6 +131,28 @@ private:
     eng::Retained<DialogBuyCoin1> shop_;
 };
 
+TEST_F(CoinShopTest, EachFaceHoldsTheNodesItsModeNeeds) {
+    std::vector<std::string> coins = {
+        "button_close",      "button_video_free",   "scrollview_pub",       "label_coin_count_pub",
+        "node_freecoin_567", "node_pub_panel",      "node_pos_without_top", "node_package4",
+        "node_package5",     "node_video_freecoin", "fnt_chr_double_coin"};
+    for (int n = 0; n < 6; ++n) coins.push_back("button_buy_price" + PF::tostring(n));
+    for (int n = 1; n <= 8; ++n) coins.push_back("button_buy_bundle" + PF::tostring(n));
+    for (int n = 1; n <= 6; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "pub_panel_buycoins_%02d", n);
+        coins.push_back(name);
+    }
+    EXPECT_EQ(missing_nodes(coin_shop_rules::layout_of("buy_coins"), coins),
+              std::vector<std::string>{});
+    for (const char* mode : {"discount_1", "discount_2", "discount_3"}) {
+        EXPECT_EQ(missing_nodes(coin_shop_rules::layout_of(mode),
+                                {"button_close", "button_buy_discount"}),
+                  std::vector<std::string>{})
+            << mode;
+    }
+}
+
 TEST_F(CoinShopTest, TheShopProperIsBuiltFromItsSourceWord) {
     wallet().pub_money1 = 4321;
     set_screen(720, 1280);

@@ -59,6 +59,15 @@ private:
     eng::Retained<DialogBuyLife> dialog_;
 };
 
+TEST_F(BuyLifeTest, TheLayoutHoldsTheNamedNodes) {
+    EXPECT_EQ(
+        missing_nodes(DialogBuyLife::kLayout,
+                      {"button_close", "button_close_unneed", "button_buy", "button_buy1",
+                       "button_video", "sp_sunlight_back", "sp_text_unlimited", "sp_text_unneed",
+                       "sp_text_nextlife", "label_life_count", "label_life_time"}),
+        std::vector<std::string>{});
+}
+
 TEST_F(BuyLifeTest, ShortOfTheRefillPriceTheCoinShopOpensOnTop) {
     wallet().pub_money1 = 899;
     wallet().pub_life = 2;

@@ -34,6 +34,13 @@ private:
     eng::Retained<DialogBuyMagic> dialog_;
 };
 
+TEST_F(BuyMagicTest, TheLayoutHoldsTheNamedNodesAndAnIconPerBooster) {
+    std::vector<std::string> names = {"button_close", "button_buy", "label_price",
+                                      "sp_sunlight_back", "sp_count"};
+    for (const auto& entry : wallet().magic_map) names.push_back("icon_" + entry.first);
+    EXPECT_EQ(missing_nodes(DialogBuyMagic::kLayout, names), std::vector<std::string>{});
+}
+
 TEST_F(BuyMagicTest, ItShowsTheBoosterOnSaleWithItsPrice) {
     open("bomb");
     EXPECT_EQ(g->pending_string, "bomb");  // left as it was

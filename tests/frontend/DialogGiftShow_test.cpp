@@ -48,6 +48,13 @@ TEST(GiftShowRules, TheMarkAndTheGiftsOfARewardString) {
 }
 
 class GiftShowTest : public tk::ShopFixture {
+public:
+    static std::vector<std::string> slot_nodes() {
+        std::vector<std::string> names = {"button_close", "node_gifts", "sp_sunlight_back"};
+        for (int i = 0; i < 10; ++i) names.push_back("node_gift" + PF::tostring(i));
+        return names;
+    }
+
 protected:
     DialogGiftShow* open(const std::string& reward, DialogListener* listener = nullptr) {
         g->pending_string = reward;
@@ -73,6 +80,15 @@ protected:
 private:
     eng::Retained<DialogGiftShow> gift_;
 };
+
+TEST_F(GiftShowTest, TheLayoutHoldsTheNamedNodesInEverySlot) {
+    EXPECT_EQ(missing_nodes(DialogGiftShow::kLayout, slot_nodes()), std::vector<std::string>{});
+    open("HAVE_AWARD");
+    for (int i = 0; i < 10; ++i) {
+        for (const char* name : {"label_count", "label_count_left", "node_icon"})
+            EXPECT_NE(PUI::of_find_by_name(slot(i), name), nullptr) << i << name;
+    }
+}
 
 TEST_F(GiftShowTest, AMarkedRewardIsOnlyShown) {
     wallet().pub_money1 = 100;
@@ -119,16 +135,16 @@ TEST_F(GiftShowTest, TheShownSlotsAreCentredOnTheFirstSlotsPlace) {
 }
 
 TEST_F(GiftShowTest, TheJinglePlaysOnceOnTheMusicTrackOnlyWhileMusicIsOn) {
-    eng::Audio::play_music("music/music_menu.mp3", true);
+    eng::Audio::play_music("music/sound_award.mp3", true);
     open("HAVE_AWARDcoin_big,30");
     EXPECT_EQ(eng::Audio::music_path(), DialogGiftShow::kJingle);
     EXPECT_FALSE(eng::Audio::music_looped());
     gift().of_close_dialog();
 
-    eng::Audio::play_music("music/music_menu.mp3", true);
+    eng::Audio::play_music("music/sound_award.mp3", true);
     g->music_on = false;
     open("HAVE_AWARDcoin_big,30");
-    EXPECT_EQ(eng::Audio::music_path(), "music/music_menu.mp3");
+    EXPECT_EQ(eng::Audio::music_path(), "music/sound_award.mp3");
 }
 
 TEST_F(GiftShowTest, TwoQuickClosingTapsFlyTheRowAwayOnceAndReportOnce) {

@@ -4,13 +4,16 @@
 // native entry points on the next frame), the engine's view (for the on-screen keyboard), a layer
 // on the stage to open dialogs on, and readers of what went to the platform side.
 
+#include "engine/AssetPolicy.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Journal.h"
 #include "engine/Layer.h"
+#include "engine/LayoutLoader.h"
 #include "engine/View.h"
 #include "foundation/DialogListener.h"
 #include "foundation/DialogPub.h"
+#include "foundation/PUI.h"
 #include "foundation/TiloApplication.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
@@ -49,6 +52,21 @@ protected:
         eng::Director::instance()->set_view(eng::View::create("tilo"));
         layer_ = eng::Layer::create();
         scene()->add_child(layer_);
+    }
+    // Every layout, effect and sound the dialogs asked for is among the bundled assets.
+    void TearDown() override {
+        EXPECT_EQ(eng::AssetPolicy::missing(), std::vector<std::string>{});
+        GameStage::TearDown();
+    }
+
+    // The names a bundled layout lacks.
+    static std::vector<std::string> missing_nodes(const std::string& layout,
+                                                  const std::vector<std::string>& names) {
+        eng::Retained<eng::Node> root(eng::LayoutLoader::create_node(layout));
+        std::vector<std::string> lacking;
+        for (const std::string& name : names)
+            if (PUI::of_find_by_name(root.get(), name) == nullptr) lacking.push_back(name);
+        return lacking;
     }
 
     static plat::NativeLibrary game_library() {
