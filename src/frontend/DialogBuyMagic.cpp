@@ -94,9 +94,9 @@ void DialogBuyMagic::of_init_ui() {
 }
 
 void DialogBuyMagic::of_add_top_bar() {
-    // The top bar is the level map's PanelCoinPub; the dialog is its owner layer, without an
-    // outer listener, at z 99 and with "node_other" hidden. It is built here once the top bar
-    // class is part of the game; until then the dialog shows the coins only through the shop.
+    // The map's coins and lives top bar (PanelCoinPub) belongs here: owned by this dialog at z 99,
+    // without an outer listener, its "node_other" hidden. This build has no top bar class, so the
+    // dialog shows none.
 }
 
 void DialogBuyMagic::on_close() {
