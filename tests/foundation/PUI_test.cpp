@@ -559,6 +559,9 @@ TEST_F(PUITest, TheLoadingGridHoldsTheBackgroundScaledAtTheTopAndSwitchesTheDept
     EXPECT_EQ(picture->scale_y(), 2);
     EXPECT_FALSE(eng::Director::instance()->depth_test());
 
+    // Without the picture a strict engine refuses the grid.
+    eng::TextureCache::remove_texture_for_key("background/back_game0.jpg");
+    eng::FileUtils::set_asset_roots({writable()});
     eng::AssetPolicy::set_strict(true);
     const size_t children = root()->child_count();
     EXPECT_EQ(PUI::of_play_loading(root(), false, 1, 1), nullptr);
