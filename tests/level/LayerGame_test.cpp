@@ -192,6 +192,7 @@ TEST_P(LayerGameCloseTest, EachClosePathStopsTheBoardAndDeletesThePanelsOnce) {
     ASSERT_NE(layer, nullptr);
     eng::Scene* old_scene = director().running_scene();
     old_scene->retain();
+    layer->retain();
 
     int deleted = 0;
     layer->panel_finish = std::make_unique<CountedFinish>(layer, &deleted);
@@ -229,6 +230,10 @@ TEST_P(LayerGameCloseTest, EachClosePathStopsTheBoardAndDeletesThePanelsOnce) {
     eng::Scene* now = director().running_scene();
     ASSERT_NE(now, old_scene) << c.name;
     EXPECT_EQ(deleted, 1) << c.name;
+    EXPECT_EQ(layer->panel_game, nullptr) << c.name;
+    EXPECT_EQ(layer->panel_up, nullptr) << c.name;
+    EXPECT_EQ(layer->panel_down, nullptr) << c.name;
+    EXPECT_EQ(layer->panel_finish, nullptr) << c.name;
     EXPECT_EQ(board_steps, 0) << c.name;
     EXPECT_EQ(result_steps, 0) << c.name;
     EXPECT_EQ(clock_ticks, 0) << c.name;
@@ -244,6 +249,7 @@ TEST_P(LayerGameCloseTest, EachClosePathStopsTheBoardAndDeletesThePanelsOnce) {
     tk::tick(60);
     EXPECT_EQ(board_steps, 0) << c.name;
     EXPECT_EQ(deleted, 1) << c.name;
+    layer->release();
     old_scene->release();
 }
 

@@ -210,6 +210,19 @@ TEST_F(SpriteTiloTest, StraightFallsAccelerateAndDiagonalOnesKeepTheirSpeed) {
     EXPECT_LT(cases[0].arrival, cases[1].arrival) << "the straight step arrives first";
 }
 
+TEST_F(SpriteTiloTest, TheSuccessRunDoesNotChangeTheFallSpeed) {
+    auto arrival = [&](bool success_run) {
+        panel->succ_running = success_run;
+        SpriteTilo* tile = tile_at(2, 0);
+        tile->dd_init_downing_state(panel->of_cell_centre(0, 0));
+        int steps = 0;
+        while (!tile->dd_update_downing_pos(0.001) && steps < 1000) ++steps;
+        tile->remove_from_parent();
+        return steps;
+    };
+    EXPECT_EQ(arrival(true), arrival(false));
+}
+
 TEST_F(SpriteTiloTest, AWaitingTileKeepsItsPlaceAndItsSpeed) {
     SpriteTilo* tile = tile_at(3, 0);
     tile->dd_init_downing_state(panel->of_cell_centre(0, 0));
