@@ -70,8 +70,8 @@ TEST_F(DialogGiftShowTest, ItsCloseEndsLateAndIsReportedOnce) {
     tk::tick(60);
     EXPECT_EQ(owner.received.size(), 1u);
 
-    DialogGiftShow* alone = open("HAVE_AWARDcoin_big,30", nullptr);
-    ASSERT_TRUE(click_in(alone, "button_close"));
+    eng::Retained<DialogGiftShow> alone(open("HAVE_AWARDcoin_big,30", nullptr));
+    ASSERT_TRUE(click_in(alone.get(), "button_close"));
     tk::tick(49);
     EXPECT_EQ(alone->Node::parent(), nullptr) << "without a listener it closes itself";
 }
