@@ -292,7 +292,9 @@ void rebuild_jelly(PanelGame& game, int row, int col, const TiloCell& cell, cons
 
 void rebuild_bear(PanelGame& game, int row, int col, const TiloCell& cell) {
     eng::Sprite*& slot = at(game.sp_bear_matrix, row, col);
-    retire(slot, slot != nullptr ? slot->local_z_order() : 0, 0.3f);
+    // The bear leaves after a fixed while, whatever the cell's effect delay.
+    remove_after(slot, 0.3f);
+    slot = nullptr;
     if (cell.bear != 1 || game.sp_jelly_back == nullptr) return;
     const float w = static_cast<float>(cell.bear_width) * game.cell_width;
     const float h = static_cast<float>(cell.bear_height) * game.cell_height;
