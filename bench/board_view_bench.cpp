@@ -5,8 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
@@ -28,6 +30,12 @@ struct Bench {
 
     Bench() {
         eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+        // The level start saves the player's files: into a folder of the run's own.
+        std::error_code ignored;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path(ignored) / "tilo_board_view_bench";
+        std::filesystem::create_directories(dir, ignored);
+        eng::FileUtils::set_writable_path(dir.string());
         if (g == nullptr) {
             own = std::make_unique<TiloManager>();
             g = own.get();
