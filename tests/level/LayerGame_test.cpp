@@ -30,6 +30,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -181,6 +182,8 @@ struct ClosePath {
     std::string scene;  // the new scene's name ("" for the side-mode screen)
     int side_enter;     // the side-mode screen's enter type
 };
+
+void PrintTo(const ClosePath& path, std::ostream* out) { *out << path.name; }
 
 class LayerGameCloseTest : public LayerGameTest, public ::testing::WithParamInterface<ClosePath> {};
 
