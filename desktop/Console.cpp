@@ -11,6 +11,7 @@
 #include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
@@ -104,6 +105,8 @@ std::string Console::help() {
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
            "                            to its listener, as its button would\n"
+           "  play N                    set up level N as \"level N\" does and open it in the\n"
+           "                            level scene (one frame runs)\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -348,6 +351,25 @@ bool Console::execute(const std::vector<std::string>& w) {
         std::string error;
         out_ << report_dialog(static_cast<int>(count), error);
         if (!error.empty()) fail(error);
+    } else if (cmd == "play") {
+        if (n != 2 || !to_count(w[1], count) || count < 1) return fail("usage: play N"), true;
+        if (g == nullptr) return fail("the game's manager is not there"), true;
+        g->of_init_model("001");
+        if (g->of_start(static_cast<int>(count - 1)) != 1)
+            return fail("level " + w[1] + " cannot start"), true;
+        eng::Scene* scene = LayerGame::createScene();
+        if (scene == nullptr) return fail("the level scene could not be built"), true;
+        // From the home screen the level scene goes on top of it, as the play button does; a
+        // level scene or the map on top is replaced, as the scenes replace each other.
+        if (director().scene_count() <= 1) {
+            director().push_scene(scene);
+        } else {
+            director().replace_scene(scene);
+        }
+        tick(1);
+        out_ << "playing level " << g->current_level << " ("
+             << g->stage->points[static_cast<size_t>(count - 1)].file_name << ", mode "
+             << g->mode_id << ")\n";
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

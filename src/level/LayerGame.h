@@ -1,24 +1,138 @@
 #pragma once
-// The level scene's layer: hosts one attempt at the level the manager has set up. For now only
-// its scene entry exists, so that the screens around it can open it.
+// The level scene's layer: hosts one attempt at the level the manager has set up. It builds the
+// scene's furniture (background, the top-panel layout with the board area), creates and owns the
+// board controller and the three panels, routes touches, frames and the one-second clock to the
+// board, receives every dialog outcome of the level, and leaves by one of three close paths: a
+// fresh level scene (retry, next level), the level map behind a one-second leaf transition, or
+// the side-mode screen.
+//
+// Split by concern: LayerGame.cpp (creation and building), LayerGameClose.cpp (the close paths),
+// LayerGameStart.cpp (the level start), LayerGameTouch.cpp (touches, keys, the clock),
+// LayerGameHub.cpp (dialog outcomes).
 
+#include "board/CellPoint.h"
+#include "engine/Geometry.h"
+#include "engine/KeyCode.h"
 #include "engine/Layer.h"
+#include "foundation/DialogListener.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 class Scene;
-}
+class Sprite;
+class Touch;
+}  // namespace eng
 
-class LayerGame : public eng::Layer {
+class PanelDown;
+class PanelFinish;
+class PanelGame;
+class PanelUp;
+
+class LayerGame : public eng::Layer, public DialogListener {
 public:
-    // A new scene named "SCENE_NAME_GAME" holding a new level layer named "LAYER_NAME_GAME"
-    // (autoreleased); null when either cannot be made.
+    // ---- members (declaration order is the design's) ----------------------------------------
+    CellPoint last_tap_cell{-100, -100};      // cell of the last touch-down
+    double last_tap_time = 0;                 // engine seconds of the last touch-down
+    eng::Vec2 touch_start_point{-100, -100};  // in the space of the board's sp_clip_back
+    eng::EventListenerTouchOneByOne* touch_listener = nullptr;  // removed when the scene closes
+    eng::Node* target_panel = nullptr;  // the target panel while it is shown
+    bool show_select_dialog = true;     // false when the level map has shown the pre-level dialog
+    bool pre_started = false;           // the pre-level step has run
+    bool input_enabled = false;         // touches reach the board, the clock counts, pause may open
+    bool game_started = false;          // the per-frame update and the touch handling are live
+    // Owned; deleted only by do_close_deal (or with the layer when no close path ran).
+    std::unique_ptr<PanelGame> panel_game;
+    std::unique_ptr<PanelUp> panel_up;
+    std::unique_ptr<PanelDown> panel_down;
+    std::unique_ptr<PanelFinish> panel_finish;  // created by the board at the end of the level
+    float board_scale_x = 1;  // scale of the "panel_game" area (keeps cells square)
+    float board_scale_y = 1;
+    eng::Sprite* corner_picture = nullptr;  // "pic/pic_128.png" at the scene origin
+    bool drag_pending = false;  // the touch selected a first cell and may still send the move
+    int64_t last_praise_time = 0;
+    int64_t praise_index = 0;
+    bool skip_to_result = false;  // the player cut the success run short
+
+    static const char* const kSceneName;  // "SCENE_NAME_GAME"
+    static const char* const kLayerName;  // "LAYER_NAME_GAME"
+    static const char* const kTopLayout;  // "csb_ui999/panel_up.csb"
+
+    // A new scene "SCENE_NAME_GAME" holding a new level layer "LAYER_NAME_GAME", autoreleased;
+    // null when either cannot be made.
     static eng::Scene* createScene();
+    // A new built layer, autoreleased; null (and freed) when building fails.
     static LayerGame* create();
+    ~LayerGame() override;
+
+    // The per-frame update: the fall, while the level has started.
+    void update(float dt) override;
+    // Builds the scene; false only when the engine layer cannot initialise.
     bool init() override;
+    // Touches (registered one by one with the layer's scene-graph priority).
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    // Outcomes of the level's dialogs and panels.
+    void doDialogAction(DialogPub* dialog, DialogAction action) override;
+
+    // ---- close paths (LayerGameClose.cpp) -----------------------------------------------------
+
+    // Leaves the scene: a fresh level scene when retry is true, else the level map behind the
+    // leaf transition; in the side mode always the side-mode screen. At once the board stops
+    // (touches, the clock, every board step, the result panel's steps, the update); the panels
+    // are deleted and the scene replaced in a step of a later frame, never inside the caller.
+    // A second call does nothing.
+    void do_close(bool retry);
+    // Removes the layer's children with clean-up, stops its actions and its update, then deletes
+    // the result panel, the top panel, the bottom panel and the board controller, in this order.
+    void do_close_deal();
+    // The end of the leaf transition: on to the level map.
+    void do_close_popsecne_post();
+
+    // ---- level start (LayerGameStart.cpp) -----------------------------------------------------
+
+    // The entry chooser at the end of building. Until the entry dialogs exist it starts the
+    // level at once.
+    void of_show_competiton_start();
+    // The start, once per scene: input on, the board shown, the per-frame update scheduled.
+    void of_start();
+
+    // ---- touches, keys, clock (LayerGameTouch.cpp) --------------------------------------------
+
+    void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler
+    void on_tap_continue();                            // "button_tap_continue"
+
+    // ---- helpers -------------------------------------------------------------------------------
+
+    // Runs `step` after `delay` seconds as an action on this layer (the scene's timing).
+    void of_run_step(float delay, std::function<void()> step);
+    // True once a close path has started.
+    bool closing() const { return closing_; }
+
     std::string type_name() const override { return "LayerGame"; }
 
 protected:
-    LayerGame() = default;
+    LayerGame();
+
+private:
+    // Loads what the home screen's preload would have loaded: the board's atlases and the
+    // skeleton data of the tiles and of the character.
+    void of_load_missing_assets();
+    void of_init_top_layout();
+    void of_init_listeners();
+    // Stops everything that could still touch the board or the panels.
+    void of_stop_board();
+    // Runs `finish` in an action step of a frame after the current one.
+    void of_run_next_frame(std::function<void()> finish);
+    void of_delete_panels();
+
+    eng::EventListenerKeyboard* key_listener_ = nullptr;
+    bool closing_ = false;
 };

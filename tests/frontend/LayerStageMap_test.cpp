@@ -349,8 +349,9 @@ TEST_F(Map, PlayFromThePreLevelDialogReplacesTheMapWithTheLevel) {
     map->doDialogAction(nullptr, DialogAction::kCoinShopClosed);  // any other code: nothing
     EXPECT_EQ(open_dialog(map), dialog);
     dialog->on_button_play();
-    EXPECT_EQ(g->pending_string, "LayerStageMap_open_LayerGame");
     tk::tick();
+    // The level scene took the hand-over: it starts without opening the pre-level dialog again.
+    EXPECT_EQ(g->pending_string, "");
     EXPECT_EQ(running()->name(), "SCENE_NAME_GAME");
     EXPECT_EQ(eng::Director::instance()->scene_count(), 1u);
 }

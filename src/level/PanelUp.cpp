@@ -1,0 +1,5 @@
+#include "level/PanelUp.h"
+
+PanelUp::PanelUp(LayerGame* game) : layer_game(game) {}
+
+PanelUp::~PanelUp() = default;

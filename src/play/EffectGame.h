@@ -1,0 +1,66 @@
+#pragma once
+// The board's effect player: what a cleared cell shows, the movies and flights of tools going
+// off, the recoil of nearby tiles, coins flying to a counter, and the small feedback of touches
+// and refused swaps. Effects are fire-and-forget: each builds its nodes, starts their actions and
+// returns, and the nodes remove themselves when their actions end. Owned by the board controller
+// (its effect_game); its delayed steps run as actions on the controller's node_board.
+//
+// This file holds the shared effects; the clear effects, tool activations, beams and fish flights
+// are added beside it (EffectGameClear.cpp, EffectGameTools.cpp, ...).
+
+#include "board/CellPoint.h"
+#include "engine/Geometry.h"
+
+#include <cstdint>
+
+namespace eng {
+class ActionInterval;
+class ClippingNode;
+class FiniteTimeAction;
+class Node;
+}  // namespace eng
+
+class PanelGame;
+class SpriteTilo;
+
+class EffectGame {
+public:
+    eng::Node* run_node = nullptr;  // the controller's node_board; not owned
+    PanelGame* panel = nullptr;     // the board controller; not owned
+
+    EffectGame(eng::Node* run_node, PanelGame* panel);
+
+    // A trembling action of d seconds (not run): max(1, count) cycles of four relative moves by
+    // a fresh random offset of 0.5 to 1.5 times the strength, ending where it began.
+    static eng::ActionInterval* create_shake(float d, float strength, int count);
+    // A piece thrown off the board from p (not run): a jump sideways by four board units with
+    // two turns in 0.8 s, then the node removes itself.
+    static eng::ActionInterval* create_throw(const eng::Vec2& p);
+    // Flies one coin from `from` to `to` inside `parent` with its trail and sparkles, and runs
+    // `on_arrive` when it lands. Straight flights take 0.5 s; curved ones start 0.3 s late and
+    // take longer the farther they go.
+    static void of_play_coin_add_one(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to,
+                                     eng::FiniteTimeAction* on_arrive, bool curved);
+
+    // The swap-and-back of a refused swap (0.3 s); nothing unless both cells show a tile at
+    // rest.
+    void of_play_exchange_without_do(CellPoint a, CellPoint b);
+    // The light under a touched tile, clipped to its picture; null when the cell has no tile
+    // or its content cannot move. The caller keeps and removes it.
+    eng::ClippingNode* of_play_touch_light_clipping(int row, int col);
+    // The birth of a tool on a cell: the tile's pulse and the movie; nothing without a tile.
+    void of_play_movie_tool_create(int row, int col);
+    // The same movie at a point of layer_effect, without a pulse (n is not used).
+    void of_play_movie_tool_create_do(float x, float y, int n);
+    // Score shown where it is added: shows nothing.
+    void of_play_score_adding(CellPoint cell, int64_t score, int kind);
+
+    // Layout and sound names of the shared effects.
+    static const char* const kToolCreateMovie;  // "csb_effect1/effect_hecheng.csb"
+    static const char* const kNoSwapSound;      // "music/sound_no_swap.mp3"
+    static const char* const kTouchLight;       // "pic/white_rect_light.png"
+
+private:
+    // The tile sprite of a cell on the board, or null.
+    SpriteTilo* tile_at(int row, int col) const;
+};

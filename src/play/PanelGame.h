@@ -1,0 +1,214 @@
+#pragma once
+// The board controller of one attempt at a level: the input lock, the once-per-move flags, the
+// turn and chocolate counters, the hold counters that stop the fall or the clear passes while
+// effects are in flight, the touch selection, the board's node tree with its per-cell picture
+// matrices, and the effect player. A plain object that the level scene creates when it is built
+// and deletes when it closes; the board model it reads and changes belongs to the manager (`g`).
+//
+// Timing: every timed step of the board is an action on `node_board` (a delay, then a call of a
+// member operation); a step that waits for a condition schedules itself again after a short
+// delay. Only the fall runs from the level scene's frame update. Nothing cancels a pending step
+// but the clean-up of `node_board`, which every close path of the scene runs first.
+//
+// The definition is split by concern: PanelGame.cpp (state, timing, hold counters),
+// PanelGameView.cpp (the node tree and its geometry), PanelGameLayers.cpp (the pictures of one
+// cell), and one file per later phase (PanelGameFall.cpp, PanelGameClear.cpp, PanelGameMap.cpp,
+// PanelGameHelp.cpp).
+
+#include "board/CellPoint.h"
+#include "board/TiloScreenClear.h"
+#include "engine/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Action;
+class ClippingNode;
+class Node;
+class ParticleBatchNode;
+class Sprite;
+}  // namespace eng
+
+class EffectGame;
+class LayerGame;
+class SpriteTilo;
+class TiloCell;
+class TiloScreen;
+
+template <class T>
+using PanelMatrix = std::vector<std::vector<T>>;
+
+class PanelGame {
+public:
+    // ---- state (declaration order is the design's) ----------------------------------------
+
+    // While a clear pass redraws a cleared cell: that cell's clear-effect delay; the cell's old
+    // pictures stay that long and the new ones show after it. 0 at all other times.
+    float rebuild_delay = 0;
+    bool touch_lock = false;      // input is locked: touches and booster selections are refused
+    bool succ_running = false;    // the targets were met and the success run has begun
+    bool time_over_done = false;  // the time-out of a timed level has been handled
+    // Once-per-move flags of the turn-end rules; every accepted swap clears all six.
+    bool color2_done = false;
+    bool road_done = false;
+    bool wind_done = false;
+    bool bug_up_done = false;
+    bool box_done = false;
+    bool video_gift_pending = false;  // the gift video finished: the next turn end places it
+    int combo_sound_level = 0;        // cascade count of the last combo sound
+    int turn_count = 0;               // turns ended in this attempt
+    int swapped_this_turn = 0;  // 1 after an accepted swap or double tap; the turn end clears it
+    int reshuffle_tries = 0;
+    int chocolate_idle_moves = 0;       // accepted swaps since chocolate was last cleared or grew
+    int chocolate_hit_moves = 0;        // accepted swaps since chocolate was last cleared
+    eng::Vec2 touch_begin_pos{-1, -1};  // in the space of sp_clip_back
+    std::vector<CellPoint> selected_cells;  // none, one, or two just before a swap
+    int64_t clearing_cell_count = 0;        // cells with clear reasons when the pass began
+    bool video_box_shown = false;
+    bool video_box_ready = false;
+    int gift_box_kind = -1;   // in-level gift chosen on the bottom panel; -1 none
+    int64_t flight_hold = 0;  // hold counter: new pieces flying onto the board
+    int wheel_ending_count = 0;
+    int ii_count_stop_clearing = 0;  // hold counter: while above 0 a clear pass returns at once
+    bool color2_changing = false;    // the second-colour rule rebuilds cells (the view animates)
+    std::vector<CellPoint> reshuffle_cells;
+    bool succ_girl_done = false;
+    bool succ_bonus_shown = false;
+    bool error_tracked = false;  // a tile without a picture was reported once
+    bool succ_tracked = false;
+    bool can_fail = true;  // a fail may be handled now
+    bool result_shown = false;
+    int64_t idle_ticks = 0;  // one-second ticks since the last touch
+
+    LayerGame* layer_game = nullptr;          // the owning level scene; not owned
+    std::unique_ptr<EffectGame> effect_game;  // the effect player; created by the view set-up
+    eng::Node* node_grid = nullptr;           // grid node inside "panel_game" wrapping node_board
+    eng::Node* node_board = nullptr;          // board root: every board layer and every board step
+    double last_shake_time = 0;               // engine time of the last board shake
+    eng::Vec2 board_origin;  // offset that centres the cell grid in the board panel
+    float cell_height = 0;
+    float cell_width = 0;
+    float tile_scale_x = 1;  // cell size / 128: the scale of the 128-point cell pictures
+    float tile_scale_y = 1;
+
+    // ---- view members (set by the view set-up) --------------------------------------------
+    float map_cell_width = 0;  // background-map geometry, set by the map
+    float map_cell_height = 0;
+    float scale_map_x = 1;
+    float scale_map_y = 1;
+    // Layer containers, children of node_board at board_origin, in drawing order.
+    eng::Sprite* sp_map_back = nullptr;           // z 1: the background map
+    eng::Sprite* sp_footcloth_back = nullptr;     // z 1: carpet movies
+    eng::Sprite* sp_jelly_back = nullptr;         // z 2: jelly and jelly bears
+    eng::Sprite* sp_road_back = nullptr;          // z 3: road pieces
+    eng::Sprite* sp_effect_back = nullptr;        // z 4: stone-family tiles, low effect movies
+    eng::ClippingNode* symbol_clipper = nullptr;  // z 6: clips its content to the board's shape
+    eng::Sprite* sp_clip_back = nullptr;          // inside the clipper: tiles, overlays, oil, locks
+    eng::Sprite* layer_effect = nullptr;          // z 8: coverings, doors, flights, most movies
+    eng::ParticleBatchNode* particle_batch = nullptr;  // z 7: obstacle particles
+    eng::Node* help_black_clip = nullptr;              // z 10 while a tutorial shows
+    eng::Sprite* sp_help_back = nullptr;               // z 11 while a tutorial shows
+    // Per-cell pictures, [row][column]; null where the cell shows no such picture. The scene
+    // graph owns the pictures; the matrices only point at them.
+    PanelMatrix<eng::Node*> node_footcloth_matrix;
+    PanelMatrix<eng::Node*> node_covering_matrix;  // at a covering's anchor cell
+    PanelMatrix<eng::Node*> node_bigstone_matrix;  // at a big stone's anchor cell
+    PanelMatrix<eng::Sprite*> sp_jelly_matrix;
+    PanelMatrix<eng::Sprite*> sp_bear_matrix;  // at a jelly bear's anchor cell
+    PanelMatrix<eng::Sprite*> sp_lock_matrix;
+    PanelMatrix<eng::Sprite*> sp_oil_matrix;
+    PanelMatrix<eng::Sprite*> sp_wind_matrix;
+    PanelMatrix<eng::Sprite*> sp_wind_fan_matrix;
+
+    eng::Node* touch_light = nullptr;           // the light under the touched cell, or null
+    PanelMatrix<SpriteTilo*> sp_symbol_matrix;  // the tile sprite of each cell, or null
+    float line_cross_delay = 1.7f;              // wait after a batch of colour-bomb activations
+    PanelMatrix<double> last_clear_time;        // engine time each cell was last cleared
+    bool can_downing = false;                   // falling is enabled
+    double downing_start_time = 0;
+    double auto_clear_time = 0;  // when a match seen during the fall is due to be cleared
+    bool auto_clear_pending = false;
+    int64_t need_stop_downing = 0;  // hold counter: effects in flight that hold the fall
+    eng::Vec2 timer_bomb_pos;       // where the count sits on a timer bomb (tile space)
+    int64_t start_time = 0;         // whole engine seconds when the board was set up
+
+    // ---- lifecycle (PanelGame.cpp) ----------------------------------------------------------
+
+    // Builds the controller for the level the manager has set up, and the board view inside
+    // the scene's "panel_game" (of_init).
+    explicit PanelGame(LayerGame* game);
+    // Deletes the effect player and the lists; releases no node (they leave with the scene).
+    ~PanelGame();
+    PanelGame(const PanelGame&) = delete;
+    PanelGame& operator=(const PanelGame&) = delete;
+
+    // The timing convention: runs `step` after `delay` seconds as an action on node_board (or on
+    // `node`, a flying descendant of it). Returns the action, or null without a board node.
+    eng::Action* of_run_step(float delay, std::function<void()> step);
+    eng::Action* of_run_step_on(eng::Node* node, float delay, std::function<void()> step);
+
+    void do_unlock();                 // clears touch_lock (bound after a refused swap)
+    void of_reset_selected_frames();  // does nothing; the bottom panel calls it
+    // Plays a sound after `delay` seconds through the timing convention.
+    void of_play_sound_post(float delay, const std::string& name);
+    void of_play_sound_post_do(const std::string& name);
+    // The hold counters' lowerings, each never below 0.
+    void do_clear_factory_create_end_one();         // flight_hold
+    void of_reduce_need_stop_downing();             // need_stop_downing
+    void of_reduce_ii_count_stop_clearing_count();  // ii_count_stop_clearing
+
+    // ---- geometry (PanelGameView.cpp) -------------------------------------------------------
+
+    // The play board of the level (g->screen), or null.
+    TiloScreen* of_screen() const;
+    // The play board's cell, or null off the board or without a board.
+    TiloCell* of_cell(int row, int col) const;
+    // The cell lies on the play board.
+    bool is_on_board(int row, int col) const;
+    // The centre of cell (row, col) in the space of the board layers.
+    eng::Vec2 of_cell_centre(int row, int col) const;
+
+    // ---- board view construction (PanelGameView.cpp) ---------------------------------------
+
+    void of_init();                    // the whole set-up, run once by the constructor
+    void of_init_back();               // the nodes, the geometry and the containers
+    void of_init_back_gamezero_cal();  // the centring rule on board_origin
+    // One container sprite at board_origin, child of node_board at z. The atlas and antialias
+    // flag are not used: the caller names the container's atlas texture.
+    eng::Sprite* of_init_back_create_batch_new(const std::string& atlas, int z, bool antialias);
+    void of_init_symbol_clipper_batch();  // the cell clipping node and sp_clip_back
+    void of_init_symbol();                // the cell matrices, then every cell's pictures
+    void of_init_symbol_create_sp_matrix(PanelMatrix<eng::Sprite*>& matrix);
+    void of_init_symbol_create_sp_matrix(PanelMatrix<SpriteTilo*>& matrix);
+    void of_init_symbol_create_sp_matrix(PanelMatrix<eng::Node*>& matrix);
+    void of_send_level_start_record();  // the "T08" record and the platform's start log
+
+    // ---- cell visual layers (PanelGameLayers.cpp) -------------------------------------------
+
+    // Throws the pictures of one cell away and builds them again from its model. Nothing for a
+    // cell off the board or of a kind other than 1.
+    void of_init_symbol_single(int row, int col);
+    // The movies of the stone family on a tile of symbol 9.
+    void of_init_symbol_single_stone_other1(int row, int col, TiloCell& cell, eng::Node* tile);
+    void of_reset_wind_single(int row, int col);
+    // Creates (or, with update, counts down by one) the covering panel of a covering's anchor.
+    void of_covering_ui_refresh(int row, int col, bool update);
+    // Creates the big-stone movie of a stone's anchor and shows its remaining pieces.
+    void of_bigstone_ui_refresh(int row, int col, bool flag);
+
+    // ---- later phases: they do nothing yet ---------------------------------------------------
+
+    void update(float dt);              // the per-frame fall (PanelGameFall.cpp)
+    void do_clear(ClearAction action);  // one clear pass (PanelGameClear.cpp)
+    void of_init_map();                 // background map and position file (PanelGameMap.cpp)
+    void of_create_help();              // the tutorial (PanelGameHelp.cpp)
+    void of_footcloth_reset();          // the carpet movies (PanelGameHelp.cpp)
+
+private:
+    // Set when the board tree could hang under no scene node: it is then kept alive here.
+    bool owns_grid_ = false;
+};

@@ -1,0 +1,361 @@
+// The tile sprite: its tagged motions and motion flags, exclusive starts, the fall kinematics,
+// the landing bounce and the blast recoil.
+
+#include "play/SpriteTilo.h"
+
+#include "engine/Sequence.h"
+#include "foundation/PUI.h"
+#include "play/PanelGame.h"
+#include "support/GameStage.h"
+#include "testkit/Stage.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SpriteTiloTest : public tk::GameStage {
+protected:
+    void SetUp() override {
+        GameStage::SetUp();
+        PUI::of_add_cache("tex/symbol_tex");
+        // A controller without a board or scene: only its cell size sizes the motions.
+        panel = std::make_unique<PanelGame>(nullptr);
+        panel->cell_width = 80;
+        panel->cell_height = 80;
+        panel->tile_scale_x = 80.0f / 128;
+        panel->tile_scale_y = 80.0f / 128;
+    }
+    void TearDown() override {
+        panel.reset();
+        GameStage::TearDown();
+    }
+    // A tile at rest at the centre of cell (row, col), on stage.
+    SpriteTilo* tile_at(int row, int col) {
+        SpriteTilo* tile = SpriteTilo::createWithSpriteFrameName("f1.png", panel.get());
+        tile->set_position(panel->of_cell_centre(row, col));
+        tile->setScale(s());
+        scene()->add_child(tile);
+        return tile;
+    }
+    float s() const { return panel->tile_scale_x; }
+    std::unique_ptr<PanelGame> panel;
+};
+
+struct Flags {
+    bool moving, swap_moving, jumping, pushing;
+};
+
+Flags flags_of(const SpriteTilo& t) { return {t.moving, t.swap_moving, t.jumping, t.pushing}; }
+
+bool same(const Flags& a, const Flags& b) {
+    return a.moving == b.moving && a.swap_moving == b.swap_moving && a.jumping == b.jumping &&
+           a.pushing == b.pushing;
+}
+
+TEST_F(SpriteTiloTest, EveryMotionRunsUnderItsTagWithItsFlags) {
+    struct Case {
+        const char* name;
+        std::function<void(SpriteTilo&)> start;
+        std::vector<int> tags;  // what action_tags holds after a wobble and then this motion
+        Flags flags;
+        bool exclusive;
+    } cases[] = {
+        {"swap",
+         [&](SpriteTilo& t) {
+             t.do_move(panel.get(), 0.18f, {200, 40});
+         },
+         {30001, 30002},
+         {true, true, false, false},
+         true},
+        {"swap and back",
+         [](SpriteTilo& t) {
+             t.do_move_without_exchange(0.15f, {40, 40}, {120, 40});
+         },
+         {30009},
+         {true, true, false, false},
+         true},
+        {"reshuffle jump",
+         [](SpriteTilo& t) {
+             t.do_jump({200, 200});
+         },
+         {10001},
+         {false, false, true, false},
+         true},
+        {"blast recoil",
+         [](SpriteTilo& t) { t.of_play_phisical(0, 0, 0, 1, 1); },
+         {20001},
+         {false, false, false, true},
+         true},
+        {"landing",
+         [](SpriteTilo& t) { t.dd_end_downing(); },
+         {40001},
+         {false, false, false, false},
+         true},
+        {"fall segment",
+         [](SpriteTilo& t) {
+             t.dd_init_downing_state({40, 0});
+         },
+         {},
+         {false, false, false, false},
+         true},
+        {"tool pulse",
+         [](SpriteTilo& t) { t.of_play_create_tool(); },
+         {180001, 11001},
+         {false, false, false, false},
+         false},
+        {"refused tremble",
+         [](SpriteTilo& t) { t.of_play_cant_swap(); },
+         {180001, 30050},
+         {false, false, false, false},
+         false},
+        {"beam wobble",
+         [](SpriteTilo& t) { t.of_play_shake(0.3f); },
+         {180001, 180001},
+         {false, false, false, false},
+         false},
+    };
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(0, 0);
+        tile->of_play_shake(1);
+        tk::tick(3);
+        c.start(*tile);
+        EXPECT_EQ(tile->action_tags, c.tags) << c.name;
+        EXPECT_TRUE(same(flags_of(*tile), c.flags)) << c.name;
+        for (int tag : c.tags) EXPECT_NE(tile->action_by_tag(tag), nullptr) << c.name << " " << tag;
+        if (c.exclusive) {
+            // The wobble was stopped and the rest pose restored before the motion began.
+            EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagBeamWobble), nullptr) << c.name;
+            EXPECT_FLOAT_EQ(tile->rotation(), 0) << c.name;
+        } else {
+            EXPECT_NE(tile->action_by_tag(SpriteTilo::kTagBeamWobble), nullptr) << c.name;
+        }
+        tile->remove_from_parent();
+    }
+}
+
+TEST_F(SpriteTiloTest, EndCallbacksClearTheFlagsWhenTheMotionEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(SpriteTilo&)> start;
+        int frames;  // the motion's length in frames of 1/60 s, rounded up
+        std::function<bool(const SpriteTilo&)> busy;
+    } cases[] = {
+        {"swap of 0.18 s",
+         [&](SpriteTilo& t) {
+             t.do_move(panel.get(), 0.18f, {200, 40});
+         },
+         11, [](const SpriteTilo& t) { return t.moving || t.swap_moving; }},
+        {"swap and back of twice 0.15 s",
+         [](SpriteTilo& t) {
+             t.do_move_without_exchange(0.15f, {40, 40}, {120, 40});
+         },
+         18, [](const SpriteTilo& t) { return t.moving || t.swap_moving; }},
+        {"jump of 0.5 s",
+         [](SpriteTilo& t) {
+             t.do_jump({200, 200});
+         },
+         30, [](const SpriteTilo& t) { return t.jumping; }},
+        // Distance 1: it waits 0.1 s, then moves out, waits and comes back in 0.32 s.
+        {"recoil of 0.42 s", [](SpriteTilo& t) { t.of_play_phisical(0, 0, 0, 1, 1); }, 26,
+         [](const SpriteTilo& t) { return t.pushing || !t.can_push; }},
+    };
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(0, 0);
+        c.start(*tile);
+        tk::tick(c.frames - 1);
+        EXPECT_TRUE(c.busy(*tile)) << c.name << " before its end";
+        tk::tick(2);
+        EXPECT_FALSE(c.busy(*tile)) << c.name << " after its end";
+        tile->remove_from_parent();
+    }
+}
+
+TEST_F(SpriteTiloTest, StraightFallsAccelerateAndDiagonalOnesKeepTheirSpeed) {
+    struct Case {
+        const char* name;
+        eng::Vec2 from, to;
+        double arrival;  // seconds
+    } cases[] = {
+        // 480 t + 200 t^2 = 80
+        {"straight, one cell",
+         {40, 120},
+         {40, 40},
+         (-480 + std::sqrt(480.0 * 480 + 4 * 200 * 80)) / 400},
+        {"diagonal down-right", {40, 120}, {120, 40}, 80.0 / 480},
+        {"diagonal down-left", {120, 120}, {40, 40}, 80.0 / 480},
+    };
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(0, 0);
+        tile->set_position(c.from);
+        tile->dd_init_downing_state(c.to);
+        EXPECT_TRUE(tile->falling) << c.name;
+        EXPECT_FLOAT_EQ(tile->scale_x(), 0.94f * s()) << c.name;
+        EXPECT_FLOAT_EQ(tile->scale_y(), 1.06f * s()) << c.name;
+        double t = 0;
+        bool arrived = false;
+        while (!arrived && t < 1) {
+            arrived = tile->dd_update_downing_pos(0.001);
+            t += 0.001;
+            // Sideways a tile never passes its target column.
+            const float dx = (tile->position_x() - c.to.x) * (c.to.x >= c.from.x ? 1 : -1);
+            EXPECT_LE(dx, 0.0f) << c.name;
+        }
+        EXPECT_NEAR(t, c.arrival, 0.0015) << c.name;
+        EXPECT_FLOAT_EQ(tile->position_x(), c.to.x) << c.name;
+        tile->remove_from_parent();
+    }
+    EXPECT_LT(cases[0].arrival, cases[1].arrival) << "the straight step arrives first";
+}
+
+TEST_F(SpriteTiloTest, TheSuccessRunDoesNotChangeTheFallSpeed) {
+    auto arrival = [&](bool success_run) {
+        panel->succ_running = success_run;
+        SpriteTilo* tile = tile_at(2, 0);
+        tile->dd_init_downing_state(panel->of_cell_centre(0, 0));
+        int steps = 0;
+        while (!tile->dd_update_downing_pos(0.001) && steps < 1000) ++steps;
+        tile->remove_from_parent();
+        return steps;
+    };
+    EXPECT_EQ(arrival(true), arrival(false));
+}
+
+TEST_F(SpriteTiloTest, AWaitingTileKeepsItsPlaceAndItsSpeed) {
+    SpriteTilo* tile = tile_at(3, 0);
+    tile->dd_init_downing_state(panel->of_cell_centre(0, 0));
+    for (int i = 0; i < 5; ++i) tile->dd_update_downing_pos(0.02);
+    const eng::Vec2 at = tile->position();
+    const double clock = tile->fall_time;
+    tile->fall_waiting = true;
+    for (int i = 0; i < 5; ++i) tile->dd_update_downing_pos(0.02);
+    EXPECT_FLOAT_EQ(tile->position_y(), at.y);
+    EXPECT_DOUBLE_EQ(tile->fall_time, clock);
+    tile->fall_waiting = false;
+    tile->dd_update_downing_pos(0.02);
+    EXPECT_LT(tile->position_y(), at.y);
+
+    // Re-aimed at the next cell, the fall goes on from where the chain began at its speed.
+    const eng::Vec2 from = tile->fall_from;
+    const double before = tile->fall_time;
+    tile->dd_reset_downing_to(panel->of_cell_centre(-1, 0));
+    EXPECT_FLOAT_EQ(tile->fall_from.y, from.y);
+    EXPECT_DOUBLE_EQ(tile->fall_time, before);
+    EXPECT_FLOAT_EQ(tile->fall_dist.y, from.y - panel->of_cell_centre(-1, 0).y);
+    EXPECT_FLOAT_EQ(tile->fall_sign.y, -1);
+}
+
+TEST_F(SpriteTiloTest, LandingStopsWhatRanAndBouncesBackToRest) {
+    SpriteTilo* tile = tile_at(1, 1);
+    tile->do_move(panel.get(), 0.18f, panel->of_cell_centre(1, 2));
+    tile->of_play_shake(1);
+    tk::tick(4);
+    tile->fall_to = panel->of_cell_centre(1, 2);
+    tile->falling = true;
+    tile->dd_end_downing();
+    EXPECT_FALSE(tile->falling);
+    EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagMove), nullptr);
+    EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagMovePulse), nullptr);
+    EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagBeamWobble), nullptr);
+    EXPECT_FLOAT_EQ(tile->rotation(), 0);
+    EXPECT_FLOAT_EQ(tile->scale_x(), 0.98f * s());
+    EXPECT_FLOAT_EQ(tile->scale_y(), 1.02f * s());
+    EXPECT_FALSE(tile->moving || tile->swap_moving) << "a landing writes the flags itself";
+    tk::tick(5);  // in the first squash step, below its place
+    EXPECT_LT(tile->position_y(), tile->fall_to.y);
+    tk::tick(30);  // 0.56 s in all
+    EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagLand), nullptr);
+    EXPECT_FLOAT_EQ(tile->position_y(), tile->fall_to.y);
+    EXPECT_FLOAT_EQ(tile->scale_x(), s());
+    EXPECT_FLOAT_EQ(tile->scale_y(), s());
+}
+
+TEST_F(SpriteTiloTest, BlastRecoilPushesNearTilesAwayOncePerPass) {
+    struct Case {
+        const char* name;
+        int row, col, src_row, src_col, radius;
+        int64_t symbol, sub;
+        bool falling;
+        bool pushed;
+    } cases[] = {
+        {"neighbour", 2, 3, 2, 2, 1, 1, 0, false, true},
+        {"diagonal neighbour", 3, 3, 2, 2, 1, 1, 0, false, true},
+        {"its own cell", 2, 2, 2, 2, 1, 1, 0, false, false},
+        {"beyond the radius", 2, 4, 2, 2, 1, 1, 0, false, false},
+        {"radius 0", 2, 3, 2, 2, 0, 1, 0, false, false},
+        {"pie-group part", 2, 3, 2, 2, 1, 9, 11, false, false},
+        {"stone-group part", 2, 3, 2, 2, 1, 9, 21, false, true},
+        {"falling tile", 2, 3, 2, 2, 1, 1, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(c.row, c.col);
+        tile->symbol = c.symbol;
+        tile->symbol_sub = c.sub;
+        tile->falling = c.falling;
+        tile->of_play_phisical(c.row, c.col, c.src_row, c.src_col, c.radius);
+        EXPECT_EQ(tile->pushing, c.pushed) << c.name;
+        EXPECT_EQ(tile->action_by_tag(SpriteTilo::kTagPush) != nullptr, c.pushed) << c.name;
+        // Any request that reaches a tile at rest uses up its push for the pass.
+        EXPECT_EQ(tile->can_push, c.falling) << c.name;
+        tile->remove_from_parent();
+    }
+
+    // A second blast in the same pass does not push again; after the recoil it can.
+    SpriteTilo* tile = tile_at(2, 3);
+    tile->of_play_phisical(2, 3, 2, 2, 1);
+    tile->stop_all_actions();
+    tile->pushing = false;
+    tile->of_play_phisical(2, 3, 2, 2, 1);
+    EXPECT_FALSE(tile->pushing);
+    tile->physical_exp_end();
+    tile->of_play_phisical(2, 3, 2, 2, 1);
+    EXPECT_TRUE(tile->pushing);
+}
+
+TEST_F(SpriteTiloTest, RecoilLengthGrowsNearTheBlastAndForBigBlasts) {
+    struct Case {
+        const char* name;
+        int radius;
+        float expected_dx;  // of the tile right of the blast, at its farthest
+    } cases[] = {
+        // h = 0.12 x 80 = 9.6, k = (r + 1 - 1) h 0.3 + 0.7 h
+        {"radius 1", 1, 9.6f},
+        {"radius 2 triples the base", 2, (2 * 28.8f * 0.3f) + 28.8f * 0.7f},
+    };
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(2, 3);
+        const eng::Vec2 home = tile->position();
+        tile->of_play_phisical(2, 3, 2, 2, c.radius);
+        tk::tick(6);  // the 0.1 s wait
+        EXPECT_FLOAT_EQ(tile->position_x(), home.x) << c.name << ": farther tiles start later";
+        tk::tick(7);  // into the pause at the far end
+        EXPECT_NEAR(tile->position_x() - home.x, c.expected_dx, 0.01) << c.name;
+        EXPECT_NEAR(tile->position_y(), home.y, 0.001) << c.name;
+        tk::tick(20);
+        EXPECT_NEAR(tile->position_x(), home.x, 0.001) << c.name;
+        EXPECT_TRUE(tile->can_push) << c.name;
+        tile->remove_from_parent();
+    }
+}
+
+TEST_F(SpriteTiloTest, ShakePlaysWholeCyclesAndStraightens) {
+    struct Case {
+        float d;
+        size_t steps;  // two per cycle and the last one back to 0
+    } cases[] = {{0.1f, 3}, {0, 3}, {0.2f, 5}, {1.5f, 31}, {0.99f, 19}};
+    for (const Case& c : cases) {
+        SpriteTilo* tile = tile_at(0, 0);
+        tile->of_play_shake(c.d);
+        auto* wobble =
+            dynamic_cast<eng::Sequence*>(tile->action_by_tag(SpriteTilo::kTagBeamWobble));
+        ASSERT_NE(wobble, nullptr) << c.d;
+        EXPECT_EQ(wobble->actions().size(), c.steps) << "d " << c.d;
+        tk::tick(static_cast<int>(c.steps) * 3 + 1);
+        EXPECT_FLOAT_EQ(tile->rotation(), 0) << "d " << c.d;
+        tile->remove_from_parent();
+    }
+}
+
+}  // namespace

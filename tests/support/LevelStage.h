@@ -1,0 +1,56 @@
+#pragma once
+// A level on a running stage: the game stage with the application data loaded as the home screen
+// loads it, a level set up in the manager (a bundled level of the main stage list, or a board of
+// the test's own text), and the level scene built on the stage.
+
+#include "board/TiloScreen.h"
+#include "board/TiloTarget.h"
+#include "engine/Director.h"
+#include "level/LayerGame.h"
+#include "manager/TiloManager.h"
+#include "platform/Drive.h"
+#include "play/PanelGame.h"
+#include "support/GameStage.h"
+
+#include <memory>
+#include <string>
+
+namespace tk {
+
+class LevelStage : public GameStage {
+protected:
+    void SetUp() override {
+        GameStage::SetUp();
+        manager().of_init_app_data();
+    }
+
+    // Level n (from 1) of the bundled main stage list, set up as a level start does.
+    bool start_level(int n) {
+        manager().of_init_model("001");
+        return manager().of_start(n - 1) == 1;
+    }
+
+    // A board of the test's own as the level's play board and targets; moves 20.
+    void use_board(const std::string& level_text) {
+        manager().target = std::make_unique<TiloTarget>(level_text);
+        manager().screen = std::make_unique<TiloScreen>(level_text);
+        manager().screen->target = manager().target.get();
+        manager().current_level = 1;
+        manager().moves_total = 20;
+        manager().moves_left = 20;
+    }
+
+    // The level scene, built on the stage (one frame runs).
+    LayerGame* open_scene() {
+        LayerGame* layer = LayerGame::create();
+        if (layer == nullptr) return nullptr;
+        scene()->add_child(layer);
+        plat::tick(1);
+        return layer;
+    }
+
+    // The board controller of a scene.
+    static PanelGame& board(LayerGame* layer) { return *layer->panel_game; }
+};
+
+}  // namespace tk
