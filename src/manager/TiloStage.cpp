@@ -4,6 +4,8 @@
 #include "manager/TiloManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -222,7 +224,12 @@ std::string TiloStage::of_get_game_title_tex() const {
 std::string TiloStage::of_get_game_level_string_by_level(int64_t level) const {
     const int found = first_group_of(level);
     if (found < 0) return PF::tostring(level);
-    return PF::tostring(level - groups[static_cast<size_t>(found)].first_level + 1);
+    // The group's first level comes from the stage list and may be any number: the position is
+    // worked out without overflow (level is not below it) and saturates at the top.
+    const uint64_t offset = static_cast<uint64_t>(level) -
+                            static_cast<uint64_t>(groups[static_cast<size_t>(found)].first_level);
+    const uint64_t top = static_cast<uint64_t>(INT64_MAX);
+    return PF::tostring(static_cast<int64_t>(offset >= top ? top : offset + 1));
 }
 
 std::string TiloStage::of_get_game_group_string_by_level(int64_t level) const {

@@ -4,6 +4,8 @@
 #include "foundation/PF.h"
 #include "support/GameFixture.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,17 @@ TEST_F(TiloStageTest, GroupsOpenWithTheirLevelsAndCountStarsOfLevelsThatExist) {
     EXPECT_EQ(stage.of_get_game_group_string_by_level(40), "2");
     EXPECT_EQ(stage.of_get_game_group_string_by_level(100), "");
     EXPECT_EQ(stage.of_get_current_group_by_level(100), 1);
+}
+
+TEST_F(TiloStageTest, ALevelsPlaceInAGroupFromTheSmallestNumberOnSaturates) {
+    TiloStage stage;
+    stage.of_init(
+        stage_list("false,a\nfalse,b\nfalse,c", "true,-9223372036854775808,1\nfalse,2,9"));
+    ASSERT_EQ(stage.groups[0].first_level, INT64_MIN);
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(1), "9223372036854775807");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(0), "9223372036854775807");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(-9223372036854775807 - 1), "1");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(3), "2");
 }
 
 TEST_F(TiloStageTest, SelectionTakesTheLastGroupHoldingTheLevelBackgroundTheFirst) {
