@@ -31,6 +31,18 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A ".." part would lead an asset name out of the roots.
+bool has_parent_part(const std::string& name) {
+    size_t from = 0;
+    while (from <= name.size()) {
+        size_t end = name.find('/', from);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(from, end - from, "..") == 0 && end - from == 2) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 bool starts_with(const std::string& text, const std::string& head) {
     return !head.empty() && text.compare(0, head.size(), head) == 0;
 }
@@ -70,6 +82,7 @@ const std::vector<std::string>& FileUtils::asset_roots() { return g_asset_roots;
 std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
+    if (has_parent_part(name)) return "";
     for (const auto& root : g_asset_roots) {
         // A path this call gave before (under a relative root) is already resolved.
         if (starts_with(name, root) && is_regular_file(name)) return name;

@@ -16,7 +16,8 @@ public:
     static void set_asset_roots(const std::vector<std::string>& roots);
     static const std::vector<std::string>& asset_roots();
     // Full path of an asset in the first root that holds it; an absolute or already-resolved path
-    // that exists comes back unchanged; "" when it is nowhere.
+    // that exists comes back unchanged; "" when it is nowhere. An asset name with a ".." part is
+    // refused (""): it would resolve outside the roots.
     static std::string full_path(const std::string& name);
 
     // The writable directory, always ending with "/".

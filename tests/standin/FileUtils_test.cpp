@@ -54,8 +54,11 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
         bool found;
     } cases[] = {
         {"config/apple_config", true},
-        {"config", false},       // a folder
-        {"stray_asset", false},  // in the working directory, in no root
+        {"config", false},                         // a folder
+        {"stray_asset", false},                    // in the working directory, in no root
+        {"../stray_asset", false},                 // out of the root
+        {"config/../../stray_asset", false},       // out of the root
+        {"config/../config/apple_config", false},  // a ".." part is refused wherever it leads
         {"", false},
     };
     char before[4096];
@@ -73,6 +76,8 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
     EXPECT_EQ(resolved, "assets/config/apple_config");
     EXPECT_EQ(eng::FileUtils::full_path(resolved), resolved);
     EXPECT_EQ(eng::FileUtils::get_string(resolved), "x");
+    EXPECT_EQ(eng::FileUtils::get_string("assets/../stray_asset"), "");
+    EXPECT_FALSE(eng::FileUtils::exists("assets/../stray_asset"));
     ASSERT_EQ(::chdir(before), 0);
 }
 
