@@ -2,12 +2,17 @@
 
 #include "engine/PropertyList.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -58,6 +63,56 @@ std::string resolve(const std::string& name_or_path) {
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
     return FileUtils::full_path(name_or_path);
+}
+
+// Temporaries are named by their target: the target's file name, ".tmp-" and six characters
+// mkstemp picks. A target whose name leaves no room for that within the file-name limit gets a
+// shortened stem: the start of its name, "~" and a hash of the whole name.
+constexpr char kTempMark[] = ".tmp-";
+constexpr size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr size_t kTempRandom = 6;
+constexpr size_t kNameLimit = NAME_MAX;
+constexpr size_t kHashDigits = 16;
+
+std::string hash_hex(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex(kHashDigits, '0');
+    for (size_t i = kHashDigits; i-- > 0; hash >>= 4) hex[i] = kDigits[hash & 15];
+    return hex;
+}
+
+std::string temp_stem(const std::string& name) {
+    const size_t room = kNameLimit - kTempMarkLength - kTempRandom;
+    if (name.size() <= room) return name + kTempMark;
+    return name.substr(0, room - 1 - kHashDigits) + "~" + hash_hex(name) + kTempMark;
+}
+
+// A temporary of this stem: the stem and exactly the six characters mkstemp puts after it.
+bool is_temp_of(const char* entry, const std::string& stem) {
+    const size_t length = std::strlen(entry);
+    if (length != stem.size() + kTempRandom || stem.compare(0, stem.size(), entry, stem.size()))
+        return false;
+    for (size_t i = stem.size(); i < length; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+// A write killed before its rename leaves its temporary behind: those of the target go at its
+// next write, so they never pile up.
+void remove_stale_temps(const std::string& folder, const std::string& stem) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_temp_of(entry->d_name, stem)) continue;
+        const std::string stale = folder + entry->d_name;
+        if (is_regular_file(stale)) std::remove(stale.c_str());
+    }
+    ::closedir(dir);
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -142,7 +197,11 @@ bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) 
         return false;
     }
     // A fresh, uniquely named temporary beside the target: it can never be another key's file.
-    std::string temp = path + ".tmp-XXXXXX";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string stem = temp_stem(path.substr(folder.size()));
+    remove_stale_temps(folder, stem);
+    std::string temp = folder + stem + std::string(kTempRandom, 'X');
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     ::fchmod(fd, 0644);

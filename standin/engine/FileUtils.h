@@ -39,7 +39,10 @@ public:
     static bool exists(const std::string& name_or_path);
 
     // Writes the bytes to a temporary file beside the target, flushes and syncs it, then renames
-    // it over the target. On any error the old file stays and the temporary is removed.
+    // it over the target. On any error the old file stays and the temporary is removed. The
+    // temporaries a write killed before its rename left beside the target are removed first;
+    // a temporary's name stays within the file-name limit, so any target name that fits it can
+    // be written.
     static bool write_atomic(const std::string& path, const std::string& bytes);
 
     // Dictionary files (XML property lists), read and written whole: the dictionary of a file

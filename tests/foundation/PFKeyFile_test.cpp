@@ -34,6 +34,7 @@ TEST_F(PFKeyFile, SavedBytesAreStoredExactly) {
         {"record", "[a]1[a]\r\n[b] 2\t[b]\r\n", "[a]1[a]\r\n[b] 2\t[b]\r\n"},
         {"tilo_magic_save.100", "true", "true"},
         {"nul_inside", std::string("ab\0cd", 5), "ab"},  // stored up to the first NUL byte
+        {std::string(255, 'k'), "at the file-name limit", "at the file-name limit"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(PF::save_string(c.key, c.text)) << c.key;
