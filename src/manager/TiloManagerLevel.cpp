@@ -119,7 +119,9 @@ int TiloManager::of_start(int index) {
     if (override_text.size() > kLongestIgnoredOverride) main_text = override_text;
     if (main_text.size() < kShortestMainText) return -1;
 
-    // The start goes ahead from here on.
+    // The start goes ahead from here on. Its saves (the last level, its fail count, the tracker's
+    // record) go out together when it returns, with about the cost of one sync.
+    PF::SaveBatch saves;
     targets_met = false;
     ease_divisor = ease.empty() ? 0 : ease.back();
     // Each rule that held is reported, still under the level held before this start.

@@ -190,28 +190,77 @@ bool FileUtils::exists(const std::string& name_or_path) {
     return !path.empty() && is_regular_file(path);
 }
 
+bool FileUtils::holds(const std::string& path, const std::string& bytes) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (static_cast<uint64_t>(info.st_size) != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string held(bytes.size(), '\0');
+    return in.read(&held[0], static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
 bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) {
-    if (path.empty() || path.back() == '/') return false;
-    if (g_failing_writes > 0) {
-        --g_failing_writes;
-        return false;
+    return write_atomic_all({{path, bytes}});
+}
+
+bool FileUtils::write_atomic_all(const std::vector<std::pair<std::string, std::string>>& files) {
+    // Each file: a fresh, uniquely named temporary beside the target (it can never be another
+    // key's file), written whole; then every temporary is synced, and only then renamed over its
+    // target, so each target holds its old bytes or its new ones, never a part.
+    struct Pending {
+        std::string target;
+        std::string temp;
+        int fd = -1;
+        bool ok = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    for (const auto& file : files) {
+        Pending p;
+        p.target = file.first;
+        if (p.target.empty() || p.target.back() == '/') {
+            pending.push_back(p);
+            continue;
+        }
+        if (g_failing_writes > 0) {
+            --g_failing_writes;
+            pending.push_back(p);
+            continue;
+        }
+        const size_t slash = p.target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : p.target.substr(0, slash + 1);
+        const std::string stem = temp_stem(p.target.substr(folder.size()));
+        remove_stale_temps(folder, stem);
+        p.temp = folder + stem + std::string(kTempRandom, 'X');
+        p.fd = ::mkstemp(p.temp.data());
+        if (p.fd >= 0) {
+            ::fchmod(p.fd, 0644);
+            p.ok = write_all(p.fd, file.second);
+        }
+        pending.push_back(p);
     }
-    // A fresh, uniquely named temporary beside the target: it can never be another key's file.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string stem = temp_stem(path.substr(folder.size()));
-    remove_stale_temps(folder, stem);
-    std::string temp = folder + stem + std::string(kTempRandom, 'X');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
+    // The syncs go one after the other once every temporary is written, each temporary's
+    // write-out started first: the file system can then carry them all in the journal commit the
+    // first sync makes, and the later syncs find little left to do.
+#ifdef __linux__
+    if (pending.size() > 1) {
+        for (const Pending& p : pending)
+            if (p.ok) ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    return true;
+#endif
+    for (Pending& p : pending) {
+        if (p.fd < 0) continue;
+        p.ok = p.ok && ::fsync(p.fd) == 0;
+        p.ok = ::close(p.fd) == 0 && p.ok;
+    }
+    bool all = true;
+    for (Pending& p : pending) {
+        if (p.ok && std::rename(p.temp.c_str(), p.target.c_str()) == 0) continue;
+        if (p.fd >= 0) std::remove(p.temp.c_str());
+        all = false;
+    }
+    return all;
 }
 
 ValueMap FileUtils::read_value_map(const std::string& name_or_path) {

@@ -6,6 +6,7 @@
 #include "engine/Value.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -44,6 +45,12 @@ public:
     // a temporary's name stays within the file-name limit, so any target name that fits it can
     // be written.
     static bool write_atomic(const std::string& path, const std::string& bytes);
+    // Several files, each written as write_atomic writes it, with the syncs made together once
+    // every temporary is written and the renames after them. True when every file was written;
+    // a file that failed keeps its old bytes, whatever happened to the others.
+    static bool write_atomic_all(const std::vector<std::pair<std::string, std::string>>& files);
+    // The path is a regular file holding exactly these bytes.
+    static bool holds(const std::string& path, const std::string& bytes);
 
     // Dictionary files (XML property lists), read and written whole: the dictionary of a file
     // (empty when missing or malformed), and an atomic write of one (false when it failed; the

@@ -153,8 +153,14 @@ TEST_F(TiloManagerLevelTest, StartSetsUpBoardsTargetsSpawnTablesAndCounters) {
     EXPECT_EQ(m().user->current_record.mode, "001");
     EXPECT_EQ(m().user->current_record.level, 1);
     EXPECT_EQ(m().user->current_record.result, -1);
-    EXPECT_EQ(PF::read_string("ii_last_level"), "1");
-    EXPECT_EQ(PF::read_string("ii_count_fail_times_current_level"), "0");
+    // The start's saves are on disk when it returns, and no temporary is left.
+    EXPECT_EQ(tk::read_file(writable() + "ii_last_level"), "1");
+    EXPECT_EQ(tk::read_file(writable() + "ii_count_fail_times_current_level"), "0");
+    EXPECT_NE(tk::read_file(writable() + "TiloRavikTrack_savedata").find("[il_last_level]1["),
+              std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(writable()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
     EXPECT_EQ(m().ravik_track->il_last_level, 1) << "the tracker recorded the start";
     EXPECT_EQ(plat::Registry::count("of_satcic_ravik_set_level"), 1u);
 }

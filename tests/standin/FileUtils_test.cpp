@@ -69,6 +69,32 @@ TEST_F(FileUtilsTest, ANameUpToTheFileNameLimitCanBeWritten) {
     EXPECT_FALSE(eng::FileUtils::write_atomic(writable() + std::string(256, 'n'), "x"));
 }
 
+TEST_F(FileUtilsTest, SeveralFilesAreWrittenEachWholeAndAFailedOneKeepsItsOldBytes) {
+    const std::string a = writable() + "a", b = writable() + "b", c = writable() + "c";
+    ASSERT_TRUE(tk::write_file(a, "old a"));
+    ASSERT_TRUE(tk::write_file(b, "old b"));
+    eng::FileUtils::fail_next_writes(1);  // the first file of the batch
+    EXPECT_FALSE(eng::FileUtils::write_atomic_all(
+        {{a, "new a"}, {b, "new b"}, {writable() + "no/such/folder/d", "d"}, {c, "new c"}}));
+    EXPECT_EQ(tk::read_file(a), "old a");
+    EXPECT_EQ(tk::read_file(b), "new b");
+    EXPECT_EQ(tk::read_file(c), "new c");
+    EXPECT_EQ(files_in(writable()), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(eng::FileUtils::write_atomic_all({}));
+}
+
+TEST_F(FileUtilsTest, HoldsIsTrueOnlyForAFileOfExactlyTheseBytes) {
+    const std::string a = writable() + "a";
+    ASSERT_TRUE(tk::write_file(a, "120"));
+    EXPECT_TRUE(eng::FileUtils::holds(a, "120"));
+    EXPECT_FALSE(eng::FileUtils::holds(a, "121"));
+    EXPECT_FALSE(eng::FileUtils::holds(a, "12"));
+    EXPECT_FALSE(eng::FileUtils::holds(writable() + "missing", ""));
+    EXPECT_FALSE(eng::FileUtils::holds(writable(), "")) << "a folder is no file";
+    ASSERT_TRUE(tk::write_file(writable() + "empty", ""));
+    EXPECT_TRUE(eng::FileUtils::holds(writable() + "empty", ""));
+}
+
 TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldContent) {
     const std::string target = writable() + "lives";
     ASSERT_TRUE(eng::FileUtils::write_atomic(target, "5"));
