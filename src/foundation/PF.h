@@ -123,8 +123,8 @@ public:
     // its key is accepted, a read of a staged key gives the staged text, and when the last open
     // batch goes, every staged key whose file does not hold its text already is written, each
     // atomically as a single save is, with the syncs made together. A step that saves several
-    // keys at once (a level start) opens one, so its saves cost about one sync. Batches nest:
-    // an inner one joins the outer one. Main thread only.
+    // keys at once (a level start) opens one, so its keys share one round of syncs instead of
+    // each waiting for its own. Batches nest: an inner one joins the outer one. Main thread only.
     class SaveBatch {
     public:
         SaveBatch();

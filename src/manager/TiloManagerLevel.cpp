@@ -120,7 +120,7 @@ int TiloManager::of_start(int index) {
     if (main_text.size() < kShortestMainText) return -1;
 
     // The start goes ahead from here on. Its saves (the last level, its fail count, the tracker's
-    // record) go out together when it returns, with about the cost of one sync.
+    // record) go out together when it returns, sharing one round of syncs.
     PF::SaveBatch saves;
     targets_met = false;
     ease_divisor = ease.empty() ? 0 : ease.back();
