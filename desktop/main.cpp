@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,17 @@ const char* kUsage =
     "  --size WxH      the visible size in points (default 480x800)\n"
     "  --help          print this text\n"
     "\n";
+
+// Whether files can be made in the folder: a trial file is made there and removed again. Every
+// save goes there, so a folder that takes none would drop them all without a word.
+bool can_write_in(const std::string& folder) {
+    std::string trial = (std::filesystem::path(folder) / ".tilo_write_check_XXXXXX").string();
+    const int fd = ::mkstemp(trial.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    std::remove(trial.c_str());
+    return true;
+}
 
 struct TempFolder {
     std::string path;
@@ -88,6 +101,11 @@ int main(int argc, char** argv) {
     } else {
         std::error_code ignored;
         std::filesystem::create_directories(writable, ignored);
+    }
+    if (!can_write_in(writable)) {
+        std::cerr << "tilo: cannot write in the writable folder " << writable
+                  << ": the game could save nothing\n";
+        return 1;
     }
     eng::FileUtils::set_writable_path(writable);
     eng::AssetPolicy::set_strict(false);

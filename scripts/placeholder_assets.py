@@ -159,7 +159,10 @@ def main():
 
     atlas("tex/particle_tex", [("particle_star.png", (32, 32)), ("particle_dot.png", (16, 16))],
           (255, 255, 255, 255))
-    atlas("tex/tex_help", [("help_hand.png", (64, 64)), ("help_arrow.png", (48, 48))],
+    # The tutorial's pictures: the hand, the arrow, the help page's frame and the pictures the
+    # bundled levels name for their first tutorial step.
+    atlas("tex/tex_help", [("help_hand.png", (64, 64)), ("help_arrow.png", (48, 48)),
+                           ("help_page_frame.png", (300, 220)), ("help_swap_01.png", (200, 140))],
           (255, 230, 200, 255))
 
     write("pic/home/back_home.png", png(48, 80, (120, 190, 230, 255)))
@@ -190,7 +193,7 @@ def main():
              {name: 1.5 for name in ("normal1", "normal2", "kaixin1", "kaixin2", "shengli",
                                      "jinzhang1", "jinzhang2", "shibai1", "shibai2",
                                      "UI_fail", "UI_win")},
-             ("skin1", "skin2"))
+             ("default", "skin1", "skin2"))
 
     map_positions()
 

@@ -139,11 +139,8 @@ plist('particle/particle_coin_collect_fly.plist',
        ('texture', 'tex/particle_tex.png'), ('additive', True)])
 
 # ---- skeletons -----------------------------------------------------------------------------
-skins = ['default'] + ['%s%d' % (s, c) for s in ['row', 'col', 'bomb'] for c in colours] + ['same', 'wheel']
-write('spine/spine_symbol.json', json.dumps({'skins': skins, 'animations': {'normal': 1.0}}, indent=1) + '\n')
-write('spine/spine_symbol.atlas', 'spine_symbol.png\nsize: 1024,1024\nformat: RGBA8888\n')
-write('spine/merovale_girl.json', json.dumps({'skins': ['default', 'skin2'], 'animations': {'normal': 2.0}}, indent=1) + '\n')
-write('spine/merovale_girl.atlas', 'merovale_girl.png\nsize: 1024,1024\nformat: RGBA8888\n')
+# The tile and character skeletons are written with the front end's placeholders
+# (scripts/placeholder_assets.py), which own everything under spine/.
 
 # ---- the top-panel layout with the board area --------------------------------------------
 layout('csb_ui999/panel_up.csb', {

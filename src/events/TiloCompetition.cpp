@@ -8,6 +8,7 @@
 #include "foundation/PRandom.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -111,7 +112,8 @@ bool TiloCompetition::of_need_start_competition(int level) const {
 
 void TiloCompetition::of_start_competition(long level) {
     const int64_t now = now_seconds();
-    ++competition_count_all;
+    // The count comes from the save file and may be its largest value: it stays there.
+    if (competition_count_all < INT64_MAX) ++competition_count_all;
     competition_state = 1;
     competition_type = "line";
     time_begin = now;

@@ -28,8 +28,9 @@ void TiloThirdModel::of_load() {
         // A line without a level file names no level: it stays out of the pool, and the pool
         // remembers each level's own line so the level start still finds the right one.
         if (fields.size() < 2 || fields[1].empty()) continue;
-        const std::string resolved = eng::FileUtils::full_path(fields[1]);
-        pool.push_back(resolved.empty() ? fields[1] : resolved);
+        // Kept as the stage list names it, relative to the asset roots: the save then names the
+        // same levels whichever folder the assets are served from.
+        pool.push_back(fields[1]);
         pool_stage_index.push_back(static_cast<int>(line));
     }
 
@@ -49,27 +50,50 @@ void TiloThirdModel::of_init_data() {
 }
 
 bool TiloThirdModel::of_load_data() {
-    const bool passed = read_save(PF::read_string(save_key));
-    if (!passed) of_init_data();
-    return passed;
+    const SaveCheck check = read_save(PF::read_string(save_key));
+    // A device clock set back before the window's start fails only that check: the set and its
+    // progress stay, and the window keeps its stored start.
+    if (check == SaveCheck::kFailed) of_init_data();
+    return check == SaveCheck::kPassed;
 }
 
-bool TiloThirdModel::read_save(const std::string& text) {
+TiloThirdModel::SaveCheck TiloThirdModel::read_save(const std::string& text) {
     window_start = PF::to_long(PF::key(text, field_keys[0]));
-    if (eng::Clock::epoch_seconds() < window_start) return false;
-    // Entries are level paths: read line by line without dropping blanks, which a path may hold.
+    const bool start_ahead = eng::Clock::epoch_seconds() < window_start;
+    // Entries are level names: read line by line without dropping blanks, which a name may hold.
     current_set.clear();
     for (std::string entry : PF::spilt(PF::key(text, field_keys[2]), "\n")) {
         entry.erase(std::remove(entry.begin(), entry.end(), '\r'), entry.end());
-        if (!entry.empty()) current_set.push_back(entry);
+        if (!entry.empty()) current_set.push_back(of_get_pool_name(entry));
     }
-    if (current_set.empty() || current_set.size() != of_get_set_size()) return false;
+    if (current_set.empty() || current_set.size() != of_get_set_size()) return SaveCheck::kFailed;
     current_index = PF::to_int(PF::key(text, field_keys[1]));
-    if (current_index < 0 || current_index >= static_cast<int>(current_set.size())) return false;
+    if (current_index < 0 || current_index >= static_cast<int>(current_set.size()))
+        return SaveCheck::kFailed;
     sets_completed = PF::to_int(PF::key(text, field_keys[3]));
-    if (sets_completed < 0 || sets_completed > set_limit) return false;
+    if (sets_completed < 0 || sets_completed > set_limit) return SaveCheck::kFailed;
     highest_won = PF::to_int(PF::key(text, field_keys[4]));
-    return highest_won >= 0 && highest_won < static_cast<int>(pool.size());
+    if (highest_won < 0 || highest_won >= static_cast<int>(pool.size())) return SaveCheck::kFailed;
+    return start_ahead ? SaveCheck::kStartAhead : SaveCheck::kPassed;
+}
+
+std::string TiloThirdModel::of_get_pool_name(const std::string& entry) const {
+    if (entry.empty() || entry[0] != '/') return entry;
+    if (std::find(pool.begin(), pool.end(), entry) != pool.end()) return entry;
+    // Saves written before levels were saved by name hold full paths: the pool entry whose
+    // asset is that file, else the one the path ends with (the assets served from another
+    // folder), the longest such name when several fit.
+    for (const std::string& name : pool) {
+        if (eng::FileUtils::full_path(name) == entry) return name;
+    }
+    const std::string* best = nullptr;
+    for (const std::string& name : pool) {
+        const size_t tail = name.size() + 1;
+        if (entry.size() < tail || entry.compare(entry.size() - tail, tail, "/" + name) != 0)
+            continue;
+        if (best == nullptr || name.size() > best->size()) best = &name;
+    }
+    return best != nullptr ? *best : entry;
 }
 
 std::string TiloThirdModel::save_text() const {

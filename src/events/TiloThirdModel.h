@@ -28,7 +28,9 @@ public:
     int current_index = 0;                 // position in the set of the level to play next
     int sets_completed = 0;                // in the current window, 0 or 1
     int highest_won = 0;                   // highest pool index won so far
-    std::vector<std::string> pool;         // every level file of the side-mode stage list
+    // Every level file of the side-mode stage list, named as the list names it (relative to the
+    // asset roots); the set and the save name levels the same way.
+    std::vector<std::string> pool;
     // For each pool entry, its index in the side-mode stage list (the level start takes it).
     std::vector<int> pool_stage_index;
     TiloThirdModelDataChangeHandler* listener = nullptr;  // not owned
@@ -41,7 +43,9 @@ public:
     void of_init_data();
     // Reads the save; true when every value passed its check. On a failed check the default
     // save is written and held instead, so the set always holds its levels and the index lies
-    // inside it.
+    // inside it; except when only the window's start lies ahead of the clock (the device clock
+    // set back): then the set and its progress are kept and the window starts at the stored
+    // start. A set entry saved as a full asset path (older saves) reads as its pool name.
     bool of_load_data();
     void of_save_data();
 
@@ -74,10 +78,16 @@ public:
 
     // Set levels a complete set holds with this pool: five, or the whole pool when it is smaller.
     size_t of_get_set_size() const;
+    // The pool name of a saved set entry: a name as it stands; a full path (as older saves hold
+    // them) as the pool entry whose asset it is, else as the pool entry it ends with; a path
+    // that fits no pool entry as it stands.
+    std::string of_get_pool_name(const std::string& entry) const;
 
 private:
-    // Reads the save's values, stopping at the first that fails its check (false).
-    bool read_save(const std::string& text);
+    enum class SaveCheck { kPassed, kStartAhead, kFailed };
+    // Reads the save's values, stopping at the first that fails its check; the window's start
+    // lying ahead of the clock is noted and the reading goes on.
+    SaveCheck read_save(const std::string& text);
     // The save's text for the values held now.
     std::string save_text() const;
 };

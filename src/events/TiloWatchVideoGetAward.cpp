@@ -5,6 +5,7 @@
 #include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
+#include <climits>
 #include <cstdint>
 
 void TiloWatchVideoGetAward::of_load() {
@@ -68,19 +69,21 @@ int TiloWatchVideoGetAward::of_get_next_award_level() const {
                         "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2");
         return 1;
     }
-    const int next = count + 1;
+    // Counted in 64 bits: the saved count may be the largest int.
+    const int64_t next = static_cast<int64_t>(count) + 1;
     if (next > 3) {
         eng::Log::write(eng::Log::Priority::Debug, "main",
                         "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1");
         return 1;
     }
-    return next;
+    return static_cast<int>(next);
 }
 
 void TiloWatchVideoGetAward::on_event_player_watch_ad_finish() {
     last_date = PF::to_int(PF::of_get_todays_date());
     last_time = eng::Clock::epoch_seconds();
-    count = count + 1;
+    // The count comes from the save file and may be its largest value: it stays there.
+    if (count < INT_MAX) ++count;
     of_save_data();
 }
 

@@ -119,6 +119,24 @@ public:
     // True when name can be used as a key (see above).
     static bool is_plain_key(const std::string& name);
 
+    // While one of these lives, saves are staged instead of written: a save reports true once
+    // its key is accepted, a read of a staged key gives the staged text, and when the last open
+    // batch goes, every staged key whose file does not hold its text already is written, each
+    // atomically as a single save is, with the syncs made together. A step that saves several
+    // keys at once (a level start) opens one, so its keys share one round of syncs instead of
+    // each waiting for its own. Batches nest: an inner one joins the outer one. Main thread only.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        // Writes what was staged; true when every write succeeded.
+        static bool commit_staged();
+    };
+
     // ---- Grid helpers ------------------------------------------------------------------------
 
     // k distinct values of 0..n-1 drawn through PRandom (each draw: the pool entry at rand() modulo

@@ -6,8 +6,21 @@
 #include "engine/FileUtils.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The saves staged by the open batch, in the order of their first save; a later save of the same
+// file replaces the text. Main thread only, as every save is.
+std::vector<std::pair<std::string, std::string>> g_staged;
+int g_batch_depth = 0;
+
+std::pair<std::string, std::string>* staged(const std::string& path) {
+    for (auto& entry : g_staged)
+        if (entry.first == path) return &entry;
+    return nullptr;
+}
 
 // Keys come partly from outside text (a store product id, a mode word), so a key that would
 // leave the directory or name it is refused before any path is built.
@@ -21,17 +34,44 @@ std::string path_in(const std::string& directory, const std::string& name) {
 
 std::string read_path(const std::string& path) {
     if (path.empty()) return "";
+    if (const auto* entry = staged(path)) return entry->second;
     return eng::FileUtils::get_string(path);
 }
 
 // Stored as the text's C string (up to its first NUL byte), nothing added. The write goes to a
-// temporary file renamed over the key, so a crash or a full disk keeps the old value.
+// temporary file renamed over the key, so a crash or a full disk keeps the old value. A key that
+// holds the text already is not written again: nothing would change but the time of a sync.
 bool save_path(const std::string& path, const std::string& text) {
     if (path.empty()) return false;
-    return eng::FileUtils::write_atomic(path, std::string(text.c_str(), std::strlen(text.c_str())));
+    std::string stored(text.c_str(), std::strlen(text.c_str()));
+    if (g_batch_depth > 0) {
+        if (auto* entry = staged(path)) {
+            entry->second = std::move(stored);
+        } else {
+            g_staged.emplace_back(path, std::move(stored));
+        }
+        return true;
+    }
+    if (eng::FileUtils::holds(path, stored)) return true;
+    return eng::FileUtils::write_atomic(path, stored);
 }
 
 }  // namespace
+
+PF::SaveBatch::SaveBatch() { ++g_batch_depth; }
+
+PF::SaveBatch::~SaveBatch() {
+    --g_batch_depth;
+    if (g_batch_depth == 0) commit_staged();
+}
+
+bool PF::SaveBatch::commit_staged() {
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (auto& entry : g_staged)
+        if (!eng::FileUtils::holds(entry.first, entry.second)) changed.push_back(std::move(entry));
+    g_staged.clear();
+    return eng::FileUtils::write_atomic_all(changed);
+}
 
 bool PF::is_plain_key(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

@@ -546,12 +546,21 @@ bool TiloMagic::of_buy(int index) {
     buy_state = 9;
     // A platform that cannot take the purchase has failed it: the waiting dialog sees that at its
     // next poll instead of waiting for a result that never comes.
-    if (!PFJava::of_buy(row.product_id)) buy_state = 2;
+    if (!PFJava::of_buy(row.product_id)) {
+        buy_state = 2;
+    } else {
+        // From now on a report of the product credited last may be this purchase's own.
+        last_credited_.clear();
+    }
     PFJava::of_static_call_umeng_use("click_" + row.key, 1, 1);
     return true;
 }
 
-void TiloMagic::of_buy_fail() { buy_state = 2; }
+void TiloMagic::of_buy_fail() {
+    // Only the waiting purchase can fail: a late failure report must not turn a purchase that
+    // was applied, or none at all, into a failed one.
+    if (buy_state == 9) buy_state = 2;
+}
 
 void TiloMagic::of_buy_succ(const std::string& result_text) {
     eng::Log::write(eng::Log::Priority::Debug, "TiloMagic", "of_buy_succ " + result_text);
@@ -576,21 +585,29 @@ void TiloMagic::of_buy_succ(const std::string& result_text) {
         }
         return;
     }
-    // A store result counts only for the purchase that waits for it: a repeated or late report
-    // must not credit the same purchase again.
-    if (buy_state != 9) return;
+    // A paid purchase is credited whenever its report arrives: after a failure report, with no
+    // purchase waiting (the platform delivering it again after a restart), or while another one
+    // waits. Only the product credited last, with no purchase started since, is the platform
+    // repeating its report: that grants nothing and changes nothing.
+    const size_t row = find_row(result_text);
+    if (row < buy_points.size() && result_text == last_credited_) return;
     buy_award_string.clear();
-    // An empty id is no product, even though the reserved rows carry one.
-    if (!result_text.empty()) {
-        for (size_t row = 0; row < buy_points.size(); ++row) {
-            if (buy_points[row].product_id == result_text) {
-                apply_row(result_text, row);
-                return;
-            }
-        }
+    if (row < buy_points.size()) {
+        apply_row(result_text, row);
+        last_credited_ = result_text;
+        return;
     }
-    // Nothing of ours was bought.
-    buy_state = 2;
+    // Nothing of ours was bought: the waiting purchase, if any, failed.
+    if (buy_state == 9) buy_state = 2;
+}
+
+size_t TiloMagic::find_row(const std::string& product_id) const {
+    // An empty id is no product, even though the reserved rows carry one.
+    if (product_id.empty()) return buy_points.size();
+    for (size_t row = 0; row < buy_points.size(); ++row) {
+        if (buy_points[row].product_id == product_id) return row;
+    }
+    return buy_points.size();
 }
 
 void TiloMagic::apply_row(const std::string& product_id, size_t index) {

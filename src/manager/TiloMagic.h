@@ -134,10 +134,11 @@ public:
     // when the platform cannot take the purchase; true.
     bool of_buy(int index);
     // A positive result from the platform side: a video outcome, an offer-wall credit or a
-    // product id. A product id is applied only while a purchase waits (state 9), and only once;
-    // an id that matches no row fails the purchase.
+    // product id. A store row's product id is credited whenever it arrives (state 1), except a
+    // repeat: the product credited last, with no purchase started since, grants nothing. An id
+    // that matches no row grants nothing and fails the waiting purchase, if any (state 2).
     void of_buy_succ(const std::string& result_text);
-    // The platform side reports a failed purchase.
+    // The platform side reports a failed purchase: the waiting purchase, if any, fails (state 2).
     void of_buy_fail();
     // Adds 1 to the purchase counter file named by the product id; false (nothing written) when
     // the id is not a plain file name or the write failed.
@@ -171,7 +172,10 @@ private:
     void add_life_free_seconds(long seconds);
     // Adds count pieces to a booster's owned count.
     void add_booster(const std::string& name, long count);
-    // A store row's product id arrived while its purchase waits: grants it and its extras.
+    // The index of the store row selling the product id; the number of rows when none does (an
+    // empty id names no row).
+    size_t find_row(const std::string& product_id) const;
+    // A store row's product id arrived: grants the row and its extras, saves, state 1.
     void apply_row(const std::string& product_id, size_t row);
     // The extras of a bought row key; fills the award strings.
     void apply_extras(const std::string& key, long granted_coins);
@@ -183,4 +187,7 @@ private:
 
     // Handed out by of_get_magic for a name that is not a booster; reset at each such call.
     TiloMagicOneCsb unlisted_;
+    // The product id credited last, cleared when the platform takes a new purchase: a report of
+    // it meanwhile is the platform repeating itself.
+    std::string last_credited_;
 };

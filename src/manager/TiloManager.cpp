@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/ShaderProgram.h"
+#include "engine/SpriteFrameCache.h"
 #include "events/TiloBuildingLittle.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "events/TiloChristmasPackage.h"
@@ -125,6 +126,10 @@ void TiloManager::of_init_app_data() {
     board.same_bomb_type = same_bomb_type;
     // The targets' score rule: 2 selects the alternative rule, anything else the standard one.
     board.game_score_type = PF::to_int(PF::key(config, "game_score_type")) == 2 ? 2 : 1;
+    // A level's tutorial shows only when its picture is among the loaded sprite frames.
+    board.has_sprite_frame = [](const std::string& name) {
+        return eng::SpriteFrameCache::has(name);
+    };
 
     // The fail count belongs to the last level: without a last level it is not restored.
     const std::string saved_level = PF::read_string("ii_last_level");

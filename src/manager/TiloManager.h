@@ -55,9 +55,9 @@ public:
     // destroyed; `g` and `pub_game` point at it from then on.
     static TiloManager* of_create_process_manager();
 
-    std::string mode_id;        // "001" main map, "003" side mode
+    std::string mode_id;          // "001" main map, "003" side mode
     int third_model_result = -1;  // side-mode level: -1 running, 0 lost, 1 won
-    std::string version;        // never set; the tracker sends it
+    std::string version;          // never set; the tracker sends it
     bool use_line_movie = false;
     int same_bomb_type = 1;  // 1..3
     bool doclear_first = true;
@@ -151,6 +151,13 @@ public:
     // The folder on external storage whose level files replace the packaged ones.
     static constexpr const char* kOverrideFolder = "/sdcard/velmora_tilo/";
 
+    // The atlas of the tutorial pictures (an atlas-list entry): the board's tutorial shows only
+    // when its picture is a loaded sprite frame.
+    static constexpr const char* kHelpAtlas = "tex/tex_help";
+    // Loads the tutorial atlas unless it is loaded already. The home screen loads it with its
+    // preload; a level start that comes first (a level started without the home screen, or
+    // before its preload ended) loads it here, so no tutorial is lost.
+    static void of_load_help_atlas();
     // Chooses the mode ("001" main map, "003" side mode): a new stage list from
     // "screen/stages_" + mode with the mode's saved progress.
     void of_init_model(const std::string& mode);

@@ -10,10 +10,12 @@
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "foundation/PUI.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloRavikTrack.h"
@@ -66,6 +68,11 @@ int clamp_to_int(int64_t value) {
 
 }  // namespace
 
+void TiloManager::of_load_help_atlas() {
+    if (eng::SpriteFrameCache::has_atlas(std::string(kHelpAtlas) + ".plist")) return;
+    PUI::of_add_cache(kHelpAtlas);
+}
+
 void TiloManager::of_init_model(const std::string& mode) {
     mode_id = mode;
     stage.reset();
@@ -112,7 +119,9 @@ int TiloManager::of_start(int index) {
     if (override_text.size() > kLongestIgnoredOverride) main_text = override_text;
     if (main_text.size() < kShortestMainText) return -1;
 
-    // The start goes ahead from here on.
+    // The start goes ahead from here on. Its saves (the last level, its fail count, the tracker's
+    // record) go out together when it returns, sharing one round of syncs.
+    PF::SaveBatch saves;
     targets_met = false;
     ease_divisor = ease.empty() ? 0 : ease.back();
     // Each rule that held is reported, still under the level held before this start.
@@ -147,6 +156,7 @@ int TiloManager::of_start(int index) {
 
     // On a tiny screen the tutorial cannot be shown: the board finds no help section.
     if (PFJava::is_tiny_screen()) PF::replaceall(main_text, "[help]", "[--help]");
+    of_load_help_atlas();
 
     auto play = std::make_unique<TiloScreen>(main_text);
     play->same_bomb_type = same_bomb_type;

@@ -4,21 +4,21 @@
 #include "manager/TiloManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
 constexpr size_t kShortestSave = 10;  // a save of 9 characters or fewer is ignored
 constexpr size_t kSaveFields = 6;     // the seventh field, the play count, may be missing
 
-bool is_flag(const std::string& text) { return text == "true" || text == "false"; }
-
-// Decimal digits, with an optional leading minus sign when negative values are allowed.
-bool is_decimal(const std::string& text, bool allow_minus) {
-    size_t from = 0;
-    if (allow_minus && !text.empty() && text[0] == '-') from = 1;
-    if (from >= text.size()) return false;
-    return std::all_of(text.begin() + static_cast<long>(from), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+// A field holds a number when it starts, after blanks, with an optional sign and a digit: it is
+// then read as its leading number, as the C library reads numbers ("2x" is 2).
+bool has_number(const std::string& text) {
+    size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) return false;
+    if (text[at] == '+' || text[at] == '-') ++at;
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
 }
 
 std::string save_key() {
@@ -103,13 +103,11 @@ void TiloStage::of_apply_save_text(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> f = PF::spilt(line, ",");
         if (f.size() < kSaveFields) continue;
-        // Only a whole, well-formed line changes its level: a damaged one (a number that is no
-        // number, a flag that is no flag) is skipped rather than read as zeros over the level's
-        // progress.
+        // A field with no number at all marks a damaged line: it is skipped rather than read as
+        // zeros over the level's progress. Flags need no check: only "true" sets one.
         const bool with_plays = f.size() >= 7;
-        if (!is_decimal(f[0], false) || !is_flag(f[1]) || !is_decimal(f[2], true) ||
-            !is_decimal(f[3], true) || !is_decimal(f[4], true) || !is_flag(f[5]) ||
-            (with_plays && !is_decimal(f[6], true)))
+        if (!has_number(f[0]) || !has_number(f[2]) || !has_number(f[3]) || !has_number(f[4]) ||
+            (with_plays && !has_number(f[6])))
             continue;
         const long n = PF::to_long(f[0]);
         if (n < 1 || n > static_cast<long>(points.size())) continue;
@@ -226,7 +224,12 @@ std::string TiloStage::of_get_game_title_tex() const {
 std::string TiloStage::of_get_game_level_string_by_level(int64_t level) const {
     const int found = first_group_of(level);
     if (found < 0) return PF::tostring(level);
-    return PF::tostring(level - groups[static_cast<size_t>(found)].first_level + 1);
+    // The group's first level comes from the stage list and may be any number: the position is
+    // worked out without overflow (level is not below it) and saturates at the top.
+    const uint64_t offset = static_cast<uint64_t>(level) -
+                            static_cast<uint64_t>(groups[static_cast<size_t>(found)].first_level);
+    const uint64_t top = static_cast<uint64_t>(INT64_MAX);
+    return PF::tostring(static_cast<int64_t>(offset >= top ? top : offset + 1));
 }
 
 std::string TiloStage::of_get_game_group_string_by_level(int64_t level) const {

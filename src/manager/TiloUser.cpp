@@ -80,10 +80,14 @@ void TiloUser::of_save_user_procress() const {
 void TiloUser::of_restore_user_procress() const {
     if (g->mode_id != "001" || !g->stage) return;
     const std::string answer = PFJava::of_static_firebase_call(kCloudRestore, "");
-    if (answer.size() <= 9) return;
+    // An answer without the level field as a number is no saved progress: read as 0 it would
+    // mark level 1 won on a fresh profile and zero the bells and boosters.
+    std::string level_text;
+    if (answer.size() <= 9 || !PF::key_number_text(answer, "li_max_level_index", level_text))
+        return;
     TiloStage& stage = *g->stage;
     const long local = stage.of_get_passed_index_max();
-    const long restored = PF::to_long(PF::key(answer, "li_max_level_index"));
+    const long restored = PF::to_long(level_text);
     if (restored <= local) return;
 
     // Levels beyond the list are not there to open.

@@ -2,12 +2,17 @@
 
 #include "engine/PropertyList.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +36,18 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A ".." part would lead an asset name out of the roots.
+bool has_parent_part(const std::string& name) {
+    size_t from = 0;
+    while (from <= name.size()) {
+        size_t end = name.find('/', from);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(from, end - from, "..") == 0 && end - from == 2) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 bool starts_with(const std::string& text, const std::string& head) {
     return !head.empty() && text.compare(0, head.size(), head) == 0;
 }
@@ -46,6 +63,56 @@ std::string resolve(const std::string& name_or_path) {
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
     return FileUtils::full_path(name_or_path);
+}
+
+// Temporaries are named by their target: the target's file name, ".tmp-" and six characters
+// mkstemp picks. A target whose name leaves no room for that within the file-name limit gets a
+// shortened stem: the start of its name, "~" and a hash of the whole name.
+constexpr char kTempMark[] = ".tmp-";
+constexpr size_t kTempMarkLength = sizeof kTempMark - 1;
+constexpr size_t kTempRandom = 6;
+constexpr size_t kNameLimit = NAME_MAX;
+constexpr size_t kHashDigits = 16;
+
+std::string hash_hex(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex(kHashDigits, '0');
+    for (size_t i = kHashDigits; i-- > 0; hash >>= 4) hex[i] = kDigits[hash & 15];
+    return hex;
+}
+
+std::string temp_stem(const std::string& name) {
+    const size_t room = kNameLimit - kTempMarkLength - kTempRandom;
+    if (name.size() <= room) return name + kTempMark;
+    return name.substr(0, room - 1 - kHashDigits) + "~" + hash_hex(name) + kTempMark;
+}
+
+// A temporary of this stem: the stem and exactly the six characters mkstemp puts after it.
+bool is_temp_of(const char* entry, const std::string& stem) {
+    const size_t length = std::strlen(entry);
+    if (length != stem.size() + kTempRandom || stem.compare(0, stem.size(), entry, stem.size()))
+        return false;
+    for (size_t i = stem.size(); i < length; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+// A write killed before its rename leaves its temporary behind: those of the target go at its
+// next write, so they never pile up.
+void remove_stale_temps(const std::string& folder, const std::string& stem) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_temp_of(entry->d_name, stem)) continue;
+        const std::string stale = folder + entry->d_name;
+        if (is_regular_file(stale)) std::remove(stale.c_str());
+    }
+    ::closedir(dir);
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -70,6 +137,7 @@ const std::vector<std::string>& FileUtils::asset_roots() { return g_asset_roots;
 std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
+    if (has_parent_part(name)) return "";
     for (const auto& root : g_asset_roots) {
         // A path this call gave before (under a relative root) is already resolved.
         if (starts_with(name, root) && is_regular_file(name)) return name;
@@ -126,24 +194,77 @@ bool FileUtils::exists(const std::string& name_or_path) {
     return !path.empty() && is_regular_file(path);
 }
 
+bool FileUtils::holds(const std::string& path, const std::string& bytes) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (static_cast<uint64_t>(info.st_size) != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string held(bytes.size(), '\0');
+    return in.read(&held[0], static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
 bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) {
-    if (path.empty() || path.back() == '/') return false;
-    if (g_failing_writes > 0) {
-        --g_failing_writes;
-        return false;
+    return write_atomic_all({{path, bytes}});
+}
+
+bool FileUtils::write_atomic_all(const std::vector<std::pair<std::string, std::string>>& files) {
+    // Each file: a fresh, uniquely named temporary beside the target (it can never be another
+    // key's file), written whole; then every temporary is synced, and only then renamed over its
+    // target, so each target holds its old bytes or its new ones, never a part.
+    struct Pending {
+        std::string target;
+        std::string temp;
+        int fd = -1;
+        bool ok = false;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    for (const auto& file : files) {
+        Pending p;
+        p.target = file.first;
+        if (p.target.empty() || p.target.back() == '/') {
+            pending.push_back(p);
+            continue;
+        }
+        if (g_failing_writes > 0) {
+            --g_failing_writes;
+            pending.push_back(p);
+            continue;
+        }
+        const size_t slash = p.target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : p.target.substr(0, slash + 1);
+        const std::string stem = temp_stem(p.target.substr(folder.size()));
+        remove_stale_temps(folder, stem);
+        p.temp = folder + stem + std::string(kTempRandom, 'X');
+        p.fd = ::mkstemp(p.temp.data());
+        if (p.fd >= 0) {
+            ::fchmod(p.fd, 0644);
+            p.ok = write_all(p.fd, file.second);
+        }
+        pending.push_back(p);
     }
-    // A fresh, uniquely named temporary beside the target: it can never be another key's file.
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
+    // The syncs go one after the other once every temporary is written, each temporary's
+    // write-out started first: the file system can then carry them all in the journal commit the
+    // first sync makes, and the later syncs find little left to do.
+#ifdef __linux__
+    if (pending.size() > 1) {
+        for (const Pending& p : pending)
+            if (p.ok) ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    return true;
+#endif
+    for (Pending& p : pending) {
+        if (p.fd < 0) continue;
+        p.ok = p.ok && ::fsync(p.fd) == 0;
+        p.ok = ::close(p.fd) == 0 && p.ok;
+    }
+    bool all = true;
+    for (Pending& p : pending) {
+        if (p.ok && std::rename(p.temp.c_str(), p.target.c_str()) == 0) continue;
+        if (p.fd >= 0) std::remove(p.temp.c_str());
+        all = false;
+    }
+    return all;
 }
 
 ValueMap FileUtils::read_value_map(const std::string& name_or_path) {

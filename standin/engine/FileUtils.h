@@ -6,6 +6,7 @@
 #include "engine/Value.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -16,7 +17,8 @@ public:
     static void set_asset_roots(const std::vector<std::string>& roots);
     static const std::vector<std::string>& asset_roots();
     // Full path of an asset in the first root that holds it; an absolute or already-resolved path
-    // that exists comes back unchanged; "" when it is nowhere.
+    // that exists comes back unchanged; "" when it is nowhere. An asset name with a ".." part is
+    // refused (""): it would resolve outside the roots.
     static std::string full_path(const std::string& name);
     // The file an asset name or a path stands for, as the readers below resolve it (the path of
     // an asset in the first root that holds it, a mapped external-storage path, or the path as
@@ -42,8 +44,17 @@ public:
     static bool exists(const std::string& name_or_path);
 
     // Writes the bytes to a temporary file beside the target, flushes and syncs it, then renames
-    // it over the target. On any error the old file stays and the temporary is removed.
+    // it over the target. On any error the old file stays and the temporary is removed. The
+    // temporaries a write killed before its rename left beside the target are removed first;
+    // a temporary's name stays within the file-name limit, so any target name that fits it can
+    // be written.
     static bool write_atomic(const std::string& path, const std::string& bytes);
+    // Several files, each written as write_atomic writes it, with the syncs made together once
+    // every temporary is written and the renames after them. True when every file was written;
+    // a file that failed keeps its old bytes, whatever happened to the others.
+    static bool write_atomic_all(const std::vector<std::pair<std::string, std::string>>& files);
+    // The path is a regular file holding exactly these bytes.
+    static bool holds(const std::string& path, const std::string& bytes);
 
     // Dictionary files (XML property lists), read and written whole: the dictionary of a file
     // (empty when missing or malformed), and an atomic write of one (false when it failed; the

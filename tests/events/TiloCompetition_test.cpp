@@ -192,6 +192,17 @@ TEST_F(Competition, StartKeepsUsableNameLinesAndTheThirdCompetitionIsFaster) {
     EXPECT_EQ(intervals, (std::vector<int64_t>{4800, 5100, 5400}));
 }
 
+TEST_F(Competition, AStartCountSavedAtItsLargestValueStaysThere) {
+    ASSERT_TRUE(
+        PF::save_string("pub_save_TiloCompetition_1",
+                        "[competition_count_all]9223372036854775807[competition_count_all]"));
+    c.of_load_data();
+    ASSERT_EQ(c.competition_count_all, INT64_MAX);
+    c.of_start_competition(50);
+    EXPECT_EQ(c.competition_count_all, INT64_MAX);
+    EXPECT_EQ(c.competition_state, 1);
+}
+
 TEST_F(Competition, StartWithTenNamesKeepsAllAndWithoutAListHasNoRivals) {
     names(lines(10));
     c.of_start_competition(50);

@@ -91,12 +91,60 @@ TEST_F(SideMode, FirstLoadWritesTheDefaultSaveWithTheFirstFiveLevels) {
     EXPECT_FALSE(model.of_is_during_activity());
 }
 
-TEST_F(SideMode, PoolEntriesAreResolvedAssetPaths) {
+TEST_F(SideMode, PoolAndSaveNameLevelsAsTheStageListDoes) {
     ASSERT_TRUE(tk::write_asset(root_, "level/side_0", "x"));
     model.of_load();
-    EXPECT_EQ(model.pool[0], root_ + "level/side_0");
-    EXPECT_EQ(model.pool[1], level(1));  // not shipped: kept as the stage list names it
+    EXPECT_EQ(model.pool[0], level(0)) << "shipped: still the list's name, not a full path";
+    EXPECT_EQ(model.pool[1], level(1));
     EXPECT_EQ(model.of_get_start_index(), 0);
+    EXPECT_EQ(saved().find(root_), std::string::npos) << saved();
+}
+
+TEST_F(SideMode, OlderSavesHoldingFullPathsKeepTheirProgressFromAnyAssetFolder) {
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(tk::write_asset(root_, level(i), "x"));
+    struct Case {
+        const char* why;
+        std::string prefix;  // what the older save put in front of each level name
+    } cases[] = {
+        {"the assets' own folder", root_},
+        {"another asset folder", "/somewhere/else/assets/"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> set;
+        for (int i = 4; i <= 8; ++i) set.push_back(c.prefix + level(i));
+        ASSERT_TRUE(PF::save_string(kKey, save_text(0, set, 2, 0, 4)));
+        TiloThirdModel m;
+        m.of_load();
+        EXPECT_EQ(m.current_set, levels(4, 8)) << c.why;
+        EXPECT_EQ(m.current_index, 2) << c.why << ": the progress is kept";
+        EXPECT_EQ(m.of_get_start_index(), 6) << c.why;
+        m.of_save_data();
+        EXPECT_EQ(saved(), save_text(0, levels(4, 8), 2, 0, 4)) << c.why;
+    }
+    EXPECT_EQ(model.of_get_pool_name("/elsewhere/level/no_such"), "/elsewhere/level/no_such");
+    EXPECT_EQ(model.of_get_pool_name(level(3)), level(3));
+}
+
+TEST_F(SideMode, AClockSetBackBeforeTheWindowKeepsTheSetAndItsProgress) {
+    const int64_t now = static_cast<int64_t>(kThursday);
+    const std::string text = save_text(now + 1, levels(4, 8), 2, 1, 4);
+    ASSERT_TRUE(PF::save_string(kKey, text));
+    model.of_load();
+    EXPECT_EQ(model.window_start, now + 1);
+    EXPECT_EQ(model.current_set, levels(4, 8));
+    EXPECT_EQ(model.current_index, 2);
+    EXPECT_EQ(model.sets_completed, 1);
+    EXPECT_EQ(model.highest_won, 4);
+    EXPECT_EQ(saved(), text) << "nothing is rewritten";
+    EXPECT_FALSE(model.of_is_during_activity());
+    eng::Clock::advance(1);
+    EXPECT_TRUE(model.of_is_during_activity()) << "the window starts at its stored start";
+
+    // Another check failing as well still restores the default save.
+    ASSERT_TRUE(PF::save_string(kKey, save_text(now + 100, levels(4, 8), 7, 0, 4)));
+    TiloThirdModel other;
+    other.of_load();
+    EXPECT_EQ(saved(), save_text(0, levels(0, 4), 0, 0, 0));
 }
 
 TEST_F(SideMode, SaveAndLoadRoundTripByteForByte) {
@@ -128,7 +176,7 @@ TEST_F(SideMode, ProgressSurvivesAnAssetFolderWhosePathHoldsBlanks) {
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(tk::write_file(spaced + level(i), "x"));
     eng::FileUtils::set_asset_roots({spaced});
     model.of_load();
-    ASSERT_EQ(model.pool[2], spaced + level(2));
+    ASSERT_EQ(model.pool[2], level(2));
     model.of_level_finish_callback(true);
     model.of_level_finish_callback(true);
 
@@ -330,7 +378,6 @@ TEST_F(SideMode, AFailedCheckRewritesTheDefaultSave) {
         {"sets completed -1", save_text(now, levels(0, 4), 0, -1, 0)},
         {"highest won past the pool", save_text(now, levels(0, 4), 0, 0, 12)},
         {"highest won -1", save_text(now, levels(0, 4), 0, 0, -1)},
-        {"window start in the future", save_text(now + 1, levels(4, 8), 2, 0, 4)},
         {"no set field", "[last_open_time]5[last_open_time]\n\n"},
         {"garbage", "garbage"},
     };
@@ -382,7 +429,7 @@ TEST_F(BundledSideMode, TheShippedStageListNamesAtLeastFiveDistinctShippedLevels
     EXPECT_EQ(std::set<std::string>(model.pool.begin(), model.pool.end()).size(),
               model.pool.size());
     for (const auto& entry : model.pool) {
-        EXPECT_TRUE(fs::is_regular_file(entry)) << entry << " is not a shipped level file";
+        EXPECT_TRUE(eng::FileUtils::exists(entry)) << entry << " is not a shipped level file";
     }
     EXPECT_EQ(model.of_get_start_index(), 0);
 }

@@ -183,6 +183,16 @@ TEST_F(VideoChest, ACountPastThreeOnTheSameDateLogsAndGivesChestOne) {
         "log", "D/main: JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1"));
 }
 
+TEST_F(VideoChest, AChestCountSavedAtItsLargestValueStaysThere) {
+    ASSERT_TRUE(PF::save_string(kKey, save_text(20260101, 0, INT_MAX)));
+    chest.of_load();
+    ASSERT_EQ(chest.count, INT_MAX);
+    EXPECT_EQ(chest.of_get_next_award_level(), 1);
+    EXPECT_EQ(chest.of_take_award(), 0) << "the day's chests are taken";
+    chest.on_event_player_watch_ad_finish();
+    EXPECT_EQ(chest.count, INT_MAX);
+}
+
 TEST_F(VideoChest, ChestContentsAndTheirAwardTexts) {
     struct Case {
         int chest;

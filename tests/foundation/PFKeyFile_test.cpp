@@ -3,6 +3,8 @@
 #include "engine/FileUtils.h"
 #include "testkit/TestKit.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -34,6 +36,7 @@ TEST_F(PFKeyFile, SavedBytesAreStoredExactly) {
         {"record", "[a]1[a]\r\n[b] 2\t[b]\r\n", "[a]1[a]\r\n[b] 2\t[b]\r\n"},
         {"tilo_magic_save.100", "true", "true"},
         {"nul_inside", std::string("ab\0cd", 5), "ab"},  // stored up to the first NUL byte
+        {std::string(255, 'k'), "at the file-name limit", "at the file-name limit"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(PF::save_string(c.key, c.text)) << c.key;
@@ -60,6 +63,56 @@ TEST_F(PFKeyFile, FailedWriteKeepsTheOldValue) {
     EXPECT_FALSE(PF::save_string("lives", "4"));
     EXPECT_EQ(PF::read_string("lives"), "5");
     EXPECT_EQ(entries(), (std::vector<std::string>{"lives"}));
+}
+
+TEST_F(PFKeyFile, AKeyThatHoldsTheTextAlreadyIsNotWrittenAgain) {
+    ASSERT_TRUE(PF::save_string("coins", "120"));
+    // A replaced file is a new one: its inode number changes.
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(file("coins").c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto first = inode();
+    EXPECT_TRUE(PF::save_string("coins", "120"));
+    EXPECT_EQ(inode(), first) << "the same text leaves the file alone";
+    EXPECT_TRUE(PF::save_string("coins", "121"));
+    EXPECT_NE(inode(), first) << "a new text replaces the file";
+    EXPECT_EQ(PF::read_string("coins"), "121");
+}
+
+TEST_F(PFKeyFile, ABatchWritesItsKeysWhenTheLastOneEndsAndReadsSeeThemBefore) {
+    ASSERT_TRUE(PF::save_string("lives", "5"));
+    {
+        PF::SaveBatch outer;
+        EXPECT_TRUE(PF::save_string("coins", "100"));
+        {
+            PF::SaveBatch inner;
+            EXPECT_TRUE(PF::save_string("lives", "4"));
+            EXPECT_TRUE(PF::save_string("coins", "150"));
+        }
+        EXPECT_FALSE(fs::exists(file("coins"))) << "nothing is written while a batch is open";
+        EXPECT_EQ(tk::read_file(file("lives")), "5");
+        EXPECT_EQ(PF::read_string("coins"), "150");
+        EXPECT_EQ(PF::read_string("lives"), "4");
+        EXPECT_FALSE(PF::save_string("a/b", "x")) << "a refused key is refused at once";
+    }
+    EXPECT_EQ(tk::read_file(file("coins")), "150");
+    EXPECT_EQ(tk::read_file(file("lives")), "4");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coins", "lives"}));
+}
+
+TEST_F(PFKeyFile, AFailedWriteInABatchKeepsThatKeysOldValueAndWritesTheOthers) {
+    ASSERT_TRUE(PF::save_string("lives", "5"));
+    ASSERT_TRUE(PF::save_string("coins", "100"));
+    {
+        PF::SaveBatch batch;
+        PF::save_string("lives", "4");
+        PF::save_string("coins", "150");
+        eng::FileUtils::fail_next_writes(1);
+    }
+    EXPECT_EQ(PF::read_string("lives"), "5");
+    EXPECT_EQ(PF::read_string("coins"), "150");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coins", "lives"}));
 }
 
 TEST_F(PFKeyFile, WriteIntoAVanishedDirectoryKeepsNothingHalfWritten) {

@@ -113,6 +113,7 @@ TEST_F(TiloApplicationTest, BackgroundPausesAndForegroundResumesOnlyWhenMusicIsO
 
 TEST_F(TiloApplicationTest, ResultsFromAnotherThreadApplyOnTheMainThreadInArrivalOrder) {
     TiloMagic& wallet = *manager().magic;
+    wallet.buy_state = 9;  // a purchase waits for the store
     // The text is copied at the call: the platform may reuse its buffer at once.
     char buffer[32];
     std::thread platform([&buffer] {
@@ -126,7 +127,7 @@ TEST_F(TiloApplicationTest, ResultsFromAnotherThreadApplyOnTheMainThreadInArriva
     });
     platform.join();
     EXPECT_EQ(wallet.video_state, 0);
-    EXPECT_EQ(wallet.buy_state, 0);
+    EXPECT_EQ(wallet.buy_state, 9);
 
     EXPECT_EQ(eng::MainThread::drain(), 4u);
     EXPECT_EQ(wallet.video_state, 2);  // cancel, then success: the later one stands

@@ -787,33 +787,97 @@ TEST_F(Store, ResultTexts) {
     }
 }
 
-TEST_F(Store, RowResultCountsOnlyForAWaitingPurchase) {
-    const std::string id = expected_id(kRowCases[1]);
-    // Nothing started: a report of a row is nobody's purchase.
-    wallet().of_buy_succ(id);
-    EXPECT_EQ(wallet().pub_money1, 100);
-    EXPECT_EQ(wallet().buy_state, 0);
-    EXPECT_EQ(PF::read_string(id), "");
-
-    // Started and applied: the same report again is ignored.
+TEST_F(Store, APaidPurchaseIsCreditedWheneverItsReportArrivesButARepeatIsNot) {
+    // Rows 1 (5500 coins) and 2 (12000 coins); "ok1" is the platform reporting row 1's product.
+    struct Case {
+        const char* why;
+        std::vector<std::string> steps;  // buy1, buy2, ok1, ok2, fail, okX (no row's id)
+        long coins;
+        int buy_state;
+        long counted1;  // added to row 1's purchase counter file
+        long counted2;
+    };
+    const Case cases[] = {
+        {"fail then ok credits once", {"buy1", "fail", "ok1"}, 5600, 1, 1, 0},
+        {"ok with nothing pending (a restart) credits once", {"ok1"}, 5600, 1, 1, 0},
+        {"ok twice credits once", {"buy1", "ok1", "ok1"}, 5600, 1, 1, 0},
+        {"two purchases waiting, two reports", {"buy1", "buy2", "ok1", "ok2"}, 17600, 1, 1, 1},
+        {"a new purchase of the same product counts again",
+         {"buy1", "ok1", "buy1", "ok1"},
+         11100,
+         1,
+         2,
+         0},
+        {"a late failure leaves the credited purchase applied",
+         {"buy1", "ok1", "fail"},
+         5600,
+         1,
+         1,
+         0},
+        {"a failure with nothing pending changes nothing", {"fail"}, 100, 0, 0, 0},
+        {"an unknown id fails the waiting purchase", {"buy1", "okX"}, 100, 2, 0, 0},
+        {"an unknown id with nothing pending changes nothing", {"okX"}, 100, 0, 0, 0},
+        {"an unknown id between two reports is no purchase",
+         {"buy1", "ok1", "okX", "ok1"},
+         5600,
+         1,
+         1,
+         0},
+    };
     platform.state.purchase = plat::Outcome::Wait;
-    ASSERT_TRUE(wallet().of_buy(1));
-    wallet().of_buy_succ(id);
-    wallet().of_buy_succ(id);
-    EXPECT_EQ(wallet().pub_money1, 5600);
-    EXPECT_EQ(wallet().buy_state, 1);
-    EXPECT_EQ(PF::read_string(id), "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TiloMagic& w = fresh_wallet();
+        const std::string id1 = w.buy_points[1].product_id;
+        const std::string id2 = w.buy_points[2].product_id;
+        // The counter files outlive the wallet: count from what they hold now.
+        const long before1 = PF::to_long(PF::read_string(id1));
+        const long before2 = PF::to_long(PF::read_string(id2));
+        for (const std::string& step : c.steps) {
+            if (step == "buy1") {
+                ASSERT_TRUE(w.of_buy(1));
+            }
+            if (step == "buy2") {
+                ASSERT_TRUE(w.of_buy(2));
+            }
+            if (step == "ok1") w.of_buy_succ(id1);
+            if (step == "ok2") w.of_buy_succ(id2);
+            if (step == "okX") w.of_buy_succ("tilo.no.such.product");
+            if (step == "fail") w.of_buy_fail();
+        }
+        EXPECT_EQ(w.pub_money1, c.coins);
+        EXPECT_EQ(w.buy_state, c.buy_state);
+        EXPECT_EQ(PF::to_long(PF::read_string(id1)) - before1, c.counted1);
+        EXPECT_EQ(PF::to_long(PF::read_string(id2)) - before2, c.counted2);
+        EXPECT_EQ(PF::read_string("tilo.no.such.product"), "");
+        if (c.coins != 100) {
+            EXPECT_NE(saved().find("[pub_money1]" + std::to_string(c.coins) + "[pub_money1]"),
+                      std::string::npos);
+        }
+    }
+}
 
-    // A second purchase of the product counts again.
-    ASSERT_TRUE(wallet().of_buy(1));
-    wallet().of_buy_succ(id);
-    EXPECT_EQ(wallet().pub_money1, 11100);
-    EXPECT_EQ(PF::read_string(id), "2");
+TEST_F(Store, AResultClearsTheAwardTextButARepeatKeepsTheOneItsPurchaseSet) {
+    platform.state.purchase = plat::Outcome::Wait;
+    TiloMagic& w = wallet();
+    const char* pack = "coin_big,8500;beforesame,3;beforebombbomb,3;hammer,3";
+    ASSERT_TRUE(w.of_buy(15));
+    w.of_buy_succ(w.buy_points[15].product_id);
+    EXPECT_EQ(w.buy_award_string, pack);
+    w.of_buy_succ(w.buy_points[15].product_id);
+    EXPECT_EQ(w.buy_award_string, pack) << "the repeat is no result";
+    w.of_buy_succ(w.buy_points[1].product_id);
+    EXPECT_EQ(w.buy_award_string, "") << "a coin row without a pack text";
+    w.buy_award_string = "coin_big,1";
+    w.of_buy_succ("tilo.no.such.product");
+    EXPECT_EQ(w.buy_award_string, "");
+    w.buy_award_string = "coin_big,1";
+    w.of_buy_succ("offerwall10");
+    EXPECT_EQ(w.buy_award_string, "");
 
-    // Offer-wall credits do not depend on a purchase.
-    wallet().of_buy_succ("offerwall40");
-    EXPECT_EQ(wallet().pub_money1, 11140);
-    EXPECT_EQ(wallet().buy_state, 1);
+    // Offer-wall credits do not depend on a purchase and do not touch its state.
+    EXPECT_EQ(w.buy_state, 1);
+    EXPECT_EQ(w.pub_money1, 100 + 8500 + 5500 + 10);
 }
 
 TEST_F(Store, ReservedRowFailsInsteadOfMatchingItsEmptyId) {
@@ -994,7 +1058,7 @@ TEST_F(Store, ResultsFromAnotherThreadApplyInArrivalOrderAtTheNextTick) {
     platform.state.purchase = plat::Outcome::Wait;
     TiloMagic& w = wallet();
 
-    // A success and then a failure: credited, then marked failed.
+    // A success and then a failure: credited; the late failure has no purchase left to fail.
     ASSERT_TRUE(w.of_buy(1));
     ASSERT_TRUE(host.finish_purchase_from_thread(true));
     host.buy_item_fail_from_thread();
@@ -1004,15 +1068,15 @@ TEST_F(Store, ResultsFromAnotherThreadApplyInArrivalOrderAtTheNextTick) {
     tick();
     EXPECT_EQ(eng::MainThread::pending(), 0u);
     EXPECT_EQ(w.pub_money1, 5600);
-    EXPECT_EQ(w.buy_state, 2);
+    EXPECT_EQ(w.buy_state, 1);
 
-    // A failure and then a late success: the purchase stays failed and credits nothing.
+    // A failure and then a late success: the purchase was paid after all and is credited.
     ASSERT_TRUE(w.of_buy(1));
     ASSERT_TRUE(host.finish_purchase_from_thread(false));
     host.buy_item_ok_from_thread(w.buy_points[1].product_id);
     tick();
-    EXPECT_EQ(w.pub_money1, 5600);
-    EXPECT_EQ(w.buy_state, 2);
+    EXPECT_EQ(w.pub_money1, 11100);
+    EXPECT_EQ(w.buy_state, 1);
 
     // A video outcome is seen only once the tick has run; a null text is the empty id.
     platform.state.video = plat::Outcome::Wait;

@@ -12,6 +12,7 @@
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
 #include "manager/OwnAssetsFixture.h"
@@ -152,8 +153,14 @@ TEST_F(TiloManagerLevelTest, StartSetsUpBoardsTargetsSpawnTablesAndCounters) {
     EXPECT_EQ(m().user->current_record.mode, "001");
     EXPECT_EQ(m().user->current_record.level, 1);
     EXPECT_EQ(m().user->current_record.result, -1);
-    EXPECT_EQ(PF::read_string("ii_last_level"), "1");
-    EXPECT_EQ(PF::read_string("ii_count_fail_times_current_level"), "0");
+    // The start's saves are on disk when it returns, and no temporary is left.
+    EXPECT_EQ(tk::read_file(writable() + "ii_last_level"), "1");
+    EXPECT_EQ(tk::read_file(writable() + "ii_count_fail_times_current_level"), "0");
+    EXPECT_NE(tk::read_file(writable() + "TiloRavikTrack_savedata").find("[il_last_level]1["),
+              std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(writable()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
     EXPECT_EQ(m().ravik_track->il_last_level, 1) << "the tracker recorded the start";
     EXPECT_EQ(plat::Registry::count("of_satcic_ravik_set_level"), 1u);
 }
@@ -430,6 +437,38 @@ TEST_F(TiloManagerLevelTest, EveryBundledMainLevelStarts) {
     // The side mode's list starts its levels the same way.
     m().of_init_model("003");
     for (int i = 0; i < m().stage->of_count(); ++i) EXPECT_EQ(m().of_start(i), 1) << i;
+}
+
+TEST_F(TiloManagerLevelTest, TheFirstBundledLevelStartsWithItsTutorial) {
+    eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+    m().of_init_app_data();
+    m().of_init_model("001");
+    ASSERT_EQ(m().of_start(0), 1);
+    EXPECT_TRUE(m().screen->has_help);
+    EXPECT_EQ(m().screen->help_png_begin, "help_swap_01.png");
+    EXPECT_FALSE(m().screen->help_points.empty());
+}
+
+TEST_F(TiloManagerLevelTest, ATutorialWhosePictureNoAtlasHoldsStaysOff) {
+    m().of_init_app_data();
+    const std::string help = sec("help", PF::create_key("help_png_begin", "help_nowhere.png"));
+    ASSERT_EQ(start(level_text(moves(25)) + help), 1);
+    EXPECT_FALSE(m().screen->has_help);
+    EXPECT_EQ(m().screen->help_png_begin, "");
+}
+
+TEST_F(TiloManagerLevelTest, TheHelpAtlasHoldsEveryPictureTheBundledLevelsName) {
+    eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+    TiloManager::of_load_help_atlas();
+    int named = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TILO_ASSET_ROOT "/level")) {
+        const std::string text = tk::read_file(entry.path().string());
+        const std::string picture = PF::key_format(PF::key(text, "help"), "help_png_begin");
+        if (picture.empty()) continue;
+        ++named;
+        EXPECT_TRUE(eng::SpriteFrameCache::has(picture)) << entry.path() << ": " << picture;
+    }
+    EXPECT_GE(named, 1) << "some bundled level has a tutorial";
 }
 
 TEST_F(TiloManagerLevelTest, BundledEasyVariantsPlayAfterTheAllowedFails) {

@@ -4,6 +4,8 @@
 #include "foundation/PF.h"
 #include "support/GameFixture.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,17 @@ TEST_F(TiloStageTest, GroupsOpenWithTheirLevelsAndCountStarsOfLevelsThatExist) {
     EXPECT_EQ(stage.of_get_current_group_by_level(100), 1);
 }
 
+TEST_F(TiloStageTest, ALevelsPlaceInAGroupFromTheSmallestNumberOnSaturates) {
+    TiloStage stage;
+    stage.of_init(
+        stage_list("false,a\nfalse,b\nfalse,c", "true,-9223372036854775808,1\nfalse,2,9"));
+    ASSERT_EQ(stage.groups[0].first_level, INT64_MIN);
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(1), "9223372036854775807");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(0), "9223372036854775807");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(-9223372036854775807 - 1), "1");
+    EXPECT_EQ(stage.of_get_game_level_string_by_level(3), "2");
+}
+
 TEST_F(TiloStageTest, SelectionTakesTheLastGroupHoldingTheLevelBackgroundTheFirst) {
     TiloStage stage;
     stage.of_init(stage_list("false,a\nfalse,b\nfalse,c", "true,1,10\nfalse,5,12"));
@@ -195,13 +208,11 @@ TEST_F(TiloStageTest, DamagedSaveLinesAreSkippedAndLeaveEveryLevelAsItWas) {
         {"0,true,3,500,0,false,1", "level 0"},
         {"-2,true,3,500,0,false,1", "negative level"},
         {"x,true,3,500,0,false,1", "level is no number"},
-        {"2abc,true,3,500,0,false,1", "level with a tail"},
         {"2,true,3,500,0", "five fields"},
-        {"2,yes,3,500,0,false,1", "opened flag is no flag"},
         {"2,true,three,500,0,false,1", "stars no number"},
         {"2,true,3,,0,false,1", "empty best score"},
-        {"2,true,3,500,0,maybe,1", "extra flag is no flag"},
-        {"2,true,3,500,0,false,7x", "play count with a tail"},
+        {"2,true,3,500,-,false,1", "extra count is only a sign"},
+        {"2,true,3,500,0,false,", "empty play count"},
     };
     for (const auto& d : damaged) {
         // Level 2's own good line comes first; the damaged line must not overwrite it.
@@ -214,6 +225,26 @@ TEST_F(TiloStageTest, DamagedSaveLinesAreSkippedAndLeaveEveryLevelAsItWas) {
         EXPECT_EQ(stage.points[2].best_score, 50) << d.why << ": later lines still apply";
         EXPECT_FALSE(stage.points[4].opened) << d.why;
     }
+}
+
+TEST_F(TiloStageTest, SaveFieldsReadTheirLeadingNumberAndFlagsOnlyTrue) {
+    save("2x,yes,2*,700 points,+5,maybe,7x\n3,false, 3, 90,0,true, 1");
+    TiloStage stage = levels(5);
+    stage.of_load_stage();
+    const TiloStagePoint& two = stage.points[1];
+    EXPECT_FALSE(two.opened) << "a flag that is not true leaves the level as the list set it";
+    EXPECT_EQ(two.stars, 2);
+    EXPECT_EQ(two.best_score, 700);
+    EXPECT_EQ(two.extra_count, 5);
+    EXPECT_FALSE(two.extra_flag);
+    EXPECT_EQ(two.play_count, 7);
+    const TiloStagePoint& three = stage.points[2];
+    EXPECT_EQ(three.stars, 3) << "blanks before a number are skipped";
+    EXPECT_EQ(three.best_score, 90);
+    EXPECT_TRUE(three.extra_flag);
+    EXPECT_EQ(three.play_count, 1);
+    EXPECT_TRUE(three.opened) << "the level after a scored one opens";
+    EXPECT_TRUE(stage.points[3].opened);
 }
 
 TEST_F(TiloStageTest, StarsAreClampedToZeroToThreeOnLoad) {

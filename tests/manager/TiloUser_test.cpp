@@ -216,4 +216,25 @@ TEST_F(CloudProgress, RestoreChangesNothingUnlessTheCloudIsAhead) {
     }
 }
 
+TEST_F(CloudProgress, AnAnswerWithoutTheLevelAsANumberChangesAndSavesNothing) {
+    std::string no_level = answer(3, 100, 20.0f);
+    PF::replaceall(no_level, "[li_max_level_index]3[li_max_level_index]\r\n", "");
+    std::string not_a_number = answer(3, 100, 20.0f);
+    PF::replace_key(not_a_number, "li_max_level_index", "three");
+    for (const std::string& text : {no_level, not_a_number}) {
+        SCOPED_TRACE(text);
+        // A fresh profile: no level passed, nothing saved yet.
+        reset_progress();
+        for (TiloStagePoint& p : manager().stage->points) p.best_score = 0;
+        platform.state.firebase_answer = text;
+        user.of_restore_user_procress();
+        EXPECT_EQ(manager().stage->points[0].best_score, 0);
+        EXPECT_FALSE(manager().stage->points[2].opened);
+        EXPECT_EQ(manager().magic->pub_money2, 4);
+        EXPECT_EQ(manager().magic->of_get_magic("beforesame")->own_count, 5);
+        EXPECT_EQ(PF::read_string("tilo_magic_save.100"), "");
+        EXPECT_EQ(PF::read_string("vexo_tilo_save2_001"), "");
+    }
+}
+
 }  // namespace

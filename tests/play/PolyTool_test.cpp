@@ -287,6 +287,9 @@ TEST_F(PolyToolTest, ANameThatIsNoPlainFileNameWritesNothingAndFailedWritesAreLo
         if (line.find("W/PolyTool: refused the picture name") == 0) ++refused;
     EXPECT_EQ(refused, 2u);
 
+    // Written again from scratch (a save that would change nothing writes nothing), with the
+    // writes failing.
+    std::filesystem::remove_all(writable() + "good");
     eng::FileUtils::fail_next_writes(2);
     run_batch({"pic/good"});
     const std::vector<std::string> logs = eng::Journal::texts("log");

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,74 @@ TEST_F(FileUtilsTest, AtomicWriteLeavesNeighbouringFilesAndNoTemporaryBehind) {
         ++files;
     }
     EXPECT_EQ(files, 2);
+}
+
+// The names of the files in the writable folder, sorted.
+std::set<std::string> files_in(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(FileUtilsTest, TemporariesAWriteLeftBehindGoAtTheTargetsNextWrite) {
+    const std::set<std::string> kept = {
+        "coins.tmp",          // a key of its own
+        "coins.tmp-abc",      // not what a temporary of "coins" looks like
+        "coins.tmp-AbC12!",   // nor this
+        "coinsx.tmp-AbC123",  // another target's temporary
+        "lives.tmp-AbC123",
+    };
+    for (const std::string& name : kept) ASSERT_TRUE(tk::write_file(writable() + name, "k"));
+    ASSERT_TRUE(tk::write_file(writable() + "coins.tmp-AbC123", "stale"));
+    ASSERT_TRUE(tk::write_file(writable() + "coins.tmp-zz9zz9", "stale"));
+
+    ASSERT_TRUE(eng::FileUtils::write_atomic(writable() + "coins", "120"));
+
+    std::set<std::string> expected = kept;
+    expected.insert("coins");
+    EXPECT_EQ(files_in(writable()), expected);
+    EXPECT_EQ(tk::read_file(writable() + "coins"), "120");
+}
+
+TEST_F(FileUtilsTest, ANameUpToTheFileNameLimitCanBeWritten) {
+    // Two long names alike but for their last character: their temporaries must not clash.
+    const std::string a = std::string(254, 'k') + "a";
+    const std::string b = std::string(254, 'k') + "b";
+    for (const std::string& name : {std::string(240, 'n'), std::string(250, 'n'), a, b}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_TRUE(eng::FileUtils::write_atomic(writable() + name, "v1"));
+        ASSERT_TRUE(eng::FileUtils::write_atomic(writable() + name, "v2"));
+        EXPECT_EQ(tk::read_file(writable() + name), "v2");
+    }
+    EXPECT_EQ(files_in(writable()).size(), 4u) << "no temporary left behind";
+    EXPECT_FALSE(eng::FileUtils::write_atomic(writable() + std::string(256, 'n'), "x"));
+}
+
+TEST_F(FileUtilsTest, SeveralFilesAreWrittenEachWholeAndAFailedOneKeepsItsOldBytes) {
+    const std::string a = writable() + "a", b = writable() + "b", c = writable() + "c";
+    ASSERT_TRUE(tk::write_file(a, "old a"));
+    ASSERT_TRUE(tk::write_file(b, "old b"));
+    eng::FileUtils::fail_next_writes(1);  // the first file of the batch
+    EXPECT_FALSE(eng::FileUtils::write_atomic_all(
+        {{a, "new a"}, {b, "new b"}, {writable() + "no/such/folder/d", "d"}, {c, "new c"}}));
+    EXPECT_EQ(tk::read_file(a), "old a");
+    EXPECT_EQ(tk::read_file(b), "new b");
+    EXPECT_EQ(tk::read_file(c), "new c");
+    EXPECT_EQ(files_in(writable()), (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(eng::FileUtils::write_atomic_all({}));
+}
+
+TEST_F(FileUtilsTest, HoldsIsTrueOnlyForAFileOfExactlyTheseBytes) {
+    const std::string a = writable() + "a";
+    ASSERT_TRUE(tk::write_file(a, "120"));
+    EXPECT_TRUE(eng::FileUtils::holds(a, "120"));
+    EXPECT_FALSE(eng::FileUtils::holds(a, "121"));
+    EXPECT_FALSE(eng::FileUtils::holds(a, "12"));
+    EXPECT_FALSE(eng::FileUtils::holds(writable() + "missing", ""));
+    EXPECT_FALSE(eng::FileUtils::holds(writable(), "")) << "a folder is no file";
+    ASSERT_TRUE(tk::write_file(writable() + "empty", ""));
+    EXPECT_TRUE(eng::FileUtils::holds(writable() + "empty", ""));
 }
 
 TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldContent) {
@@ -54,8 +124,11 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
         bool found;
     } cases[] = {
         {"config/apple_config", true},
-        {"config", false},       // a folder
-        {"stray_asset", false},  // in the working directory, in no root
+        {"config", false},                         // a folder
+        {"stray_asset", false},                    // in the working directory, in no root
+        {"../stray_asset", false},                 // out of the root
+        {"config/../../stray_asset", false},       // out of the root
+        {"config/../config/apple_config", false},  // a ".." part is refused wherever it leads
         {"", false},
     };
     char before[4096];
@@ -73,6 +146,8 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
     EXPECT_EQ(resolved, "assets/config/apple_config");
     EXPECT_EQ(eng::FileUtils::full_path(resolved), resolved);
     EXPECT_EQ(eng::FileUtils::get_string(resolved), "x");
+    EXPECT_EQ(eng::FileUtils::get_string("assets/../stray_asset"), "");
+    EXPECT_FALSE(eng::FileUtils::exists("assets/../stray_asset"));
     ASSERT_EQ(::chdir(before), 0);
 }
 
