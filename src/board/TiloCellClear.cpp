@@ -35,4 +35,6 @@ void TiloCellClear::reset() {
     footcloth = 0;
     effect_time = 0.0f;
     follow_tool = 0;
+    blew_obstacles = false;
+    blew_layers = false;
 }

@@ -262,6 +262,7 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0);
     area_.reserve(static_cast<size_t>(rows * cols));
+    sources_.reserve(static_cast<size_t>(rows * cols));
 }
 
 // ---- marking pass ----
@@ -518,31 +519,37 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 
 bool TiloScreenClear::do_exp_around() {
     TiloScreen& s = *screen;
+    // The sources of this step are the cells that held a reason before it began: a cell that a
+    // blow reaches now (an oiled tile) passes nothing on until a later step.
+    sources_.clear();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (rec.reasons.empty()) continue;
+            const TiloCellClear& rec =
+                s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (rec.reasons.empty() || (rec.blew_obstacles && rec.blew_layers)) continue;
             const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
-            // Most tiles have only tiles around them: look once before asking each blow.
-            bool obstacle = false, layer = false;
-            for (const auto& d : kAround) {
-                const TiloCell* n = cell_at(s, r + d[0], c + d[1]);
-                if (n == nullptr) continue;
-                obstacle = obstacle || n->symbol == 9 || n->symbol == 11;
-                layer = layer || n->symbol == 10 || n->oil > 0;
-            }
-            if (!obstacle && !layer) continue;
-            const ClearReason sym = k.of_get_clear_symbol_reason(rec);
-            const ClearReason lock = k.of_get_clear_lock_reason(rec);
-            if (obstacle && (sym == 1 || sym == 5)) {
-                do_exp_around_stone(r, c, rec);
-                do_exp_around_move_stone(r, c, rec);
-            }
-            if (layer && (sym == 1 || sym == 3 || sym == 4 || sym == 5 || lock == 1 || lock == 4)) {
-                do_exp_around_chocolate(r, c, rec);
-                do_exp_around_oil(r, c, rec);
-            }
+            sources_.emplace_back(r, c);
+        }
+    }
+    for (const CellPoint& p : sources_) {
+        const int r = p.row, c = p.col;
+        TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        const ClearReason sym = k.of_get_clear_symbol_reason(rec);
+        const ClearReason lock = k.of_get_clear_lock_reason(rec);
+        const bool obstacles = !rec.blew_obstacles && (sym == 1 || sym == 5);
+        const bool layers = !rec.blew_layers && (sym == 1 || sym == 3 || sym == 4 || sym == 5 ||
+                                                 lock == 1 || lock == 4);
+        if (obstacles) {
+            rec.blew_obstacles = true;
+            do_exp_around_stone(r, c, rec);
+            do_exp_around_move_stone(r, c, rec);
+        }
+        if (layers) {
+            rec.blew_layers = true;
+            do_exp_around_chocolate(r, c, rec);
+            do_exp_around_oil(r, c, rec);
         }
     }
     return true;

@@ -88,7 +88,9 @@ public:
 
     // ---- neighbour blows and resets ----
     // Every cleared tile passes blows on to the obstacles beside it: stones and moving obstacles
-    // (when matched or hit directly), chocolate and oil (also from lines and bombs). Always true.
+    // (when matched or hit directly), chocolate and oil (also from lines and bombs). The sources
+    // are the tiles whose records held a reason when the call began, and each passes each kind
+    // of blow once per clear phase (its record remembers). Always true.
     bool do_exp_around();
     bool do_exp_around_stone(int row, int col, TiloCellClear& record);
     bool do_exp_around_move_stone(int row, int col, TiloCellClear& record);
@@ -180,4 +182,5 @@ private:
     std::vector<int> carpets_;  // C: 1 on playable places with carpet
     std::vector<int> reached_;  // cells of the area around a new tool
     std::vector<CellPoint> area_;
+    std::vector<CellPoint> sources_;  // the sources of one step of neighbour blows
 };

@@ -404,6 +404,93 @@ TEST_F(TiloScreenClearTest, ALockedTileBlowsOnlyWhenItsLockTakesADirectHitOrABom
     }
 }
 
+TEST_F(TiloScreenClearTest, ABlownTilePassesNothingOnInTheSameStep) {
+    // Colour 0 matches at the bottom left; the three tiles to its right hold a lock and oil.
+    TiloScreen s(board_picture::level({
+        "121212",
+        "212121",
+        "343434",
+        "000343",
+    }));
+    for (int c = 3; c < 6; ++c) {
+        s.of_cell(0, c)->lock = 1;
+        s.of_cell(0, c)->oil = 1;
+    }
+    s.screen_clear->do_clear_auto();
+    EXPECT_EQ(board_picture::reasons(s),
+              ". . . . . .\n"
+              ". . . . . .\n"
+              ". . . . . .\n"
+              "1 1 1 1 . .\n")
+        << "only the oiled tile beside the match takes a blow";
+}
+
+TEST_F(TiloScreenClearTest, EachSourceBlowsItsNeighboursOncePerPhase) {
+    // A plain stone with 3 hits between a colour-2 tile (left) and a colour-4 tile (right).
+    const std::vector<std::string> picture = {
+        "0101",
+        "1010",
+        "2S43",
+        "0101",
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> colours;  // colour-bomb activations of one phase, in order
+        size_t blows;
+    };
+    const Case cases[] = {
+        {"one activation", {2}, 1},
+        {"two activations of one colour", {2, 2}, 1},
+        {"two activations of each colour", {2, 4, 2, 4}, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TiloScreen s(board_picture::level(picture));
+        TiloCell* stone = s.of_cell(1, 1);
+        stone->hits = 3;
+        for (int colour : k.colours) {
+            ToolNeeding need(9);
+            need.point = {3, 3};
+            need.same_color = colour;
+            s.screen_clear->do_need_tool_clearing(need);
+        }
+        EXPECT_EQ(s.cell_clears[1][1].reasons.size(), k.blows);
+        apply_phase(s);
+        EXPECT_EQ(stone->symbol, 9);
+        EXPECT_EQ(stone->hits, 3 - static_cast<int>(k.blows));
+    }
+}
+
+TEST_F(TiloScreenClearTest, ALockedSourcePassesEachKindOfBlowOnce) {
+    // The locked tile at (1, 1) has chocolate above and a plain stone below it.
+    TiloScreen s(board_picture::level({
+        "0101",
+        "1C10",
+        "0201",
+        "1S12",
+    }));
+    s.of_cell(1, 1)->lock = 1;
+    s.of_cell(0, 1)->hits = 3;
+    TiloCellClear& rec = s.cell_clears[1][1];
+    // A bomb blow on the lock: chocolate and oil around take a blow, stones do not.
+    rec.of_add_reason(4);
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+    EXPECT_EQ(s.cell_clears[0][1].reasons.size(), 0u);
+    // A colour-bomb hit next reaches the tile itself: now the stone takes its blow, and the
+    // chocolate no second one.
+    rec.of_add_reason(5, 2);
+    s.screen_clear->do_exp_around();
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+    EXPECT_EQ(s.cell_clears[0][1].reasons.size(), 1u);
+    // A new phase starts afresh.
+    s.screen_clear->do_remove_clear_and_combine_status();
+    rec.of_add_reason(1);
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+}
+
 TEST_F(TiloScreenClearTest, SwitchesOffAutomaticClearAndMatching) {
     const std::string text = fixture_text("board/match_four_across");
     {
