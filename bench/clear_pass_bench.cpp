@@ -76,9 +76,7 @@ struct Fixture {
     std::vector<TiloCell> pristine;  // the board before the pass, row-major
 
     Fixture() : screen(load()) {
-        for (const auto& row : screen.cells) {
-            for (const auto& cell : row) pristine.push_back(*cell);
-        }
+        pristine = screen.cells;
         // Let the records grow once, as they do in the first pass of a level.
         screen.screen_clear->do_clear_auto();
         screen.screen_clear->do_remove_clear_and_combine_status();
@@ -90,12 +88,7 @@ struct Fixture {
         return busy_board();
     }
 
-    void restore() {
-        std::size_t i = 0;
-        for (auto& row : screen.cells) {
-            for (auto& cell : row) *cell = pristine[i++];
-        }
-    }
+    void restore() { screen.cells = pristine; }
 
     // Applies every record; before[i] / after[i] are the changed cells, as the targets see them.
     int apply(std::vector<TiloCell>* before, std::vector<TiloCell>* after) {
@@ -104,7 +97,7 @@ struct Fixture {
             for (int c = 0; c < screen.column_count; ++c) {
                 TiloCellClear& rec = screen.cell_clears[r][c];
                 if (rec.reasons.empty()) continue;
-                TiloCell& cell = *screen.cells[r][c];
+                TiloCell& cell = *screen.of_cell(r, c);
                 if (before != nullptr) before->push_back(cell);
                 cell.do_clear(rec);
                 if (after != nullptr) after->push_back(cell);

@@ -57,10 +57,7 @@ struct NestedGrid {
 };
 
 // The cell at a position, null off the board.
-TiloCell* cell_at(const TiloScreen& s, int row, int col) {
-    if (row < 0 || col < 0 || row >= s.row_count || col >= s.column_count) return nullptr;
-    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get();
-}
+TiloCell* cell_at(const TiloScreen& s, int row, int col) { return s.of_cell(row, col); }
 
 NestedGrid view(const ColorMatrix& M, int rows, int cols) { return {&M, nullptr, rows, cols}; }
 NestedGrid view(ColorMatrix& M, int rows, int cols) { return {&M, &M, rows, cols}; }
@@ -133,7 +130,7 @@ int swap_age(const std::vector<CellPoint>& history, int row, int col) {
 }
 
 bool holds_tool(const TiloScreen& s, int row, int col) {
-    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)]->of_get_tool() >= 1;
+    return s.cells[s.cell_index(row, col)].of_get_tool() >= 1;
 }
 
 // Every run cell leaves the pool; the tool lands on the run cell swapped most recently, else on
@@ -260,7 +257,11 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     pool_.assign(bordered, -1);
     cleared_.assign(bordered, -1);
     carpets_.assign(bordered, 0);
-    reached_.assign(bordered, 0);
+    reached_.assign(bordered, 0u);
+    matched_.assign(bordered, 0);
+    across_.assign(bordered, 0);
+    up_.assign(bordered, 0);
+    marked_.reserve(static_cast<size_t>(rows * cols));
     area_.reserve(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
 }
@@ -271,9 +272,11 @@ int TiloScreenClear::do_clear_auto() { return do_clear_auto(false); }
 
 int TiloScreenClear::do_clear_auto(bool falling) {
     if (!TiloBoardSettings::shared().auto_clear) return 0;
-    do_clear_by_status(falling);
+    // The pass counts the marked cells; the blows add the cells they mark first.
+    const int marked = do_clear_by_status(falling);
+    newly_marked_ = 0;
     do_exp_around();
-    return screen->of_count_clearing();
+    return marked + newly_marked_;
 }
 
 int TiloScreenClear::do_clear_by_status() { return do_clear_by_status(false); }
@@ -282,10 +285,107 @@ namespace {
 
 // The board's colours into a bordered scratch matrix, falling cells as -1; the border stays -1.
 void fill_colours(const TiloScreen& s, FlatGrid& g) {
+    const TiloCell* cell = s.cells.data();
     for (int r = 0; r < g.rows; ++r) {
-        const auto& line = s.cells[static_cast<size_t>(r)];
         int* out = g.v + g.index(r, 0);
-        for (const auto& cell : line) *out++ = cell->moving ? -1 : cell->of_get_color();
+        for (int c = 0; c < g.cols; ++c, ++cell) *out++ = cell->moving ? -1 : cell->of_get_color();
+    }
+}
+
+// Marks in `matched` (bordered like g) every cell of a line of three or more and of a 2x2 square
+// of one colour: the cells the match test holds true, found in three sweeps instead of a walk from
+// every cell. Leaves the cells that match nothing untouched.
+void mark_matches(const FlatGrid& g, std::vector<unsigned char>& matched) {
+    const int stride = g.stride();
+    for (int r = 0; r < g.rows; ++r) {
+        const int* line = g.v + g.index(r, 0);
+        for (int c = 0; c < g.cols;) {
+            const int v = line[c];
+            if (v == -1) {
+                ++c;
+                continue;
+            }
+            int end = c + 1;
+            while (line[end] == v) ++end;  // the border (-1) or another value stops the run
+            if (end - c >= 3) {
+                for (int i = c; i < end; ++i) matched[static_cast<size_t>(g.index(r, i))] = 1;
+            }
+            c = end;
+        }
+    }
+    for (int c = 0; c < g.cols; ++c) {
+        for (int r = 0; r < g.rows;) {
+            const int v = g.at(r, c);
+            if (v == -1) {
+                ++r;
+                continue;
+            }
+            int end = r + 1;
+            while (g.v[g.index(end, c)] == v) ++end;
+            if (end - r >= 3) {
+                for (int i = r; i < end; ++i) matched[static_cast<size_t>(g.index(i, c))] = 1;
+            }
+            r = end;
+        }
+    }
+    for (int r = 0; r + 1 < g.rows; ++r) {
+        for (int c = 0; c + 1 < g.cols; ++c) {
+            const int i = g.index(r, c);
+            const int v = g.v[i];
+            if (v == -1 || g.v[i + 1] != v || g.v[i + stride] != v || g.v[i + stride + 1] != v) {
+                continue;
+            }
+            for (int k : {i, i + 1, i + stride, i + stride + 1}) {
+                matched[static_cast<size_t>(k)] = 1;
+            }
+        }
+    }
+}
+
+// For every cell of g, the length of the run of its value across and up (0 where g is -1), and
+// whether a 2x2 square of one value holds it: bounds on what the tool passes can still find at
+// the cell, as they only ever take cells out of g.
+void measure_runs(const FlatGrid& g, std::vector<unsigned char>& across,
+                  std::vector<unsigned char>& up, std::vector<unsigned char>& square) {
+    std::fill(square.begin(), square.end(), 0);
+    for (int r = 0; r < g.rows; ++r) {
+        for (int c = 0; c < g.cols;) {
+            const int v = g.at(r, c);
+            int end = c + 1;
+            if (v != -1) {
+                while (g.at(r, end) == v) ++end;  // the border stops the run
+            }
+            for (int i = c; i < end; ++i) {
+                across[static_cast<size_t>(g.index(r, i))] =
+                    static_cast<unsigned char>(v == -1 ? 0 : end - c);
+            }
+            c = end;
+        }
+    }
+    for (int c = 0; c < g.cols; ++c) {
+        for (int r = 0; r < g.rows;) {
+            const int v = g.at(r, c);
+            int end = r + 1;
+            if (v != -1) {
+                while (g.at(end, c) == v) ++end;
+            }
+            for (int i = r; i < end; ++i) {
+                up[static_cast<size_t>(g.index(i, c))] =
+                    static_cast<unsigned char>(v == -1 ? 0 : end - r);
+            }
+            r = end;
+        }
+    }
+    const int stride = g.stride();
+    for (int r = 0; r + 1 < g.rows; ++r) {
+        for (int c = 0; c + 1 < g.cols; ++c) {
+            const int i = g.index(r, c);
+            const int v = g.v[i];
+            if (v == -1 || g.v[i + 1] != v || g.v[i + stride] != v || g.v[i + stride + 1] != v) {
+                continue;
+            }
+            for (int k : {i, i + 1, i + stride, i + stride + 1}) square[static_cast<size_t>(k)] = 1;
+        }
     }
 }
 
@@ -294,29 +394,55 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
 int TiloScreenClear::do_clear_by_status(bool falling) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
-    fill_colours(s, M);
+    FlatGrid C{carpets_.data(), rows, cols};
     const bool matching = TiloBoardSettings::shared().auto_match;
 
-    // A colour bomb waits for the other activated tools: it clears whatever colour is left after
-    // them.
+    // One sweep for what the pass needs of every cell: its colour (falling cells none), its
+    // carpet, and whether a tool other than a colour bomb waits to go off. A colour bomb waits
+    // for those: it clears whatever colour is left after them. The tool marks start afresh.
     bool other_tool_active = false;
-    for (const auto& line : s.cells) {
-        for (const auto& cell : line) {
+    bool any_carpet = false;
+    const TiloCell* cell = s.cells.data();
+    for (int r = 0; r < rows; ++r) {
+        int* colour = M.v + M.index(r, 0);
+        int* carpet = C.v + C.index(r, 0);
+        int* create = s.tool_create[static_cast<size_t>(r)].data();
+        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
+        for (int c = 0; c < cols; ++c, ++cell) {
             const TiloCell& k = *cell;
-            if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear && k.activated && k.tool >= 1 &&
+            colour[c] = k.moving ? -1 : k.of_get_color();
+            carpet[c] = k.kind == 1 && k.footcloth == 1 ? 1 : 0;
+            any_carpet = any_carpet || carpet[c] == 1;
+            create[c] = 0;
+            area[c] = 0;
+            if (k.activated && k.can_clear && k.symbol >= 0 && k.symbol <= 8 && k.tool >= 1 &&
                 k.tool <= 7 && k.tool != 5) {
                 other_tool_active = true;
             }
         }
     }
 
+    // Every cell the match test holds true, at once. Taking the cells that stay unmarked out of
+    // the pool during the scan below does not change it: a cell that matches nothing is no part
+    // of any other cell's line or square. Only a coloured cell held back without its test (a
+    // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
+    // the scan asks the test of each cell.
+    std::fill(matched_.begin(), matched_.end(), 0);
+    if (matching) mark_matches(M, matched_);
+    bool pool_changed = false;
+
+    // The scan, from the top row down, each row from the left: at most three activated tools and
+    // a hundred second blasts a pass, in that order.
     int tools_queued = 0;
     int second_blasts = 0;
     int counted = 0;
+    marked_.clear();
     for (int r = rows - 1; r >= 0; --r) {
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
+        TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
         for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = line[c];
+            TiloCellClear& rec = records[c];
             bool match_test = true;
             if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear) {
                 if (tools_queued < 3 && k.activated && !falling) {
@@ -334,60 +460,59 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (matching && match_at(M, r, c)) {
+                } else if (matching &&
+                           (pool_changed ? match_at(M, r, c)
+                                         : matched_[static_cast<size_t>(M.index(r, c))] != 0)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
             if (rec.reasons.empty()) {
+                pool_changed = pool_changed || (!match_test && M.at(r, c) != -1);
                 M.take(r, c);
             } else {
                 ++counted;
+                if (M.at(r, c) != -1) marked_.push_back(M.index(r, c));
             }
         }
     }
+    if (marked_.empty()) return counted;
 
-    // Working copies: the colours to be cleared and the carpets.
+    // The colours of the cells to be cleared, kept while the tool passes use up the pool.
     cleared_ = pool_;
     FlatGrid A{cleared_.data(), rows, cols};
-    FlatGrid C{carpets_.data(), rows, cols};
-    bool any_carpet = false;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
-            const TiloCell& k = *s.cells[R][Col];
-            const bool carpet = k.kind == 1 && k.footcloth == 1;
-            carpets_[static_cast<size_t>(C.index(r, c))] = carpet ? 1 : 0;
-            any_carpet = any_carpet || carpet;
-            s.tool_create[R][Col] = 0;
-            s.tool_area_size[R][Col] = 0;
-        }
-    }
 
     // Carpet spreads along the matched lines it lies on.
-    for (int r = 0; r < rows && any_carpet; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            if (A.at(r, c) != -1 && carpet_in_line(C, A, r, c)) {
+    if (any_carpet) {
+        for (int i : marked_) {
+            const int r = i / M.stride() - 1, c = i % M.stride() - 1;
+            if (carpet_in_line(C, A, r, c)) {
                 s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].footcloth = 1;
             }
         }
     }
 
     // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
-    // line, crossing runs, squares, four in a line.
+    // line, crossing runs, squares, four in a line. Each pass visits the cells still in the pool,
+    // rows from 0 up, each row from the left: the scan above listed them top row first.
+    // A cell whose runs and squares, measured before the passes, are too short for a kind is
+    // passed over for that kind.
     if (matching) {
+        std::sort(marked_.begin(), marked_.end());
+        measure_runs(M, across_, up_, matched_);
         for (int pass = 0; pass < 4; ++pass) {
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < cols; ++c) {
-                    if (M.at(r, c) == -1) continue;
-                    if (pass == 0) {
-                        combine_same_line(s, swap_history, M, r, c, 5, true);
-                    } else if (pass == 1) {
-                        combine_bomb(s, M, r, c, true);
-                    } else if (pass == 2) {
-                        combine_fish(s, swap_history, M, r, c);
-                    } else {
-                        combine_same_line(s, swap_history, M, r, c, 1, true);
-                    }
+            for (int i : marked_) {
+                if (M.v[i] == -1) continue;
+                const auto at = static_cast<size_t>(i);
+                const int longest = std::max(across_[at], up_[at]);
+                const int r = i / M.stride() - 1, c = i % M.stride() - 1;
+                if (pass == 0) {
+                    if (longest >= 5) combine_same_line(s, swap_history, M, r, c, 5, true);
+                } else if (pass == 1) {
+                    if (across_[at] >= 3) combine_bomb(s, M, r, c, true);
+                } else if (pass == 2) {
+                    if (matched_[at] != 0) combine_fish(s, swap_history, M, r, c);
+                } else {
+                    if (longest >= 4) combine_same_line(s, swap_history, M, r, c, 1, true);
                 }
             }
         }
@@ -395,34 +520,36 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
     // of it covers all of it.
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
-            if (s.tool_create[R][Col] <= 0) continue;
-            // The four-connected cells of the same value in A; the border stops the walk.
-            const int v = A.at(r, c);
-            std::fill(reached_.begin(), reached_.end(), 0);
-            area_.clear();
-            area_.emplace_back(r, c);
-            reached_[static_cast<size_t>(A.index(r, c))] = 1;
-            bool carpet = false;
-            for (size_t i = 0; i < area_.size(); ++i) {
-                const CellPoint p = area_[i];
-                if (C.at(p.row, p.col) == 1) carpet = true;
-                for (const auto& d : kAround) {
-                    const int nr = p.row + d[0], nc = p.col + d[1];
-                    if (A.at(nr, nc) != v) continue;
-                    int& seen = reached_[static_cast<size_t>(A.index(nr, nc))];
-                    if (seen) continue;
-                    seen = 1;
-                    area_.emplace_back(nr, nc);
-                }
+    for (int i : marked_) {
+        const int r = i / M.stride() - 1, c = i % M.stride() - 1;
+        const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
+        if (s.tool_create[R][Col] <= 0) continue;
+        // The four-connected cells of the same value in A; the border stops the walk. Each walk
+        // has a stamp of its own, so no walk has to clear the marks of the one before.
+        if (++stamp_ == 0) {
+            std::fill(reached_.begin(), reached_.end(), 0u);
+            stamp_ = 1;
+        }
+        const int v = A.v[i];
+        area_.clear();
+        area_.emplace_back(r, c);
+        reached_[static_cast<size_t>(i)] = stamp_;
+        bool carpet = false;
+        for (size_t n = 0; n < area_.size(); ++n) {
+            const CellPoint p = area_[n];
+            if (C.at(p.row, p.col) == 1) carpet = true;
+            for (const auto& d : kAround) {
+                const int nr = p.row + d[0], nc = p.col + d[1];
+                const int j = A.index(nr, nc);
+                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
+                reached_[static_cast<size_t>(j)] = stamp_;
+                area_.emplace_back(nr, nc);
             }
-            s.tool_area_size[R][Col] = static_cast<int>(area_.size());
-            if (!carpet) continue;
-            for (const CellPoint& p : area_) {
-                s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
-            }
+        }
+        s.tool_area_size[R][Col] = static_cast<int>(area_.size());
+        if (!carpet) continue;
+        for (const CellPoint& p : area_) {
+            s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
         }
     }
     return counted;
@@ -490,7 +617,7 @@ bool TiloScreenClear::of_have_matched() {
     const bool matching = TiloBoardSettings::shared().auto_match;
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = *screen->cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = screen->cells[screen->cell_index(r, c)];
             // The marking pass leaves a fruit under moving oil on its exit: asking about it here
             // too keeps the fall from running passes that clear nothing.
             if (k.is_goods() && k.exit && k.moveoil < 1) return true;
@@ -509,6 +636,7 @@ bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const Co
 
 void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellClear& source) {
     TiloCellClear& to = screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (to.reasons.empty()) ++newly_marked_;
     to.of_add_reason(reason);
     // A blow plays with the clear that caused it.
     if (source.effect_time > 0.0001f &&
@@ -527,29 +655,44 @@ bool TiloScreenClear::do_exp_around() {
             const TiloCellClear& rec =
                 s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (rec.reasons.empty() || (rec.blew_obstacles && rec.blew_layers)) continue;
-            const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = s.cells[s.cell_index(r, c)];
             if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
             sources_.emplace_back(r, c);
         }
     }
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
+        // Most tiles have only tiles around them: look once before asking each blow.
+        bool obstacle = false, layer = false;
+        for (const auto& d : kAround) {
+            const TiloCell* n = s.of_cell(r + d[0], c + d[1]);
+            if (n == nullptr) continue;
+            obstacle = obstacle || n->symbol == 9 || n->symbol == 11;
+            layer = layer || n->symbol == 10 || n->oil > 0;
+        }
+        if (!obstacle && !layer) continue;
         TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        const TiloCell& k = s.cells[s.cell_index(r, c)];
         const ClearReason sym = k.of_get_clear_symbol_reason(rec);
         const ClearReason lock = k.of_get_clear_lock_reason(rec);
         const bool obstacles = !rec.blew_obstacles && (sym == 1 || sym == 5);
         const bool layers = !rec.blew_layers && (sym == 1 || sym == 3 || sym == 4 || sym == 5 ||
                                                  lock == 1 || lock == 4);
+        // A kind of blow with nothing of its kind around is spent all the same: the neighbours
+        // stay what they are while the rules mark.
         if (obstacles) {
             rec.blew_obstacles = true;
-            do_exp_around_stone(r, c, rec);
-            do_exp_around_move_stone(r, c, rec);
+            if (obstacle) {
+                do_exp_around_stone(r, c, rec);
+                do_exp_around_move_stone(r, c, rec);
+            }
         }
         if (layers) {
             rec.blew_layers = true;
-            do_exp_around_chocolate(r, c, rec);
-            do_exp_around_oil(r, c, rec);
+            if (layer) {
+                do_exp_around_chocolate(r, c, rec);
+                do_exp_around_oil(r, c, rec);
+            }
         }
     }
     return true;
@@ -647,10 +790,8 @@ bool TiloScreenClear::do_exp_around_cake(int row, int col, TiloCellClear& record
 }
 
 bool TiloScreenClear::do_clear_wind() {
-    for (auto& line : screen->cells) {
-        for (auto& k : line) {
-            if (k->wind == 1) k->wind = 0;
-        }
+    for (TiloCell& k : screen->cells) {
+        if (k.wind == 1) k.wind = 0;
     }
     return true;
 }
@@ -666,12 +807,16 @@ void TiloScreenClear::do_clear_cell_by_magic(int row, int col, bool group_part, 
 void TiloScreenClear::do_remove_clear_and_combine_status() {
     TiloScreen& s = *screen;
     for (int r = 0; r < rows; ++r) {
+        const auto R = static_cast<size_t>(r);
+        TiloCellClear* records = s.cell_clears[R].data();
+        int* create = s.tool_create[R].data();
+        CellPoint* source = s.tool_source[R].data();
+        int* area = s.tool_area_size[R].data();
         for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), C = static_cast<size_t>(c);
-            s.cell_clears[R][C].reset();
-            s.tool_create[R][C] = 0;
-            s.tool_source[R][C] = CellPoint();
-            s.tool_area_size[R][C] = 0;
+            records[c].reset();
+            create[c] = 0;
+            source[c] = CellPoint();
+            area[c] = 0;
         }
     }
 }
