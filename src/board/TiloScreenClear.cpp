@@ -258,12 +258,11 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     cleared_.assign(bordered, -1);
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0u);
-    matched_.assign(bordered, 0);
-    across_.assign(bordered, 0);
-    up_.assign(bordered, 0);
-    marked_.reserve(static_cast<size_t>(rows * cols));
+    runs_.assign(bordered, 0);
+    marked_.resize(static_cast<size_t>(rows * cols));
     area_.reserve(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
+    around_.assign(bordered, 0);
 }
 
 // ---- marking pass ----
@@ -292,99 +291,75 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
     }
 }
 
-// Marks in `matched` (bordered like g) every cell of a line of three or more and of a 2x2 square
-// of one colour: the cells the match test holds true, found in three sweeps instead of a walk from
-// every cell. Leaves the cells that match nothing untouched.
-void mark_matches(const FlatGrid& g, std::vector<unsigned char>& matched) {
-    const int stride = g.stride();
-    for (int r = 0; r < g.rows; ++r) {
-        const int* line = g.v + g.index(r, 0);
-        for (int c = 0; c < g.cols;) {
-            const int v = line[c];
-            if (v == -1) {
-                ++c;
-                continue;
-            }
-            int end = c + 1;
-            while (line[end] == v) ++end;  // the border (-1) or another value stops the run
-            if (end - c >= 3) {
-                for (int i = c; i < end; ++i) matched[static_cast<size_t>(g.index(r, i))] = 1;
-            }
-            c = end;
-        }
-    }
-    for (int c = 0; c < g.cols; ++c) {
-        for (int r = 0; r < g.rows;) {
-            const int v = g.at(r, c);
-            if (v == -1) {
-                ++r;
-                continue;
-            }
-            int end = r + 1;
-            while (g.v[g.index(end, c)] == v) ++end;
-            if (end - r >= 3) {
-                for (int i = r; i < end; ++i) matched[static_cast<size_t>(g.index(i, c))] = 1;
-            }
-            r = end;
-        }
-    }
-    for (int r = 0; r + 1 < g.rows; ++r) {
-        for (int c = 0; c + 1 < g.cols; ++c) {
-            const int i = g.index(r, c);
-            const int v = g.v[i];
-            if (v == -1 || g.v[i + 1] != v || g.v[i + stride] != v || g.v[i + stride + 1] != v) {
-                continue;
-            }
-            for (int k : {i, i + 1, i + stride, i + stride + 1}) {
-                matched[static_cast<size_t>(k)] = 1;
-            }
-        }
-    }
+// What the rules can find at each cell of g, found run by run instead of by a walk from every
+// cell: one flag byte per cell. A cell matches when it lies in a line of three or more either way
+// or in a 2x2 square of one value; the tool passes need to know which cells lie in a line of four
+// or five, in a square, or in a line of three across that a line of three up crosses. As the
+// marking only ever takes cells out of g, the lines and squares found here bound what the tool
+// passes find later on.
+namespace run_flag {
+constexpr unsigned char kMatch = 1;   // the match test holds
+constexpr unsigned char kFour = 2;    // a line of four or more
+constexpr unsigned char kFive = 4;    // a line of five or more
+constexpr unsigned char kSquare = 8;  // a 2x2 square
+constexpr unsigned char kCross = 16;  // a line of three across crossed by a line of three up
+constexpr unsigned char kUp = 32;     // a line of three or more up
+}  // namespace run_flag
+
+// The flags a run of n equal cells gives each of its cells.
+unsigned char line_flags(int n) {
+    using namespace run_flag;
+    return static_cast<unsigned char>((n >= 3 ? kMatch : 0) | (n >= 4 ? kFour : 0) |
+                                      (n >= 5 ? kFive : 0));
 }
 
-// For every cell of g, the length of the run of its value across and up (0 where g is -1), and
-// whether a 2x2 square of one value holds it: bounds on what the tool passes can still find at
-// the cell, as they only ever take cells out of g.
-void measure_runs(const FlatGrid& g, std::vector<unsigned char>& across,
-                  std::vector<unsigned char>& up, std::vector<unsigned char>& square) {
-    std::fill(square.begin(), square.end(), 0);
-    for (int r = 0; r < g.rows; ++r) {
-        for (int c = 0; c < g.cols;) {
-            const int v = g.at(r, c);
-            int end = c + 1;
-            if (v != -1) {
-                while (g.at(r, end) == v) ++end;  // the border stops the run
-            }
-            for (int i = c; i < end; ++i) {
-                across[static_cast<size_t>(g.index(r, i))] =
-                    static_cast<unsigned char>(v == -1 ? 0 : end - c);
-            }
-            c = end;
-        }
-    }
-    for (int c = 0; c < g.cols; ++c) {
-        for (int r = 0; r < g.rows;) {
-            const int v = g.at(r, c);
-            int end = r + 1;
-            if (v != -1) {
-                while (g.at(end, c) == v) ++end;
-            }
-            for (int i = r; i < end; ++i) {
-                up[static_cast<size_t>(g.index(i, c))] =
-                    static_cast<unsigned char>(v == -1 ? 0 : end - r);
-            }
-            r = end;
-        }
-    }
+void measure_runs(const FlatGrid& g, std::vector<unsigned char>& flags) {
+    using namespace run_flag;
+    std::fill(flags.begin(), flags.end(), 0);
+    unsigned char* f = flags.data();
+    const int* v = g.v;
     const int stride = g.stride();
-    for (int r = 0; r + 1 < g.rows; ++r) {
-        for (int c = 0; c + 1 < g.cols; ++c) {
-            const int i = g.index(r, c);
-            const int v = g.v[i];
-            if (v == -1 || g.v[i + 1] != v || g.v[i + stride] != v || g.v[i + stride + 1] != v) {
-                continue;
+    // Up each column; the border (-1) ends every run.
+    for (int c = 0; c < g.cols; ++c) {
+        for (int i = g.index(0, c), top = g.index(g.rows, c); i < top;) {
+            const int x = v[i];
+            int end = i + stride;
+            if (x != -1) {
+                int n = 1;
+                for (; v[end] == x; end += stride) ++n;
+                if (n >= 3) {
+                    const auto mark = static_cast<unsigned char>(line_flags(n) | kUp);
+                    for (int k = i; k < end; k += stride) f[k] |= mark;
+                }
             }
-            for (int k : {i, i + 1, i + stride, i + stride + 1}) square[static_cast<size_t>(k)] = 1;
+            i = end;
+        }
+    }
+    // Across each row, noting the runs that a line up crosses.
+    for (int r = 0; r < g.rows; ++r) {
+        for (int i = g.index(r, 0), last = g.index(r, g.cols); i < last;) {
+            const int x = v[i];
+            int end = i + 1;
+            if (x != -1) {
+                while (v[end] == x) ++end;
+                const int n = end - i;
+                if (n >= 3) {
+                    bool crossed = false;
+                    for (int k = i; k < end; ++k) crossed = crossed || (f[k] & kUp) != 0;
+                    const auto mark =
+                        static_cast<unsigned char>(line_flags(n) | (crossed ? kCross : 0));
+                    for (int k = i; k < end; ++k) f[k] |= mark;
+                }
+            }
+            i = end;
+        }
+    }
+    // Squares, by their bottom-left cell.
+    for (int r = 0; r + 1 < g.rows; ++r) {
+        for (int i = g.index(r, 0), last = g.index(r, g.cols - 1); i < last; ++i) {
+            const int x = v[i];
+            if (x == -1 || v[i + 1] != x || v[i + stride] != x || v[i + stride + 1] != x) continue;
+            for (int k : {i, i + 1, i + stride, i + stride + 1}) f[k] |= kMatch | kSquare;
         }
     }
 }
@@ -427,8 +402,7 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     // of any other cell's line or square. Only a coloured cell held back without its test (a
     // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
     // the scan asks the test of each cell.
-    std::fill(matched_.begin(), matched_.end(), 0);
-    if (matching) mark_matches(M, matched_);
+    if (matching) measure_runs(M, runs_);
     bool pool_changed = false;
 
     // The scan, from the top row down, each row from the left: at most three activated tools and
@@ -436,7 +410,6 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     int tools_queued = 0;
     int second_blasts = 0;
     int counted = 0;
-    marked_.clear();
     for (int r = rows - 1; r >= 0; --r) {
         const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
         TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
@@ -460,9 +433,9 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (matching &&
-                           (pool_changed ? match_at(M, r, c)
-                                         : matched_[static_cast<size_t>(M.index(r, c))] != 0)) {
+                } else if (matching && (pool_changed ? match_at(M, r, c)
+                                                     : (runs_[static_cast<size_t>(M.index(r, c))] &
+                                                        run_flag::kMatch) != 0)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
@@ -471,11 +444,22 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
                 M.take(r, c);
             } else {
                 ++counted;
-                if (M.at(r, c) != -1) marked_.push_back(M.index(r, c));
             }
         }
     }
-    if (marked_.empty()) return counted;
+
+    // The marked cells still in the pool, rows from 0 up, each row from the left: what the carpet
+    // and tool rules look at.
+    // (Every cell is written and only the marked ones kept, which spares a guess per cell.)
+    size_t n_marked = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
+            marked_[n_marked] = MarkedCell{r, c, i};
+            n_marked += M.v[i] != -1;
+        }
+    }
+    if (n_marked == 0) return counted;
+    const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
 
     // The colours of the cells to be cleared, kept while the tool passes use up the pool.
     cleared_ = pool_;
@@ -483,36 +467,32 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
     // Carpet spreads along the matched lines it lies on.
     if (any_carpet) {
-        for (int i : marked_) {
-            const int r = i / M.stride() - 1, c = i % M.stride() - 1;
-            if (carpet_in_line(C, A, r, c)) {
-                s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].footcloth = 1;
+        for (const MarkedCell& m : marked) {
+            if (carpet_in_line(C, A, m.row, m.col)) {
+                s.cell_clears[static_cast<size_t>(m.row)][static_cast<size_t>(m.col)].footcloth = 1;
             }
         }
     }
 
     // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
-    // line, crossing runs, squares, four in a line. Each pass visits the cells still in the pool,
-    // rows from 0 up, each row from the left: the scan above listed them top row first.
-    // A cell whose runs and squares, measured before the passes, are too short for a kind is
-    // passed over for that kind.
+    // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
+    // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
+    // passed over for that kind: it would find nothing.
     if (matching) {
-        std::sort(marked_.begin(), marked_.end());
-        measure_runs(M, across_, up_, matched_);
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int i : marked_) {
-                if (M.v[i] == -1) continue;
-                const auto at = static_cast<size_t>(i);
-                const int longest = std::max(across_[at], up_[at]);
-                const int r = i / M.stride() - 1, c = i % M.stride() - 1;
-                if (pass == 0) {
-                    if (longest >= 5) combine_same_line(s, swap_history, M, r, c, 5, true);
-                } else if (pass == 1) {
-                    if (across_[at] >= 3) combine_bomb(s, M, r, c, true);
-                } else if (pass == 2) {
-                    if (matched_[at] != 0) combine_fish(s, swap_history, M, r, c);
+        using namespace run_flag;
+        constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
+        for (int kind = 0; kind < 4; ++kind) {
+            for (const MarkedCell& m : marked) {
+                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
+                if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
+                if (kind == 0) {
+                    combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
+                } else if (kind == 1) {
+                    combine_bomb(s, M, m.row, m.col, true);
+                } else if (kind == 2) {
+                    combine_fish(s, swap_history, M, m.row, m.col);
                 } else {
-                    if (longest >= 4) combine_same_line(s, swap_history, M, r, c, 1, true);
+                    combine_same_line(s, swap_history, M, m.row, m.col, 1, true);
                 }
             }
         }
@@ -520,9 +500,8 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
     // of it covers all of it.
-    for (int i : marked_) {
-        const int r = i / M.stride() - 1, c = i % M.stride() - 1;
-        const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
+    for (const MarkedCell& m : marked) {
+        const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
         if (s.tool_create[R][Col] <= 0) continue;
         // The four-connected cells of the same value in A; the border stops the walk. Each walk
         // has a stamp of its own, so no walk has to clear the marks of the one before.
@@ -530,10 +509,10 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             std::fill(reached_.begin(), reached_.end(), 0u);
             stamp_ = 1;
         }
-        const int v = A.v[i];
+        const int v = A.v[m.at];
         area_.clear();
-        area_.emplace_back(r, c);
-        reached_[static_cast<size_t>(i)] = stamp_;
+        area_.emplace_back(m.row, m.col);
+        reached_[static_cast<size_t>(m.at)] = stamp_;
         bool carpet = false;
         for (size_t n = 0; n < area_.size(); ++n) {
             const CellPoint p = area_[n];
@@ -647,30 +626,36 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 
 bool TiloScreenClear::do_exp_around() {
     TiloScreen& s = *screen;
-    // The sources of this step are the cells that held a reason before it began: a cell that a
-    // blow reaches now (an oiled tile) passes nothing on until a later step.
+    // What each place holds that a blow may reach, bordered like the pass's scratch so that a
+    // source asks its four neighbours without a bounds test; and the sources of this step: the
+    // cells that held a reason before it began (a cell that a blow reaches now, an oiled tile,
+    // passes nothing on until a later step).
+    constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
+    const int stride = cols + 2;
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
+        const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
+        unsigned char* holds = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            const TiloCellClear& rec =
-                s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = line[c];
+            holds[c] = static_cast<unsigned char>(
+                (k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
+                (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
+            const TiloCellClear& rec = records[c];
             if (rec.reasons.empty() || (rec.blew_obstacles && rec.blew_layers)) continue;
-            const TiloCell& k = s.cells[s.cell_index(r, c)];
             if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
             sources_.emplace_back(r, c);
         }
     }
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
-        // Most tiles have only tiles around them: look once before asking each blow.
-        bool obstacle = false, layer = false;
-        for (const auto& d : kAround) {
-            const TiloCell* n = s.of_cell(r + d[0], c + d[1]);
-            if (n == nullptr) continue;
-            obstacle = obstacle || n->symbol == 9 || n->symbol == 11;
-            layer = layer || n->symbol == 10 || n->oil > 0;
-        }
-        if (!obstacle && !layer) continue;
+        const int i = (r + 1) * stride + c + 1;
+        // Most tiles have only tiles around them.
+        const int near = around_[static_cast<size_t>(i + 1)] | around_[static_cast<size_t>(i - 1)] |
+                         around_[static_cast<size_t>(i + stride)] |
+                         around_[static_cast<size_t>(i - stride)];
+        if (near == 0) continue;
         TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
         const TiloCell& k = s.cells[s.cell_index(r, c)];
         const ClearReason sym = k.of_get_clear_symbol_reason(rec);
@@ -682,17 +667,13 @@ bool TiloScreenClear::do_exp_around() {
         // stay what they are while the rules mark.
         if (obstacles) {
             rec.blew_obstacles = true;
-            if (obstacle) {
-                do_exp_around_stone(r, c, rec);
-                do_exp_around_move_stone(r, c, rec);
-            }
+            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec);
+            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec);
         }
         if (layers) {
             rec.blew_layers = true;
-            if (layer) {
-                do_exp_around_chocolate(r, c, rec);
-                do_exp_around_oil(r, c, rec);
-            }
+            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec);
+            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec);
         }
     }
     return true;

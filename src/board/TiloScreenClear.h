@@ -177,17 +177,25 @@ private:
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
-    std::vector<int> pool_;          // M: colours still free to make tools
-    std::vector<int> cleared_;       // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<int> carpets_;       // C: 1 on playable places with carpet
-    std::vector<unsigned> reached_;  // cells of the area around a new tool: the stamp of its walk
-    unsigned stamp_ = 0;             // the stamp of the last walk
-    // 1 where the match test holds; then, for the tool passes, 1 on the cells of a square.
-    std::vector<unsigned char> matched_;
-    std::vector<unsigned char> across_;  // run lengths across and up, for the tool passes
-    std::vector<unsigned char> up_;
-    std::vector<int> marked_;  // the pass's marked cells in the pool, by scratch index
+    std::vector<int> pool_;            // M: colours still free to make tools
+    std::vector<int> cleared_;         // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<int> carpets_;         // C: 1 on playable places with carpet
+    std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
+    unsigned stamp_ = 0;               // the stamp of the last walk
+    std::vector<unsigned char> runs_;  // the lines and squares of the pool as the pass began
+    // A marked cell still in the pool: its position and its place in the scratch matrices.
+    struct MarkedCell {
+        int row, col, at;
+    };
+    // The pass's marked cells in the pool, row-major, at the front (room for every cell).
+    std::vector<MarkedCell> marked_;
+    struct MarkedCells {
+        const MarkedCell *first, *last;
+        const MarkedCell* begin() const { return first; }
+        const MarkedCell* end() const { return last; }
+    };
     std::vector<CellPoint> area_;
-    std::vector<CellPoint> sources_;  // the sources of one step of neighbour blows
-    int newly_marked_ = 0;            // cells whose first reason came from a blow
+    std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
+    std::vector<unsigned char> around_;  // what each place holds that a blow may reach
+    int newly_marked_ = 0;               // cells whose first reason came from a blow
 };
