@@ -207,6 +207,9 @@ void BM_TargetIcons(benchmark::State& state) {
 BENCHMARK(BM_TargetIcons)->Unit(benchmark::kMicrosecond);
 
 // ---- a clear pass beside a bare resolver ----
+//
+// BM_ClearPass over BM_BareResolver, both from one run of this program, is what the game's rules
+// cost over the least a three-in-a-row game must do with the same board.
 
 // One clear pass as the play controller runs it: marking with the neighbour blows, then for every
 // marked cell a copy of it, the record applied, and the pair counted for targets and score; the

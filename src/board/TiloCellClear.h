@@ -51,6 +51,17 @@ public:
     void of_set_effect_time_post(const CellPoint& cell, const CellPoint& source,
                                  const ClearReason& reason);
 
-    // Empties both lists and puts every other field back to its value after construction.
-    void reset();
+    // Empties both lists and puts every other field back to its value after construction. Inline:
+    // every record of the board is reset after each clear phase.
+    void reset() {
+        reasons.clear();
+        symbols.clear();
+        position = CellPoint();
+        follow_point = CellPoint();
+        footcloth = 0;
+        effect_time = 0.0f;
+        follow_tool = 0;
+        blew_obstacles = false;
+        blew_layers = false;
+    }
 };
