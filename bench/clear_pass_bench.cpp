@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -73,9 +76,7 @@ struct Fixture {
     std::vector<TiloCell> pristine;  // the board before the pass, row-major
 
     Fixture() : screen(load()) {
-        for (const auto& row : screen.cells) {
-            for (const auto& cell : row) pristine.push_back(*cell);
-        }
+        pristine = screen.cells;
         // Let the records grow once, as they do in the first pass of a level.
         screen.screen_clear->do_clear_auto();
         screen.screen_clear->do_remove_clear_and_combine_status();
@@ -87,12 +88,7 @@ struct Fixture {
         return busy_board();
     }
 
-    void restore() {
-        std::size_t i = 0;
-        for (auto& row : screen.cells) {
-            for (auto& cell : row) *cell = pristine[i++];
-        }
-    }
+    void restore() { screen.cells = pristine; }
 
     // Applies every record; before[i] / after[i] are the changed cells, as the targets see them.
     int apply(std::vector<TiloCell>* before, std::vector<TiloCell>* after) {
@@ -101,7 +97,7 @@ struct Fixture {
             for (int c = 0; c < screen.column_count; ++c) {
                 TiloCellClear& rec = screen.cell_clears[r][c];
                 if (rec.reasons.empty()) continue;
-                TiloCell& cell = *screen.cells[r][c];
+                TiloCell& cell = *screen.of_cell(r, c);
                 if (before != nullptr) before->push_back(cell);
                 cell.do_clear(rec);
                 if (after != nullptr) after->push_back(cell);
@@ -209,5 +205,171 @@ void BM_TargetIcons(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TargetIcons)->Unit(benchmark::kMicrosecond);
+
+// ---- a clear pass beside a bare resolver ----
+//
+// BM_ClearPass over BM_BareResolver, both from one run of this program, is what the game's rules
+// cost over the least a three-in-a-row game must do with the same board.
+
+// One clear pass as the play controller runs it: marking with the neighbour blows, then for every
+// marked cell a copy of it, the record applied, and the pair counted for targets and score; the
+// records reset last.
+struct ClearPass {
+    Fixture f;
+    TiloTarget target{busy_board()};
+    TiloCell before;
+
+    int run() {
+        TiloScreenClear& clear = *f.screen.screen_clear;
+        clear.do_clear_auto();
+        int applied = 0;
+        for (int r = 0; r < f.screen.row_count; ++r) {
+            for (int c = 0; c < f.screen.column_count; ++c) {
+                TiloCellClear& rec = f.screen.cell_clears[r][c];
+                if (rec.reasons.empty()) continue;
+                TiloCell& cell = *f.screen.of_cell(r, c);
+                before = cell;
+                cell.do_clear(rec);
+                std::int64_t points = target.of_cal(before, cell);
+                target.of_cal_score_by_config(before, cell, points);
+                target.of_add_score(points);
+                ++applied;
+            }
+        }
+        clear.do_remove_clear_and_combine_status();
+        return applied;
+    }
+};
+
+// The same job done bare: the colours of the busy board in one flat array, runs of three or more
+// across and up, every run cell cleared and counted by colour, jelly under it lost. Nothing else
+// of the game's rules.
+struct BareResolver {
+    static constexpr int kSide = 9;
+    static constexpr int kCells = kSide * kSide;
+    int colour[kCells];
+    int jelly[kCells];
+    int pristine_colour[kCells];
+    int pristine_jelly[kCells];
+    std::int64_t cleared[8] = {};
+    std::int64_t jelly_cleared = 0;
+    std::int64_t score = 0;
+
+    BareResolver() {
+        Fixture f;
+        for (int r = 0; r < kSide; ++r) {
+            for (int c = 0; c < kSide; ++c) {
+                const TiloCell& k = *f.screen.of_cell(r, c);
+                pristine_colour[r * kSide + c] = k.of_get_color();
+                pristine_jelly[r * kSide + c] = k.jelly;
+            }
+        }
+        restore();
+    }
+
+    void restore() {
+        std::memcpy(colour, pristine_colour, sizeof colour);
+        std::memcpy(jelly, pristine_jelly, sizeof jelly);
+    }
+
+    int run() {
+        bool hit[kCells] = {};
+        for (int r = 0; r < kSide; ++r) {
+            for (int c = 0; c < kSide;) {
+                const int v = colour[r * kSide + c];
+                int e = c + 1;
+                while (e < kSide && colour[r * kSide + e] == v) ++e;
+                if (v >= 0 && e - c >= 3) {
+                    for (int i = c; i < e; ++i) hit[r * kSide + i] = true;
+                }
+                c = e;
+            }
+        }
+        for (int c = 0; c < kSide; ++c) {
+            for (int r = 0; r < kSide;) {
+                const int v = colour[r * kSide + c];
+                int e = r + 1;
+                while (e < kSide && colour[e * kSide + c] == v) ++e;
+                if (v >= 0 && e - r >= 3) {
+                    for (int i = r; i < e; ++i) hit[i * kSide + c] = true;
+                }
+                r = e;
+            }
+        }
+        int n = 0;
+        for (int i = 0; i < kCells; ++i) {
+            if (!hit[i]) continue;
+            ++cleared[colour[i]];
+            score += 60;
+            colour[i] = -1;
+            if (jelly[i] > 0) {
+                --jelly[i];
+                ++jelly_cleared;
+            }
+            ++n;
+        }
+        return n;
+    }
+};
+
+// Each pass needs its board as it was before the last one, and putting it back costs more than
+// some passes (BM_RestoreBoard). So the two benchmarks below time the pass alone: the board is
+// put back between clock reads, and the cost of the two reads themselves, measured first, is
+// taken off every sample. Both sides are timed the same way, so their ratio holds.
+class PassClock {
+public:
+    PassClock() {
+        double least = 1.0;
+        for (int i = 0; i < 1000; ++i) {
+            const auto a = Clock::now();
+            const auto b = Clock::now();
+            least = std::min(least, seconds(a, b));
+        }
+        overhead_ = least;
+    }
+    template <class Pass>
+    void time(benchmark::State& state, Pass&& pass) {
+        const auto a = Clock::now();
+        pass();
+        const auto b = Clock::now();
+        state.SetIterationTime(std::max(0.0, seconds(a, b) - overhead_));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double seconds(Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    }
+    double overhead_ = 0.0;
+};
+
+void BM_ClearPass(benchmark::State& state) {
+    ClearPass pass;
+    PassClock clock;
+    int applied = 0;
+    const std::size_t allocations = g_allocations;
+    for (auto _ : state) {
+        pass.f.restore();
+        clock.time(state, [&] { applied = pass.run(); });
+    }
+    report(state, allocations);
+    state.counters["cells_applied"] = applied;
+}
+BENCHMARK(BM_ClearPass)->UseManualTime()->Unit(benchmark::kNanosecond);
+
+void BM_BareResolver(benchmark::State& state) {
+    BareResolver bare;
+    PassClock clock;
+    int cleared = 0;
+    for (auto _ : state) {
+        bare.restore();
+        clock.time(state, [&] {
+            cleared = bare.run();
+            benchmark::DoNotOptimize(bare.colour);
+        });
+    }
+    state.counters["cells_cleared"] = cleared;
+}
+BENCHMARK(BM_BareResolver)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -361,10 +361,6 @@ bool TiloCell::is_static_to_down() const {
 
 // ---- values ----
 
-int TiloCell::of_get_color() const { return kind == 1 && is_colour(symbol) ? symbol : -1; }
-
-int TiloCell::of_get_tool() const { return kind == 1 && symbol >= 0 && symbol <= 8 ? tool : 0; }
-
 int TiloCell::of_get_tool_award_finish() const {
     if (kind != 1 || symbol < 0 || symbol > 8) return 0;
     switch (tool) {

@@ -170,8 +170,11 @@ public:
     bool is_static_to_down() const;
 
     // ---- values ----
-    int of_get_color() const;              // symbol 0..7 on a playable place, else -1
-    int of_get_tool() const;               // tool on a playable place with symbol 0..8, else 0
+    // Symbol 0..7 on a playable place, else -1. Inline, as the next one: the marking pass asks
+    // every cell.
+    int of_get_color() const { return kind == 1 && symbol >= 0 && symbol <= 7 ? symbol : -1; }
+    // Tool on a playable place with symbol 0..8, else 0.
+    int of_get_tool() const { return kind == 1 && symbol >= 0 && symbol <= 8 ? tool : 0; }
     int of_get_tool_award_finish() const;  // finish bonus of the tool, else 0
 
     // ---- makers ----

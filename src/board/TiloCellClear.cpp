@@ -26,13 +26,3 @@ void TiloCellClear::of_set_effect_time_post(const CellPoint& cell, const CellPoi
     });
     if (only_blasts && effect_time < 0.0001f) effect_time = e;
 }
-
-void TiloCellClear::reset() {
-    reasons.clear();
-    symbols.clear();
-    position = CellPoint();
-    follow_point = CellPoint();
-    footcloth = 0;
-    effect_time = 0.0f;
-    follow_tool = 0;
-}

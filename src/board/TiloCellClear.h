@@ -26,6 +26,11 @@ public:
     float effect_time = 0.0f;  // seconds before the cell's clear effect plays
     int follow_tool = 0;       // 14 / 15: a fish with a bomb / line hit this cell
     CellPoint follow_point;    // where that follow-up blast happens
+    // This cell, as a source, has passed its blows on in this phase: to stones and moving
+    // obstacles, and to chocolate and oil. Every marking step of a phase ends with the neighbour
+    // blows; a source passes each kind once, however many steps see its record.
+    bool blew_obstacles = false;
+    bool blew_layers = false;
 
     // Queues a hit that records no symbol.
     void of_add_reason(ClearReason reason) { reasons.push_back(reason); }
@@ -46,6 +51,17 @@ public:
     void of_set_effect_time_post(const CellPoint& cell, const CellPoint& source,
                                  const ClearReason& reason);
 
-    // Empties both lists and puts every other field back to its value after construction.
-    void reset();
+    // Empties both lists and puts every other field back to its value after construction. Inline:
+    // every record of the board is reset after each clear phase.
+    void reset() {
+        reasons.clear();
+        symbols.clear();
+        position = CellPoint();
+        follow_point = CellPoint();
+        footcloth = 0;
+        effect_time = 0.0f;
+        follow_tool = 0;
+        blew_obstacles = false;
+        blew_layers = false;
+    }
 };

@@ -85,11 +85,13 @@ void TiloRadio::of_init(const std::string& t, int color_count) {
     radio_fruit_12 = odds(t, "radio_fruit_12");
     radio_fruit_13 = odds(t, "radio_fruit_13");
 
-    // Absent or empty keeps the base of 20; a written value is read like any other number.
+    // Absent or empty keeps the base of 20; a written value is read like any other number, but
+    // at least 1: a timer bomb that starts at 0 would end the level at the first turn end.
     const std::string timer_base = PF::key(t, "bomb_timer_base_number");
     std::string cleaned = timer_base;
     PF::format_string(cleaned);
-    bomb_timer_base_number = cleaned.empty() ? kDefaultBombTimerBase : PF::to_int(timer_base);
+    bomb_timer_base_number =
+        cleaned.empty() ? kDefaultBombTimerBase : std::max(1, PF::to_int(timer_base));
 
     int* const kept[] = {&radio_color_0, &radio_color_1, &radio_color_2, &radio_color_3,
                          &radio_color_4, &radio_color_5, &radio_color_6, &radio_color_7};

@@ -7,21 +7,6 @@
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
 
-namespace {
-
-using CellGrid = std::vector<std::vector<std::unique_ptr<TiloCell>>>;
-
-CellGrid make_grid(int rows, int cols) {
-    CellGrid grid(static_cast<size_t>(rows));
-    for (auto& row : grid) {
-        row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(std::make_unique<TiloCell>());
-    }
-    return grid;
-}
-
-}  // namespace
-
 TiloScreen::TiloScreen(const std::string& level_text) {
     // Header.
     const long rows = PF::to_long(PF::key(level_text, "row_count"));
@@ -40,8 +25,8 @@ TiloScreen::TiloScreen(const std::string& level_text) {
 
     const auto R = static_cast<unsigned>(row_count);
     const auto C = static_cast<unsigned>(column_count);
-    cells = make_grid(row_count, column_count);
-    cells_under = make_grid(row_count, column_count);
+    cells.assign(static_cast<size_t>(R) * C, TiloCell());
+    cells_under.assign(static_cast<size_t>(R) * C, TiloCell());
     cell_clears = PF::create_matrix<TiloCellClear>(R, C, TiloCellClear());
 
     map_top_half.assign(C, 0);
@@ -61,13 +46,10 @@ TiloScreen::TiloScreen(const std::string& level_text) {
 
     screen_clear = std::make_unique<TiloScreenClear>(row_count, column_count, this);
 
-    for (const auto& row : cells) {
-        for (const auto& c : row) {
-            if (c->kind != 1 || !c->generator || c->new_type <= 0) continue;
-            const bool fruit =
-                c->new_by_moves ? c->new_type == 1 : (c->new_type == 1 || c->new_type2 == 1);
-            if (fruit) has_fruit_generator = true;
-        }
+    for (const TiloCell& c : cells) {
+        if (c.kind != 1 || !c.generator || c.new_type <= 0) continue;
+        const bool fruit = c.new_by_moves ? c.new_type == 1 : (c.new_type == 1 || c.new_type2 == 1);
+        if (fruit) has_fruit_generator = true;
     }
 }
 
@@ -164,9 +146,7 @@ void TiloScreen::of_load_help(const std::string& help_text) {
 }
 
 void TiloScreen::of_format_all() {
-    for (auto& row : cells) {
-        for (auto& c : row) c->of_format();
-    }
+    for (TiloCell& c : cells) c.of_format();
 }
 
 DropSchedule* TiloScreen::of_get_new_cell_data(int stage) {
@@ -241,10 +221,11 @@ int TiloScreen::of_get_rand_symbol(int row, int col) const {
 }
 
 std::vector<std::vector<int>> TiloScreen::of_get_color_matrix() const {
-    std::vector<std::vector<int>> m(cells.size());
-    for (size_t r = 0; r < cells.size(); ++r) {
-        m[r].resize(cells[r].size());
-        for (size_t c = 0; c < cells[r].size(); ++c) m[r][c] = cells[r][c]->of_get_color();
+    std::vector<std::vector<int>> m(static_cast<size_t>(row_count));
+    const TiloCell* k = cells.data();
+    for (auto& line : m) {
+        line.resize(static_cast<size_t>(column_count));
+        for (int& v : line) v = (k++)->of_get_color();
     }
     return m;
 }

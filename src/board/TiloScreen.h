@@ -43,8 +43,12 @@ public:
     std::string jelly_bear_png_type = "bear";  // picture family of the jelly bears: bear or apple
 
     std::unique_ptr<TiloScreenClear> screen_clear;  // the match and clear engine of this board
-    std::vector<std::vector<std::unique_ptr<TiloCell>>> cells;        // one per position
-    std::vector<std::vector<std::unique_ptr<TiloCell>>> cells_under;  // content under coverings
+    // The board's cells, one per position, holes included, and for every position the content
+    // kept under a covering. Both are one contiguous block, row-major: the cell at (row, col) is
+    // [row * column_count + col] (of_cell and of_cell_under look them up). The rules sweep the
+    // whole board several times a pass, and neighbours one row apart lie a fixed stride apart.
+    std::vector<TiloCell> cells;
+    std::vector<TiloCell> cells_under;
     std::vector<int> map_top_half;              // the level's "map_top_half" row, per column
     std::vector<std::vector<CellPoint>> roads;  // road paths, in path order
 
@@ -93,17 +97,21 @@ public:
         return row >= 0 && row < row_count && col >= 0 && col < column_count;
     }
     // The cell at a position, or null off the board. Inline: every rule asks it for every cell
-    // it looks at, the move search hundreds of times per call.
+    // it looks at, the move search hundreds of times per call. Like every rule's view of the
+    // board it hands out a writable cell, also from a const board.
     TiloCell* of_cell(int row, int col) const {
-        return is_on_board(row, col)
-                   ? cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-                   : nullptr;
+        return is_on_board(row, col) ? const_cast<TiloCell*>(&cells[cell_index(row, col)])
+                                     : nullptr;
     }
     // What lies under a covering at a position, or null off the board.
     TiloCell* of_cell_under(int row, int col) const {
-        return is_on_board(row, col)
-                   ? cells_under[static_cast<size_t>(row)][static_cast<size_t>(col)].get()
-                   : nullptr;
+        return is_on_board(row, col) ? const_cast<TiloCell*>(&cells_under[cell_index(row, col)])
+                                     : nullptr;
+    }
+    // Where the position on the board lies in cells and cells_under.
+    size_t cell_index(int row, int col) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(column_count) +
+               static_cast<size_t>(col);
     }
     // The stage matrix of a drop-schedule stage (0, 5, 10, ... 30), or null for any other number.
     DropSchedule* of_get_new_cell_data(int stage);

@@ -57,10 +57,7 @@ struct NestedGrid {
 };
 
 // The cell at a position, null off the board.
-TiloCell* cell_at(const TiloScreen& s, int row, int col) {
-    if (row < 0 || col < 0 || row >= s.row_count || col >= s.column_count) return nullptr;
-    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)].get();
-}
+TiloCell* cell_at(const TiloScreen& s, int row, int col) { return s.of_cell(row, col); }
 
 NestedGrid view(const ColorMatrix& M, int rows, int cols) { return {&M, nullptr, rows, cols}; }
 NestedGrid view(ColorMatrix& M, int rows, int cols) { return {&M, &M, rows, cols}; }
@@ -133,7 +130,7 @@ int swap_age(const std::vector<CellPoint>& history, int row, int col) {
 }
 
 bool holds_tool(const TiloScreen& s, int row, int col) {
-    return s.cells[static_cast<size_t>(row)][static_cast<size_t>(col)]->of_get_tool() >= 1;
+    return s.cells[s.cell_index(row, col)].of_get_tool() >= 1;
 }
 
 // Every run cell leaves the pool; the tool lands on the run cell swapped most recently, else on
@@ -260,8 +257,12 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     pool_.assign(bordered, -1);
     cleared_.assign(bordered, -1);
     carpets_.assign(bordered, 0);
-    reached_.assign(bordered, 0);
+    reached_.assign(bordered, 0u);
+    runs_.assign(bordered, 0);
+    marked_.resize(static_cast<size_t>(rows * cols));
     area_.reserve(static_cast<size_t>(rows * cols));
+    sources_.reserve(static_cast<size_t>(rows * cols));
+    around_.assign(bordered, 0);
 }
 
 // ---- marking pass ----
@@ -270,9 +271,11 @@ int TiloScreenClear::do_clear_auto() { return do_clear_auto(false); }
 
 int TiloScreenClear::do_clear_auto(bool falling) {
     if (!TiloBoardSettings::shared().auto_clear) return 0;
-    do_clear_by_status(falling);
+    // The pass counts the marked cells; the blows add the cells they mark first.
+    const int marked = do_clear_by_status(falling);
+    newly_marked_ = 0;
     do_exp_around();
-    return screen->of_count_clearing();
+    return marked + newly_marked_;
 }
 
 int TiloScreenClear::do_clear_by_status() { return do_clear_by_status(false); }
@@ -281,10 +284,83 @@ namespace {
 
 // The board's colours into a bordered scratch matrix, falling cells as -1; the border stays -1.
 void fill_colours(const TiloScreen& s, FlatGrid& g) {
+    const TiloCell* cell = s.cells.data();
     for (int r = 0; r < g.rows; ++r) {
-        const auto& line = s.cells[static_cast<size_t>(r)];
         int* out = g.v + g.index(r, 0);
-        for (const auto& cell : line) *out++ = cell->moving ? -1 : cell->of_get_color();
+        for (int c = 0; c < g.cols; ++c, ++cell) *out++ = cell->moving ? -1 : cell->of_get_color();
+    }
+}
+
+// What the rules can find at each cell of g, found run by run instead of by a walk from every
+// cell: one flag byte per cell. A cell matches when it lies in a line of three or more either way
+// or in a 2x2 square of one value; the tool passes need to know which cells lie in a line of four
+// or five, in a square, or in a line of three across that a line of three up crosses. As the
+// marking only ever takes cells out of g, the lines and squares found here bound what the tool
+// passes find later on.
+namespace run_flag {
+constexpr unsigned char kMatch = 1;   // the match test holds
+constexpr unsigned char kFour = 2;    // a line of four or more
+constexpr unsigned char kFive = 4;    // a line of five or more
+constexpr unsigned char kSquare = 8;  // a 2x2 square
+constexpr unsigned char kCross = 16;  // a line of three across crossed by a line of three up
+constexpr unsigned char kUp = 32;     // a line of three or more up
+}  // namespace run_flag
+
+// The flags a run of n equal cells gives each of its cells.
+unsigned char line_flags(int n) {
+    using namespace run_flag;
+    return static_cast<unsigned char>((n >= 3 ? kMatch : 0) | (n >= 4 ? kFour : 0) |
+                                      (n >= 5 ? kFive : 0));
+}
+
+void measure_runs(const FlatGrid& g, std::vector<unsigned char>& flags) {
+    using namespace run_flag;
+    std::fill(flags.begin(), flags.end(), 0);
+    unsigned char* f = flags.data();
+    const int* v = g.v;
+    const int stride = g.stride();
+    // Up each column; the border (-1) ends every run.
+    for (int c = 0; c < g.cols; ++c) {
+        for (int i = g.index(0, c), top = g.index(g.rows, c); i < top;) {
+            const int x = v[i];
+            int end = i + stride;
+            if (x != -1) {
+                int n = 1;
+                for (; v[end] == x; end += stride) ++n;
+                if (n >= 3) {
+                    const auto mark = static_cast<unsigned char>(line_flags(n) | kUp);
+                    for (int k = i; k < end; k += stride) f[k] |= mark;
+                }
+            }
+            i = end;
+        }
+    }
+    // Across each row, noting the runs that a line up crosses.
+    for (int r = 0; r < g.rows; ++r) {
+        for (int i = g.index(r, 0), last = g.index(r, g.cols); i < last;) {
+            const int x = v[i];
+            int end = i + 1;
+            if (x != -1) {
+                while (v[end] == x) ++end;
+                const int n = end - i;
+                if (n >= 3) {
+                    bool crossed = false;
+                    for (int k = i; k < end; ++k) crossed = crossed || (f[k] & kUp) != 0;
+                    const auto mark =
+                        static_cast<unsigned char>(line_flags(n) | (crossed ? kCross : 0));
+                    for (int k = i; k < end; ++k) f[k] |= mark;
+                }
+            }
+            i = end;
+        }
+    }
+    // Squares, by their bottom-left cell.
+    for (int r = 0; r + 1 < g.rows; ++r) {
+        for (int i = g.index(r, 0), last = g.index(r, g.cols - 1); i < last; ++i) {
+            const int x = v[i];
+            if (x == -1 || v[i + 1] != x || v[i + stride] != x || v[i + stride + 1] != x) continue;
+            for (int k : {i, i + 1, i + stride, i + stride + 1}) f[k] |= kMatch | kSquare;
+        }
     }
 }
 
@@ -293,29 +369,53 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
 int TiloScreenClear::do_clear_by_status(bool falling) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
-    fill_colours(s, M);
+    FlatGrid C{carpets_.data(), rows, cols};
     const bool matching = TiloBoardSettings::shared().auto_match;
 
-    // A colour bomb waits for the other activated tools: it clears whatever colour is left after
-    // them.
+    // One sweep for what the pass needs of every cell: its colour (falling cells none), its
+    // carpet, and whether a tool other than a colour bomb waits to go off. A colour bomb waits
+    // for those: it clears whatever colour is left after them. The tool marks start afresh.
     bool other_tool_active = false;
-    for (const auto& line : s.cells) {
-        for (const auto& cell : line) {
+    bool any_carpet = false;
+    const TiloCell* cell = s.cells.data();
+    for (int r = 0; r < rows; ++r) {
+        int* colour = M.v + M.index(r, 0);
+        int* carpet = C.v + C.index(r, 0);
+        int* create = s.tool_create[static_cast<size_t>(r)].data();
+        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
+        for (int c = 0; c < cols; ++c, ++cell) {
             const TiloCell& k = *cell;
-            if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear && k.activated && k.tool >= 1 &&
+            colour[c] = k.moving ? -1 : k.of_get_color();
+            carpet[c] = k.kind == 1 && k.footcloth == 1 ? 1 : 0;
+            any_carpet = any_carpet || carpet[c] == 1;
+            create[c] = 0;
+            area[c] = 0;
+            if (k.activated && k.can_clear && k.symbol >= 0 && k.symbol <= 8 && k.tool >= 1 &&
                 k.tool <= 7 && k.tool != 5) {
                 other_tool_active = true;
             }
         }
     }
 
+    // Every cell the match test holds true, at once. Taking the cells that stay unmarked out of
+    // the pool during the scan below does not change it: a cell that matches nothing is no part
+    // of any other cell's line or square. Only a coloured cell held back without its test (a
+    // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
+    // the scan asks the test of each cell.
+    if (matching) measure_runs(M, runs_);
+    bool pool_changed = false;
+
+    // The scan, from the top row down, each row from the left: at most three activated tools and
+    // a hundred second blasts a pass, in that order.
     int tools_queued = 0;
     int second_blasts = 0;
     int counted = 0;
     for (int r = rows - 1; r >= 0; --r) {
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
+        TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
         for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = line[c];
+            TiloCellClear& rec = records[c];
             bool match_test = true;
             if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear) {
                 if (tools_queued < 3 && k.activated && !falling) {
@@ -333,11 +433,14 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (matching && match_at(M, r, c)) {
+                } else if (matching && (pool_changed ? match_at(M, r, c)
+                                                     : (runs_[static_cast<size_t>(M.index(r, c))] &
+                                                        run_flag::kMatch) != 0)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
             if (rec.reasons.empty()) {
+                pool_changed = pool_changed || (!match_test && M.at(r, c) != -1);
                 M.take(r, c);
             } else {
                 ++counted;
@@ -345,48 +448,51 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
         }
     }
 
-    // Working copies: the colours to be cleared and the carpets.
-    cleared_ = pool_;
-    FlatGrid A{cleared_.data(), rows, cols};
-    FlatGrid C{carpets_.data(), rows, cols};
-    bool any_carpet = false;
+    // The marked cells still in the pool, rows from 0 up, each row from the left: what the carpet
+    // and tool rules look at.
+    // (Every cell is written and only the marked ones kept, which spares a guess per cell.)
+    size_t n_marked = 0;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
-            const TiloCell& k = *s.cells[R][Col];
-            const bool carpet = k.kind == 1 && k.footcloth == 1;
-            carpets_[static_cast<size_t>(C.index(r, c))] = carpet ? 1 : 0;
-            any_carpet = any_carpet || carpet;
-            s.tool_create[R][Col] = 0;
-            s.tool_area_size[R][Col] = 0;
+        for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
+            marked_[n_marked] = MarkedCell{r, c, i};
+            n_marked += M.v[i] != -1;
         }
     }
+    if (n_marked == 0) return counted;
+    const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
+
+    // The colours of the cells to be cleared, kept while the tool passes use up the pool.
+    cleared_ = pool_;
+    FlatGrid A{cleared_.data(), rows, cols};
 
     // Carpet spreads along the matched lines it lies on.
-    for (int r = 0; r < rows && any_carpet; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            if (A.at(r, c) != -1 && carpet_in_line(C, A, r, c)) {
-                s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].footcloth = 1;
+    if (any_carpet) {
+        for (const MarkedCell& m : marked) {
+            if (carpet_in_line(C, A, m.row, m.col)) {
+                s.cell_clears[static_cast<size_t>(m.row)][static_cast<size_t>(m.col)].footcloth = 1;
             }
         }
     }
 
     // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
-    // line, crossing runs, squares, four in a line.
+    // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
+    // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
+    // passed over for that kind: it would find nothing.
     if (matching) {
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < cols; ++c) {
-                    if (M.at(r, c) == -1) continue;
-                    if (pass == 0) {
-                        combine_same_line(s, swap_history, M, r, c, 5, true);
-                    } else if (pass == 1) {
-                        combine_bomb(s, M, r, c, true);
-                    } else if (pass == 2) {
-                        combine_fish(s, swap_history, M, r, c);
-                    } else {
-                        combine_same_line(s, swap_history, M, r, c, 1, true);
-                    }
+        using namespace run_flag;
+        constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
+        for (int kind = 0; kind < 4; ++kind) {
+            for (const MarkedCell& m : marked) {
+                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
+                if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
+                if (kind == 0) {
+                    combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
+                } else if (kind == 1) {
+                    combine_bomb(s, M, m.row, m.col, true);
+                } else if (kind == 2) {
+                    combine_fish(s, swap_history, M, m.row, m.col);
+                } else {
+                    combine_same_line(s, swap_history, M, m.row, m.col, 1, true);
                 }
             }
         }
@@ -394,34 +500,35 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
     // of it covers all of it.
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
-            if (s.tool_create[R][Col] <= 0) continue;
-            // The four-connected cells of the same value in A; the border stops the walk.
-            const int v = A.at(r, c);
-            std::fill(reached_.begin(), reached_.end(), 0);
-            area_.clear();
-            area_.emplace_back(r, c);
-            reached_[static_cast<size_t>(A.index(r, c))] = 1;
-            bool carpet = false;
-            for (size_t i = 0; i < area_.size(); ++i) {
-                const CellPoint p = area_[i];
-                if (C.at(p.row, p.col) == 1) carpet = true;
-                for (const auto& d : kAround) {
-                    const int nr = p.row + d[0], nc = p.col + d[1];
-                    if (A.at(nr, nc) != v) continue;
-                    int& seen = reached_[static_cast<size_t>(A.index(nr, nc))];
-                    if (seen) continue;
-                    seen = 1;
-                    area_.emplace_back(nr, nc);
-                }
+    for (const MarkedCell& m : marked) {
+        const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
+        if (s.tool_create[R][Col] <= 0) continue;
+        // The four-connected cells of the same value in A; the border stops the walk. Each walk
+        // has a stamp of its own, so no walk has to clear the marks of the one before.
+        if (++stamp_ == 0) {
+            std::fill(reached_.begin(), reached_.end(), 0u);
+            stamp_ = 1;
+        }
+        const int v = A.v[m.at];
+        area_.clear();
+        area_.emplace_back(m.row, m.col);
+        reached_[static_cast<size_t>(m.at)] = stamp_;
+        bool carpet = false;
+        for (size_t n = 0; n < area_.size(); ++n) {
+            const CellPoint p = area_[n];
+            if (C.at(p.row, p.col) == 1) carpet = true;
+            for (const auto& d : kAround) {
+                const int nr = p.row + d[0], nc = p.col + d[1];
+                const int j = A.index(nr, nc);
+                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
+                reached_[static_cast<size_t>(j)] = stamp_;
+                area_.emplace_back(nr, nc);
             }
-            s.tool_area_size[R][Col] = static_cast<int>(area_.size());
-            if (!carpet) continue;
-            for (const CellPoint& p : area_) {
-                s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
-            }
+        }
+        s.tool_area_size[R][Col] = static_cast<int>(area_.size());
+        if (!carpet) continue;
+        for (const CellPoint& p : area_) {
+            s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
         }
     }
     return counted;
@@ -489,7 +596,7 @@ bool TiloScreenClear::of_have_matched() {
     const bool matching = TiloBoardSettings::shared().auto_match;
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = *screen->cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = screen->cells[screen->cell_index(r, c)];
             // The marking pass leaves a fruit under moving oil on its exit: asking about it here
             // too keeps the fall from running passes that clear nothing.
             if (k.is_goods() && k.exit && k.moveoil < 1) return true;
@@ -508,6 +615,7 @@ bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const Co
 
 void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellClear& source) {
     TiloCellClear& to = screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (to.reasons.empty()) ++newly_marked_;
     to.of_add_reason(reason);
     // A blow plays with the clear that caused it.
     if (source.effect_time > 0.0001f &&
@@ -518,31 +626,54 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 
 bool TiloScreenClear::do_exp_around() {
     TiloScreen& s = *screen;
+    // What each place holds that a blow may reach, bordered like the pass's scratch so that a
+    // source asks its four neighbours without a bounds test; and the sources of this step: the
+    // cells that held a reason before it began (a cell that a blow reaches now, an oiled tile,
+    // passes nothing on until a later step).
+    constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
+    const int stride = cols + 2;
+    sources_.clear();
     for (int r = 0; r < rows; ++r) {
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
+        const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
+        unsigned char* holds = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (rec.reasons.empty()) continue;
-            const TiloCell& k = *s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const TiloCell& k = line[c];
+            holds[c] = static_cast<unsigned char>(
+                (k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
+                (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
+            const TiloCellClear& rec = records[c];
+            if (rec.reasons.empty() || (rec.blew_obstacles && rec.blew_layers)) continue;
             if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
-            // Most tiles have only tiles around them: look once before asking each blow.
-            bool obstacle = false, layer = false;
-            for (const auto& d : kAround) {
-                const TiloCell* n = cell_at(s, r + d[0], c + d[1]);
-                if (n == nullptr) continue;
-                obstacle = obstacle || n->symbol == 9 || n->symbol == 11;
-                layer = layer || n->symbol == 10 || n->oil > 0;
-            }
-            if (!obstacle && !layer) continue;
-            const ClearReason sym = k.of_get_clear_symbol_reason(rec);
-            const ClearReason lock = k.of_get_clear_lock_reason(rec);
-            if (obstacle && (sym == 1 || sym == 5)) {
-                do_exp_around_stone(r, c, rec);
-                do_exp_around_move_stone(r, c, rec);
-            }
-            if (layer && (sym == 1 || sym == 3 || sym == 4 || sym == 5 || lock == 1 || lock == 4)) {
-                do_exp_around_chocolate(r, c, rec);
-                do_exp_around_oil(r, c, rec);
-            }
+            sources_.emplace_back(r, c);
+        }
+    }
+    for (const CellPoint& p : sources_) {
+        const int r = p.row, c = p.col;
+        const int i = (r + 1) * stride + c + 1;
+        // Most tiles have only tiles around them.
+        const int near = around_[static_cast<size_t>(i + 1)] | around_[static_cast<size_t>(i - 1)] |
+                         around_[static_cast<size_t>(i + stride)] |
+                         around_[static_cast<size_t>(i - stride)];
+        if (near == 0) continue;
+        TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        const TiloCell& k = s.cells[s.cell_index(r, c)];
+        const ClearReason sym = k.of_get_clear_symbol_reason(rec);
+        const ClearReason lock = k.of_get_clear_lock_reason(rec);
+        const bool obstacles = !rec.blew_obstacles && (sym == 1 || sym == 5);
+        const bool layers = !rec.blew_layers && (sym == 1 || sym == 3 || sym == 4 || sym == 5 ||
+                                                 lock == 1 || lock == 4);
+        // A kind of blow with nothing of its kind around is spent all the same: the neighbours
+        // stay what they are while the rules mark.
+        if (obstacles) {
+            rec.blew_obstacles = true;
+            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec);
+            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec);
+        }
+        if (layers) {
+            rec.blew_layers = true;
+            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec);
+            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec);
         }
     }
     return true;
@@ -640,10 +771,8 @@ bool TiloScreenClear::do_exp_around_cake(int row, int col, TiloCellClear& record
 }
 
 bool TiloScreenClear::do_clear_wind() {
-    for (auto& line : screen->cells) {
-        for (auto& k : line) {
-            if (k->wind == 1) k->wind = 0;
-        }
+    for (TiloCell& k : screen->cells) {
+        if (k.wind == 1) k.wind = 0;
     }
     return true;
 }
@@ -659,12 +788,16 @@ void TiloScreenClear::do_clear_cell_by_magic(int row, int col, bool group_part, 
 void TiloScreenClear::do_remove_clear_and_combine_status() {
     TiloScreen& s = *screen;
     for (int r = 0; r < rows; ++r) {
+        const auto R = static_cast<size_t>(r);
+        TiloCellClear* records = s.cell_clears[R].data();
+        int* create = s.tool_create[R].data();
+        CellPoint* source = s.tool_source[R].data();
+        int* area = s.tool_area_size[R].data();
         for (int c = 0; c < cols; ++c) {
-            const auto R = static_cast<size_t>(r), C = static_cast<size_t>(c);
-            s.cell_clears[R][C].reset();
-            s.tool_create[R][C] = 0;
-            s.tool_source[R][C] = CellPoint();
-            s.tool_area_size[R][C] = 0;
+            records[c].reset();
+            create[c] = 0;
+            source[c] = CellPoint();
+            area[c] = 0;
         }
     }
 }

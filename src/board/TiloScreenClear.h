@@ -88,7 +88,9 @@ public:
 
     // ---- neighbour blows and resets ----
     // Every cleared tile passes blows on to the obstacles beside it: stones and moving obstacles
-    // (when matched or hit directly), chocolate and oil (also from lines and bombs). Always true.
+    // (when matched or hit directly), chocolate and oil (also from lines and bombs). The sources
+    // are the tiles whose records held a reason when the call began, and each passes each kind
+    // of blow once per clear phase (its record remembers). Always true.
     bool do_exp_around();
     bool do_exp_around_stone(int row, int col, TiloCellClear& record);
     bool do_exp_around_move_stone(int row, int col, TiloCellClear& record);
@@ -175,9 +177,25 @@ private:
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
-    std::vector<int> pool_;     // M: colours still free to make tools
-    std::vector<int> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<int> carpets_;  // C: 1 on playable places with carpet
-    std::vector<int> reached_;  // cells of the area around a new tool
+    std::vector<int> pool_;            // M: colours still free to make tools
+    std::vector<int> cleared_;         // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<int> carpets_;         // C: 1 on playable places with carpet
+    std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
+    unsigned stamp_ = 0;               // the stamp of the last walk
+    std::vector<unsigned char> runs_;  // the lines and squares of the pool as the pass began
+    // A marked cell still in the pool: its position and its place in the scratch matrices.
+    struct MarkedCell {
+        int row, col, at;
+    };
+    // The pass's marked cells in the pool, row-major, at the front (room for every cell).
+    std::vector<MarkedCell> marked_;
+    struct MarkedCells {
+        const MarkedCell *first, *last;
+        const MarkedCell* begin() const { return first; }
+        const MarkedCell* end() const { return last; }
+    };
     std::vector<CellPoint> area_;
+    std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
+    std::vector<unsigned char> around_;  // what each place holds that a blow may reach
+    int newly_marked_ = 0;               // cells whose first reason came from a blow
 };

@@ -111,8 +111,7 @@ bool TiloScreenClear::do_tool_line_col(CellPoint p, bool own) {
 
 bool TiloScreenClear::do_tool_bomb(CellPoint p, bool big) {
     TiloScreen& s = *screen;
-    // A blast needs a place to start from: a bomb off the board strikes nothing.
-    if (!s.is_on_board(p.row, p.col)) return true;
+    // A centre off the board still strikes the part of its square that lies on the board.
     const int reach = big ? 2 : 1;
     for (int r = p.row - reach; r <= p.row + reach; ++r) {
         for (int c = p.col - reach; c <= p.col + reach; ++c) {
@@ -124,7 +123,6 @@ bool TiloScreenClear::do_tool_bomb(CellPoint p, bool big) {
 
 bool TiloScreenClear::do_tool_bomb_little(CellPoint p) {
     TiloScreen& s = *screen;
-    if (!s.is_on_board(p.row, p.col)) return true;
     bomb_hit(s, p.row, p.col - 1, p);
     bomb_hit(s, p.row, p.col + 1, p);
     bomb_hit(s, p.row + 1, p.col, p);

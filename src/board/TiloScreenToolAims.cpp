@@ -68,8 +68,9 @@ bool TiloScreen::of_is_target_area(int row, int col, const TiloCell& k, ToolDoin
 
     if (open_goal(t, 25) && k.is_stone_10_13() && k.hits > 1) return true;
     if (open_goal(t, 26) && k.is_stone_20_23() && k.hits > 1) return true;
-    // A group part at its last hit only falls to the group's own final blow.
-    if (k.is_stone_10_13() || k.is_stone_20_23()) return false;
+    // A group part at its last hit only falls to the group's own final blow; one with hits to
+    // spare still serves the goals below (jelly, carpet, bears, collectables, fruit).
+    if ((k.is_stone_10_13() || k.is_stone_20_23()) && k.hits < 2) return false;
     if (open_goal(t, 2) && k.jelly > 0) return true;
     if (k.symbol >= 0 && k.symbol <= 7 && open_goal(t, 3 + k.symbol)) return true;
     if (stone && k.hits > 0 && k.subtype == 30 && k.stone_color >= 0 && k.stone_color <= 7 &&

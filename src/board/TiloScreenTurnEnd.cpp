@@ -71,12 +71,10 @@ bool TiloScreen::of_reset_pie_bomb_state() {
 
 bool TiloScreen::of_reset_mushroom_state() {
     bool any = false;
-    for (const auto& row : cells) {
-        for (const auto& k : row) {
-            if (!k->is_mushroom()) continue;
-            if (k->hits > 1) return false;
-            any = true;
-        }
+    for (const TiloCell& k : cells) {
+        if (!k.is_mushroom()) continue;
+        if (k.hits > 1) return false;
+        any = true;
     }
     if (!any) return false;
     for (int r = 0; r < row_count; ++r) {
@@ -91,10 +89,8 @@ bool TiloScreen::of_reset_mushroom_state() {
 }
 
 void TiloScreen::of_add_no_new_moves_count() {
-    for (const auto& row : cells) {
-        for (const auto& k : row) {
-            if (k->kind == 1 && k->generator && k->new_by_moves) ++k->new_moves;
-        }
+    for (TiloCell& k : cells) {
+        if (k.kind == 1 && k.generator && k.new_by_moves) ++k.new_moves;
     }
 }
 
@@ -191,10 +187,8 @@ std::vector<CellPoint> TiloScreen::of_get_bomb_timer_zero_position() const {
 }
 
 void TiloScreen::of_lotus_set_do_touch() {
-    for (const auto& row : cells) {
-        for (const auto& k : row) {
-            if (k->is_lotus()) k->lotus_touched = 1;
-        }
+    for (TiloCell& k : cells) {
+        if (k.is_lotus()) k.lotus_touched = 1;
     }
 }
 

@@ -144,10 +144,19 @@ TEST_F(TiloRadioTest, KeysReadAsLeadingNumbersAndKeptValues) {
     EXPECT_EQ(radio.radio_color_2, -1);
     EXPECT_EQ(radio.radio_jelly_2, 4);
     EXPECT_EQ(radio.radio_fruit_13, -1);
+}
 
-    EXPECT_EQ(TiloRadio(section({{"bomb_timer_base_number", ""}}), 5).bomb_timer_base_number, 20);
-    EXPECT_EQ(TiloRadio(section({{"bomb_timer_base_number", "none"}}), 5).bomb_timer_base_number,
-              0);
+TEST_F(TiloRadioTest, TheTimerBaseIsTwentyWhenUnsetAndAtLeastOne) {
+    const struct {
+        const char* text;
+        int base;
+    } cases[] = {{"", 20}, {" ", 20}, {"1", 1}, {"35", 35}, {"0", 1}, {"-4", 1}, {"none", 1}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(
+            TiloRadio(section({{"bomb_timer_base_number", k.text}}), 5).bomb_timer_base_number,
+            k.base)
+            << "'" << k.text << "'";
+    }
 }
 
 TEST_F(TiloRadioTest, RefillTestsRunInOrderAndLaterHitsOverwrite) {

@@ -366,9 +366,7 @@ TEST_F(Swap, AMovedDoubleTapToolGoesOffWithoutAMatchAndCarriesItsCarpet) {
 
 TEST_F(Swap, APlainMoveRunsTheMarkingPass) {
     TiloScreen s(level({"SSSS", "0012", "2102", "SSSS"}));
-    for (auto& row : s.cells) {
-        for (auto& k : row) k->stone_color = 5;  // coloured stones of another colour stay
-    }
+    for (TiloCell& k : s.cells) k.stone_color = 5;  // coloured stones of another colour stay
     EXPECT_EQ(play(s, {2, 2}, {1, 2}, 1), 3);
     EXPECT_EQ(reasons(s),
               ". . . .\n"

@@ -114,6 +114,50 @@ const Area kAreas[] = {
      ". . . . . . .\n"
      "4 4 . . . . .\n"
      ". 4 . . . . .\n"},
+    {"bomb with its centre below the board",
+     4,
+     {-1, 3},
+     false,
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . 4 4 4 . .\n"},
+    {"bomb with its centre just off a corner",
+     4,
+     {-1, -1},
+     false,
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "4 . . . . . .\n"},
+    {"big bomb with its centre beyond the right edge",
+     6,
+     {3, 8},
+     false,
+     ". . . . . . .\n"
+     ". . . . . . 4\n"
+     ". . . . . . 4\n"
+     ". . . . . . 4\n"
+     ". . . . . . 4\n"
+     ". . . . . . 4\n"
+     ". . . . . . .\n"},
+    {"small bomb with its centre above the board",
+     5,
+     {7, 2},
+     false,
+     ". . 4 . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
     {"small bomb",
      5,
      {3, 3},
@@ -213,9 +257,12 @@ TEST_F(Blast, NoActivationMarksNothing) {
     ToolNeeding none(0);
     none.point = {3, 3};
     EXPECT_FALSE(s.screen_clear->do_need_tool_clearing(none));
-    ToolNeeding off(4);
-    off.point = {-1, -1};
-    EXPECT_TRUE(s.screen_clear->do_need_tool_clearing(off)) << "a bomb with no place";
+    ToolNeeding off(6);
+    off.point = {-3, 3};
+    EXPECT_TRUE(s.screen_clear->do_need_tool_clearing(off)) << "a big bomb out of reach";
+    off.doing = 5;
+    off.point = {3, -2};
+    EXPECT_TRUE(s.screen_clear->do_need_tool_clearing(off)) << "a small bomb out of reach";
     EXPECT_EQ(s.of_count_clearing(), 0);
     EXPECT_FALSE(s.screen_clear->do_tool_line_row({7, 0}, true));
     EXPECT_FALSE(s.screen_clear->do_tool_line_col({0, -1}, true));

@@ -13,6 +13,7 @@
 #include "board/CellState.h"
 #include "board/TiloBoardSettings.h"
 #include "board/TiloScreen.h"
+#include "foundation/PR.h"
 
 namespace {
 
@@ -404,6 +405,93 @@ TEST_F(TiloScreenClearTest, ALockedTileBlowsOnlyWhenItsLockTakesADirectHitOrABom
     }
 }
 
+TEST_F(TiloScreenClearTest, ABlownTilePassesNothingOnInTheSameStep) {
+    // Colour 0 matches at the bottom left; the three tiles to its right hold a lock and oil.
+    TiloScreen s(board_picture::level({
+        "121212",
+        "212121",
+        "343434",
+        "000343",
+    }));
+    for (int c = 3; c < 6; ++c) {
+        s.of_cell(0, c)->lock = 1;
+        s.of_cell(0, c)->oil = 1;
+    }
+    s.screen_clear->do_clear_auto();
+    EXPECT_EQ(board_picture::reasons(s),
+              ". . . . . .\n"
+              ". . . . . .\n"
+              ". . . . . .\n"
+              "1 1 1 1 . .\n")
+        << "only the oiled tile beside the match takes a blow";
+}
+
+TEST_F(TiloScreenClearTest, EachSourceBlowsItsNeighboursOncePerPhase) {
+    // A plain stone with 3 hits between a colour-2 tile (left) and a colour-4 tile (right).
+    const std::vector<std::string> picture = {
+        "0101",
+        "1010",
+        "2S43",
+        "0101",
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> colours;  // colour-bomb activations of one phase, in order
+        size_t blows;
+    };
+    const Case cases[] = {
+        {"one activation", {2}, 1},
+        {"two activations of one colour", {2, 2}, 1},
+        {"two activations of each colour", {2, 4, 2, 4}, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TiloScreen s(board_picture::level(picture));
+        TiloCell* stone = s.of_cell(1, 1);
+        stone->hits = 3;
+        for (int colour : k.colours) {
+            ToolNeeding need(9);
+            need.point = {3, 3};
+            need.same_color = colour;
+            s.screen_clear->do_need_tool_clearing(need);
+        }
+        EXPECT_EQ(s.cell_clears[1][1].reasons.size(), k.blows);
+        apply_phase(s);
+        EXPECT_EQ(stone->symbol, 9);
+        EXPECT_EQ(stone->hits, 3 - static_cast<int>(k.blows));
+    }
+}
+
+TEST_F(TiloScreenClearTest, ALockedSourcePassesEachKindOfBlowOnce) {
+    // The locked tile at (1, 1) has chocolate above and a plain stone below it.
+    TiloScreen s(board_picture::level({
+        "0101",
+        "1C10",
+        "0201",
+        "1S12",
+    }));
+    s.of_cell(1, 1)->lock = 1;
+    s.of_cell(0, 1)->hits = 3;
+    TiloCellClear& rec = s.cell_clears[1][1];
+    // A bomb blow on the lock: chocolate and oil around take a blow, stones do not.
+    rec.of_add_reason(4);
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+    EXPECT_EQ(s.cell_clears[0][1].reasons.size(), 0u);
+    // A colour-bomb hit next reaches the tile itself: now the stone takes its blow, and the
+    // chocolate no second one.
+    rec.of_add_reason(5, 2);
+    s.screen_clear->do_exp_around();
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+    EXPECT_EQ(s.cell_clears[0][1].reasons.size(), 1u);
+    // A new phase starts afresh.
+    s.screen_clear->do_remove_clear_and_combine_status();
+    rec.of_add_reason(1);
+    s.screen_clear->do_exp_around();
+    EXPECT_EQ(s.cell_clears[2][1].reasons.size(), 1u);
+}
+
 TEST_F(TiloScreenClearTest, SwitchesOffAutomaticClearAndMatching) {
     const std::string text = fixture_text("board/match_four_across");
     {
@@ -595,6 +683,212 @@ TEST_F(TiloScreenClearTest, TheQuickMatchTestAgreesWithTheMarkingPass) {
     // Both answers occur often enough for the comparison to mean something.
     EXPECT_GT(with_match, 50);
     EXPECT_LT(with_match, 350);
+}
+
+// The marking pass and the neighbour blows as their rules read, one cell at a time through the
+// engine's own per-cell operations: the pass itself works in whole-board sweeps, and must mark
+// exactly what this marks.
+int mark_cell_by_cell(TiloScreen& s, bool falling) {
+    TiloScreenClear& e = *s.screen_clear;
+    const int rows = s.row_count, cols = s.column_count;
+    auto at = [](auto& m, int r, int c) -> auto& {
+        return m[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    };
+    ColorMatrix M = s.of_get_color_matrix();
+    bool other_tool_active = false;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const TiloCell& k = *s.of_cell(r, c);
+            if (k.moving) at(M, r, c) = -1;
+            if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear && k.activated && k.tool >= 1 &&
+                k.tool <= 7 && k.tool != 5) {
+                other_tool_active = true;
+            }
+        }
+    }
+    int tools = 0, seconds = 0, counted = 0;
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const TiloCell& k = *s.of_cell(r, c);
+            TiloCellClear& rec = at(s.cell_clears, r, c);
+            bool test = true;
+            if (k.symbol >= 0 && k.symbol <= 8 && k.can_clear) {
+                if (tools < 3 && k.activated && !falling) {
+                    test = false;
+                    if (!(k.tool == 5 && other_tool_active)) {
+                        rec.of_add_reason(1, k.symbol);
+                        ++tools;
+                    }
+                } else if (k.second_blast && seconds <= 99) {
+                    test = false;
+                    rec.of_add_reason(1);
+                    ++seconds;
+                }
+            }
+            if (test) {
+                if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
+                    rec.of_add_reason(1);
+                } else if (e.of_match(M, r, c)) {
+                    rec.of_add_reason(1, k.symbol);
+                }
+            }
+            if (rec.reasons.empty()) {
+                at(M, r, c) = -1;
+            } else {
+                ++counted;
+            }
+        }
+    }
+    const ColorMatrix A = M;
+    ColorMatrix C(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(cols), 0));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const TiloCell& k = *s.of_cell(r, c);
+            at(C, r, c) = k.kind == 1 && k.footcloth == 1 ? 1 : 0;
+            at(s.tool_create, r, c) = 0;
+            at(s.tool_area_size, r, c) = 0;
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (at(A, r, c) != -1 && e.of_footcolth_by_match(C, A, r, c)) {
+                at(s.cell_clears, r, c).footcloth = 1;
+            }
+        }
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (at(M, r, c) == -1) continue;
+                if (pass == 0) e.of_match_combine_same_line(M, r, c, 5);
+                if (pass == 1) e.of_match_combine_bomb(M, r, c);
+                if (pass == 2) e.of_match_combine_fish(M, r, c);
+                if (pass == 3) e.of_match_combine_same_line(M, r, c, 1);
+            }
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (at(s.tool_create, r, c) <= 0) continue;
+            std::vector<std::vector<int>> marks;
+            std::vector<PRPoint> area;
+            at(s.tool_area_size, r, c) =
+                static_cast<int>(PR::of_find_area(A, r, c, marks, rows, cols, area));
+            bool carpet = false;
+            for (const PRPoint& p : area) carpet = carpet || at(C, int(p.x), int(p.y)) == 1;
+            for (const PRPoint& p : area) {
+                if (carpet) at(s.cell_clears, int(p.x), int(p.y)).footcloth = 1;
+            }
+        }
+    }
+    // The blows: the sources are the cells that held a reason before they began.
+    std::vector<CellPoint> sources;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const TiloCell& k = *s.of_cell(r, c);
+            if (!at(s.cell_clears, r, c).reasons.empty() && k.kind == 1 && k.symbol >= 0 &&
+                k.symbol <= 8 && k.wind <= 0) {
+                sources.emplace_back(r, c);
+            }
+        }
+    }
+    for (const CellPoint& p : sources) {
+        const TiloCell& k = *s.of_cell(p.row, p.col);
+        TiloCellClear& rec = at(s.cell_clears, p.row, p.col);
+        const ClearReason sym = k.of_get_clear_symbol_reason(rec);
+        const ClearReason lock = k.of_get_clear_lock_reason(rec);
+        if (sym == 1 || sym == 5) {
+            e.do_exp_around_stone(p.row, p.col, rec);
+            e.do_exp_around_move_stone(p.row, p.col, rec);
+        }
+        if (sym == 1 || sym == 3 || sym == 4 || sym == 5 || lock == 1 || lock == 4) {
+            e.do_exp_around_chocolate(p.row, p.col, rec);
+            e.do_exp_around_oil(p.row, p.col, rec);
+        }
+    }
+    return counted;
+}
+
+std::string marks_of(const TiloScreen& s) {
+    std::ostringstream out;
+    for (int r = 0; r < s.row_count; ++r) {
+        for (int c = 0; c < s.column_count; ++c) {
+            const TiloCellClear& k = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const auto R = static_cast<size_t>(r), C = static_cast<size_t>(c);
+            if (k.reasons.empty() && k.footcloth == 0 && s.tool_create[R][C] == 0 &&
+                !s.tool_source[R][C].is_valid()) {
+                continue;
+            }
+            out << "(" << r << "," << c << ")";
+            for (int x : k.reasons) out << " " << x;
+            out << " /";
+            for (int x : k.symbols) out << " " << x;
+            out << " carpet " << k.footcloth << " effect " << k.effect_time << " tool "
+                << s.tool_create[R][C] << " area " << s.tool_area_size[R][C] << " from "
+                << s.tool_source[R][C].row << "," << s.tool_source[R][C].col << "\n";
+        }
+    }
+    return out.str();
+}
+
+TEST_F(TiloScreenClearTest, TheMarkingPassMarksWhatItsRuleMarksCellByCell) {
+    std::mt19937 gen(11);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const char kinds[] = "0120120120123SSCMF.";
+    int tools_made = 0, blown = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 4 + pick(6), cols = 3 + pick(7);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
+        }
+        const std::string text = board_picture::level(picture, 4);
+        TiloScreen s(text);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TiloCell& k = *s.of_cell(r, c);
+                k.exit = pick(4) == 0;
+                k.moving = pick(12) == 0;
+                k.lock = pick(10) == 0 ? 1 : 0;
+                k.oil = pick(10) == 0 ? 1 : 0;
+                k.footcloth = pick(8) == 0 ? 1 : 0;
+                k.can_clear = pick(15) != 0;
+                if (k.symbol >= 0 && k.symbol <= 7 && pick(8) == 0) {
+                    k.tool = 1 + pick(6);
+                    k.activated = pick(2) == 0;
+                    k.second_blast = pick(3) == 0;
+                }
+                if (pick(20) == 0) {
+                    k.symbol = 8;
+                    k.tool = 5;
+                    k.activated = true;
+                }
+                if (pick(10) == 0) s.cell_clears[r][c].of_add_reason(3);
+            }
+        }
+        for (int i = pick(6); i > 0; --i) {
+            s.screen_clear->swap_history.emplace_back(pick(rows), pick(cols));
+        }
+        TiloScreen twin(text);
+        twin.cells = s.cells;
+        twin.cell_clears = s.cell_clears;
+        twin.screen_clear->swap_history = s.screen_clear->swap_history;
+
+        const bool falling = round % 3 == 0;
+        const int marked_cells = s.screen_clear->do_clear_auto(falling);
+        mark_cell_by_cell(twin, falling);
+        ASSERT_EQ(marks_of(s), marks_of(twin)) << "round " << round << "\n" << text;
+        EXPECT_EQ(marked_cells, twin.of_count_clearing()) << "round " << round;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                tools_made += s.tool_create[r][c] > 0 ? 1 : 0;
+                blown += s.of_cell(r, c)->symbol >= 9 && !s.cell_clears[r][c].reasons.empty();
+            }
+        }
+    }
+    // The boards made tools and passed blows often enough for the comparison to mean something.
+    EXPECT_GT(tools_made, 50);
+    EXPECT_GT(blown, 100);
 }
 
 TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {

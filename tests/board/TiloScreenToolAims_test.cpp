@@ -155,6 +155,35 @@ const GoalCase kGoals[] = {
          k.jelly = 1;
      },
      false},
+    {"pie part with hits to spare, jelly open", 2,
+     [](TiloCell& k) {
+         stone(k, 11, 2);
+         k.jelly = 1;
+     },
+     true},
+    {"stone-group part with hits to spare, blast on carpet", 37,
+     [](TiloCell& k) { stone(k, 22, 3); }, true, 13, true},
+    {"pie part with hits to spare under a bear", 31,
+     [](TiloCell& k) {
+         stone(k, 12, 3);
+         k.jelly = 1;
+         k.bear = 1;
+         k.bear_row = 1;
+         k.bear_col = 1;
+     },
+     true},
+    {"stone-group part with hits to spare, collectable", 37 + 4,
+     [](TiloCell& k) {
+         stone(k, 20, 2);
+         k.collect = 4;
+     },
+     true},
+    {"pie part at its last hit, collectable", 37 + 4,
+     [](TiloCell& k) {
+         stone(k, 13, 1);
+         k.collect = 4;
+     },
+     false},
     {"jelly", 2, [](TiloCell& k) { k.jelly = 1; }, true},
     {"jelly on an empty place", 2,
      [](TiloCell& k) {
@@ -293,6 +322,19 @@ TEST_F(Aims, FruitComesDownThroughCellsBelowItAndThroughPortals) {
     target.goal[12] = 0;
     target.goal[13] = 1;
     EXPECT_FALSE(s.of_is_target_area(1, 2, *s.of_cell(1, 2), 13, false)) << "other fruit";
+
+    // A part of a 2x2 group below fruit: it serves while it has hits to spare.
+    target.goal[12] = 1;
+    target.goal[13] = 0;
+    TiloCell& part = *s.of_cell(1, 2);
+    part.portal_to.clear();
+    s.of_cell(3, 2)->symbol = 12;
+    part.symbol = 9;
+    part.subtype = 21;
+    part.hits = 2;
+    EXPECT_TRUE(s.of_is_target_area(1, 2, part, 13, false)) << "group part, 2 hits";
+    part.hits = 1;
+    EXPECT_FALSE(s.of_is_target_area(1, 2, part, 13, false)) << "group part, last hit";
 }
 
 TEST_F(Aims, JellyCountsForTheBearGoalOnlyUnderABear) {

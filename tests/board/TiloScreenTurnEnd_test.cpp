@@ -106,9 +106,7 @@ void make_group(TiloScreen& s, int row, int col, int base, int hits) {
 
 int armed_count(const TiloScreen& s) {
     int n = 0;
-    for (const auto& row : s.cells) {
-        for (const auto& k : row) n += k->final_blow ? 1 : 0;
-    }
+    for (const TiloCell& k : s.cells) n += k.final_blow ? 1 : 0;
     return n;
 }
 

@@ -65,16 +65,17 @@ TEST_F(TiloScreenTest, HeaderMeetsItsLimits) {
 
 TEST_F(TiloScreenTest, EveryMemberIsSizedToTheBoard) {
     TiloScreen s(level(6, 5, ""));
-    ASSERT_EQ(s.cells.size(), 6u);
-    ASSERT_EQ(s.cells_under.size(), 6u);
+    ASSERT_EQ(s.cells.size(), 30u);
+    ASSERT_EQ(s.cells_under.size(), 30u);
     for (int r = 0; r < 6; ++r) {
-        ASSERT_EQ(s.cells[r].size(), 5u);
-        ASSERT_EQ(s.cells_under[r].size(), 5u);
         for (int c = 0; c < 5; ++c) {
-            EXPECT_NE(s.cells[r][c], nullptr);
-            EXPECT_NE(s.cells[r][c], s.cells_under[r][c]);
+            EXPECT_EQ(s.of_cell(r, c), &s.cells[static_cast<size_t>(r * 5 + c)]) << "row-major";
+            EXPECT_EQ(s.of_cell_under(r, c), &s.cells_under[static_cast<size_t>(r * 5 + c)]);
         }
     }
+    EXPECT_EQ(s.of_cell(6, 0), nullptr);
+    EXPECT_EQ(s.of_cell(0, 5), nullptr);
+    EXPECT_EQ(s.of_cell_under(-1, 0), nullptr);
     const std::vector<const std::vector<std::vector<int>>*> ints = {&s.help_screen, &s.tool_create,
                                                                     &s.tool_area_size};
     for (const auto* m : ints) {
