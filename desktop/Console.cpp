@@ -104,6 +104,9 @@ std::string Console::help() {
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
            "                            to its listener, as its button would\n"
+           "  open NAME [TEXT]          open a screen nothing in the game opens (a dialog at\n"
+           "                            z 999 without listener, or LayerSplash in place of\n"
+           "                            the scene), TEXT put in the pending string first\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -347,6 +350,13 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (n != 2 || !to_count(w[1], count) || count > 30) return fail("usage: dialog CODE"), true;
         std::string error;
         out_ << report_dialog(static_cast<int>(count), error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "open") {
+        if (n < 2) return fail("usage: open NAME [TEXT]"), true;
+        std::string pending;
+        for (size_t i = 2; i < w.size(); ++i) pending += (i > 2 ? " " : "") + w[i];
+        std::string error;
+        out_ << open_screen(w[1], pending, n > 2, error);
         if (!error.empty()) fail(error);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
