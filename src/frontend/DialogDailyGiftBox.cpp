@@ -44,6 +44,13 @@ size_t drawn_index(const std::vector<StructGiftAward>& table, int64_t r) {
     return 0;
 }
 
+size_t of_draw(const std::vector<StructGiftAward>& table) {
+    int64_t total = 0;
+    for (const StructGiftAward& award : table) total += award.weight;
+    const int64_t r = total > 0 ? PRandom::next() % total : 0;
+    return drawn_index(table, r);
+}
+
 std::vector<StructGiftAward> shown_rewards(const std::vector<StructGiftAward>& table, size_t drawn,
                                            int picked, const std::vector<int>& order) {
     std::vector<StructGiftAward> others;
@@ -116,10 +123,7 @@ void DialogDailyGiftBox::on_box(int index) {
 
 void DialogDailyGiftBox::of_set_data(long picked) {
     const std::vector<StructGiftAward> table = daily_box_rules::of_reward_table();
-    int64_t total = 0;
-    for (const StructGiftAward& award : table) total += award.weight;
-    const int64_t r = total > 0 ? PRandom::next() % total : 0;
-    const size_t drawn = daily_box_rules::drawn_index(table, r);
+    const size_t drawn = daily_box_rules::of_draw(table);
     const std::vector<int> order =
         PF::of_get_rand_postions(daily_box_rules::kBoxes - 1, daily_box_rules::kBoxes - 1);
     shown = daily_box_rules::shown_rewards(table, drawn, static_cast<int>(picked), order);

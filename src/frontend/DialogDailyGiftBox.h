@@ -25,6 +25,9 @@ namespace daily_box_rules {
 constexpr int kBoxes = 9;
 // The nine rewards in table order (total weight 860).
 std::vector<StructGiftAward> of_reward_table();
+// One draw through the random seam: r = rand() modulo the total weight (0 when the total is 0),
+// then the drawn reward's index as below.
+size_t of_draw(const std::vector<StructGiftAward>& table);
 // The drawn reward for a draw r (0 <= r < total weight): the first whose running sum of weights
 // exceeds r, the first one when none does.
 size_t drawn_index(const std::vector<StructGiftAward>& table, int64_t r);
