@@ -1,6 +1,7 @@
 #include "frontend/DialogSetting.h"
 
 #include "engine/Director.h"
+#include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
 #include "foundation/VideoPoll.h"
@@ -82,8 +83,8 @@ void DialogSetting::on_freecoins() {
 void DialogSetting::pay_free_coins() {
     if (g == nullptr || g->magic == nullptr) return;
     g->video_count += 1;
-    g->magic->pub_money1 += kFreeCoins;
-    g->magic->of_save();
+    // As a reward string, so a balance near the top of its range stays there; it saves.
+    g->magic->of_award_by_string("coin_big," + PF::tostring(kFreeCoins));
     PFJava::of_static_call_umeng_use("vedio", 1, 100);
     TiloAchievement::of_add_key(TiloAchievement::kCountAd);
     // The coins are paid; the display only shows them, and only while the dialog is still up.
