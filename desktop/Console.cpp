@@ -107,6 +107,9 @@ std::string Console::help() {
            "                            to its listener, as its button would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
            "                            level scene (one frame runs)\n"
+           "  open NAME [TEXT]          open a screen nothing in the game opens (a dialog at\n"
+           "                            z 999 without listener, or LayerSplash in place of\n"
+           "                            the scene), TEXT put in the pending string first\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -370,6 +373,13 @@ bool Console::execute(const std::vector<std::string>& w) {
         out_ << "playing level " << g->current_level << " ("
              << g->stage->points[static_cast<size_t>(count - 1)].file_name << ", mode "
              << g->mode_id << ")\n";
+    } else if (cmd == "open") {
+        if (n < 2) return fail("usage: open NAME [TEXT]"), true;
+        std::string pending;
+        for (size_t i = 2; i < w.size(); ++i) pending += (i > 2 ? " " : "") + w[i];
+        std::string error;
+        out_ << open_screen(w[1], pending, n > 2, error);
+        if (!error.empty()) fail(error);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

@@ -6,6 +6,15 @@
 #include "engine/Scene.h"
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
+#include "frontend/DialogAchievement.h"
+#include "frontend/DialogChristmasShop.h"
+#include "frontend/DialogDailyGiftBox.h"
+#include "frontend/DialogFreeItem.h"
+#include "frontend/DialogLoadingScroll.h"
+#include "frontend/DialogSetting.h"
+#include "frontend/DialogThanks.h"
+#include "frontend/LayerSplash.h"
+#include "level/DialogHelp.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
@@ -14,6 +23,8 @@
 
 namespace plat {
 namespace {
+
+constexpr int kOpenZ = 999;
 
 // The open dialogs under a node, in drawing order (the last one drawn on top).
 void open_dialogs(eng::Node* node, std::vector<DialogPub*>& out) {
@@ -24,7 +35,64 @@ void open_dialogs(eng::Node* node, std::vector<DialogPub*>& out) {
     }
 }
 
+// The dialogs open_screen knows: each opens on the parent at z 999 without a listener.
+struct Openable {
+    const char* name;
+    DialogPub* (*open)(eng::Node* parent);
+};
+
+template <class D>
+DialogPub* open_dialog(eng::Node* parent) {
+    return D::make(parent, kOpenZ, nullptr);
+}
+
+const Openable kOpenable[] = {
+    {"DialogSetting", open_dialog<DialogSetting>},
+    {"DialogAchievement", open_dialog<DialogAchievement>},
+    {"DialogLoadingScroll", open_dialog<DialogLoadingScroll>},
+    {"DialogDailyGiftBox", open_dialog<DialogDailyGiftBox>},
+    {"DialogThanks", open_dialog<DialogThanks>},
+    {"DialogFreeItem", open_dialog<DialogFreeItem>},
+    {"DialogChristmasShop", open_dialog<DialogChristmasShop>},
+    {"DialogHelp", open_dialog<DialogHelp>},
+};
+
 }  // namespace
+
+std::string openable_screens() {
+    std::string names = "LayerSplash";
+    for (const Openable& one : kOpenable) names += std::string(" ") + one.name;
+    return names;
+}
+
+std::string open_screen(const std::string& name, const std::string& pending, bool has_pending,
+                        std::string& error) {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    if (scene == nullptr) {
+        error = "no scene is running";
+        return "";
+    }
+    if (has_pending && g != nullptr) g->pending_string = pending;
+    if (name == "LayerSplash") {
+        eng::Scene* splash = LayerSplash::createScene();
+        if (splash == nullptr) {
+            error = "LayerSplash cannot open";
+            return "";
+        }
+        eng::Director::instance()->replace_scene(splash);
+        return "LayerSplash replaces the running scene\n";
+    }
+    for (const Openable& one : kOpenable) {
+        if (name != one.name) continue;
+        if (one.open(scene) == nullptr) {
+            error = name + " cannot open";
+            return "";
+        }
+        return name + " opens at z " + PF::tostring(kOpenZ) + "\n";
+    }
+    error = "unknown screen " + name + " (one of: " + openable_screens() + ")";
+    return "";
+}
 
 std::string pass_levels(TiloManager& manager, long count, std::string& error) {
     manager.of_init_model("001");

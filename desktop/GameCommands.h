@@ -18,5 +18,13 @@ std::string pass_levels(TiloManager& manager, long count, std::string& error);
 // The topmost open dialog of the running scene reports `code` to its listener (or closes itself
 // without one), as its button would. The text to print; `error` is set when no dialog is open.
 std::string report_dialog(int code, std::string& error);
+// Opens a screen that nothing in the game opens, by its class name: a dialog on the running scene
+// at z 999 without a listener, or the splash screen in place of the running scene. A text given
+// goes into the manager's pending string first (a dialog that reads its request there). The text
+// to print; `error` is set for an unknown name or when it cannot open.
+std::string open_screen(const std::string& name, const std::string& pending, bool has_pending,
+                        std::string& error);
+// The names open_screen knows, separated by blanks.
+std::string openable_screens();
 
 }  // namespace plat

@@ -115,6 +115,161 @@ def map_positions():
           '      "children": [\n%s\n      ]\n    }\n  ]\n}\n' % lines)
 
 
+# ---- Layouts of the dialogs no screen opens -------------------------------------------------
+
+ICON_NAMES = ("coin_big", "coin_normal", "coin_little", "hammer", "bomb", "same", "life_one",
+              "life_unlimited", "beforelineline", "beforebombbomb", "beforesame")
+
+
+def layout(name, root, frames=None, timeline=None):
+    """A UI-editor layout: a node tree, with an optional timeline of keyed node properties."""
+    if frames is not None:
+        root["frames"] = frames
+        root["timeline"] = timeline or {}
+    write(name, json.dumps(root, indent=2) + "\n")
+
+
+def node(kind, name, pos=None, size=None, children=None, **extra):
+    out = {"kind": kind, "name": name}
+    if pos is not None:
+        out["pos"] = list(pos)
+    if size is not None:
+        out["size"] = list(size)
+    out.update(extra)
+    if children:
+        out["children"] = children
+    return out
+
+
+def backdrop():
+    return node("Panel", "sprite_dialog_back", size=(480, 800), modal=True, background="solid",
+                background_color=[0, 0, 0], background_opacity=150)
+
+
+def icons(name, names, pos=(0, 0)):
+    return node("Node", name, pos=pos,
+                children=[node("Sprite", "icon_" + n, size=(56, 56)) for n in names])
+
+
+def pop_in(target, opened, end):
+    """A panel scaled up from nothing to its opening frame and back down to the end."""
+    return {target: [{"frame": 0, "scale": 0}, {"frame": opened, "scale": 1},
+                     {"frame": max(opened, end - 20), "scale": 1}, {"frame": end, "scale": 0}]}
+
+
+def dialog(name, panel_children, opened, end, size=(440, 600)):
+    return node("Node", name, size=(480, 800), children=[
+        backdrop(), node("Sprite", "panel_" + name, pos=(240, 400), size=size,
+                         children=panel_children)]), end, pop_in("panel_" + name, opened, end)
+
+
+def unreached_layouts():
+    boxes = []
+    for i in range(9):
+        x, y = -140 + 140 * (i % 3), 120 - 140 * (i // 3)
+        boxes.append(node("Node", "node_gift_%d" % i, pos=(x, y), children=[
+            node("Sprite", "sp_light_effect", size=(120, 120)),
+            node("Sprite", "node_gift", size=(100, 100)),
+            icons("node_icon", ("coin_little", "coin_normal", "coin_big", "hammer",
+                                "beforebombbomb", "beforelineline", "beforesame",
+                                "life_unlimited")),
+            node("BitmapText", "label_count", pos=(0, -40), text="*0", visible=False),
+            node("BitmapText", "label_count_left", pos=(0, -40), text="*0", visible=False),
+            node("Button", "button_clicked", size=(110, 110))]))
+    message = node("Node", "node_message", pos=(0, 250), visible=False, children=[
+        node("Sprite", "sp_message_en", size=(360, 60)),
+        node("Sprite", "sp_message_zh", size=(360, 60))])
+    tree, end, timeline = dialog("dialog_dailybox", [message] + boxes + [
+        node("Button", "button_getit", pos=(0, -270), size=(200, 70))], 80, 120,
+        size=(460, 640))
+    layout("csb_ui999/daily_box_gift/dialog_dailybox.csb", tree, end, timeline)
+    layout("csb_ui999/daily_box_gift/node_gift.csb", node("Node", "node_gift_turn"), 30,
+           {"node_gift": [{"frame": 0, "scale": 1}, {"frame": 15, "scale": 1.2},
+                          {"frame": 30, "scale": 1}]})
+
+    tree, end, timeline = dialog("dialog_thanks", [
+        node("Panel", "panel_pub1", size=(400, 300)),
+        node("Button", "button_get_it", pos=(0, -200), size=(200, 70))], 40, 60)
+    layout("csb_ui_dialog/dialog_thanks.csb", tree, end, timeline)
+
+    boosters = ("hammer", "same", "bomb", "beforelineline", "beforebombbomb", "beforesame")
+    tree, end, timeline = dialog("dialog_freeitem", [
+        node("Sprite", "sp_magic_text", pos=(0, 150), size=(300, 50))] +
+        [node("Sprite", "sprite_magic_" + b, size=(120, 120)) for b in boosters] + [
+        node("Button", "button_goon", pos=(0, -200), size=(200, 70)),
+        node("Button", "button_close", pos=(190, 270), size=(60, 60))], 40, 60)
+    layout("csb_ui1/dialog_freeitem.csb", tree, end, timeline)
+
+    tree, end, timeline = dialog("dialog_setting", [
+        node("Button", "button_music1", pos=(-80, 120), size=(100, 100)),
+        node("Button", "button_music2", pos=(-80, 120), size=(100, 100)),
+        node("Button", "button_sound1", pos=(80, 120), size=(100, 100)),
+        node("Button", "button_sound2", pos=(80, 120), size=(100, 100)),
+        node("Button", "button_ranking", pos=(0, -20), size=(220, 70)),
+        node("Button", "button_freecoins", pos=(0, -120), size=(220, 70)),
+        node("Button", "button_close", pos=(190, 270), size=(60, 60))], 80, 120)
+    layout("csb_ui999/dialog_setting.csb", tree, end, timeline)
+
+    sections = []
+    for i, kind in enumerate(("level", "star", "ad", "magicuse")):
+        sections.append(node("Sprite", "sp_achieve_" + kind, pos=(0, 180 - 120 * i),
+                             size=(400, 110), children=[
+            node("BitmapText", "label_target", pos=(-120, 20), text="0"),
+            node("BitmapText", "label_award", pos=(60, 20), text="*0"),
+            node("BitmapText", "label_progress", pos=(-40, -30), text="0/0"),
+            node("LoadingBar", "loadingbar_percent", pos=(-40, -30), size=(200, 20), percent=0),
+            icons("node_icon", ICON_NAMES, pos=(20, 20)),
+            node("Sprite", "sp_checked", pos=(150, 0), size=(50, 50)),
+            node("Button", "button_getit", pos=(150, 0), size=(90, 60))]))
+    result = node("Node", "node_result", children=[
+        node("Sprite", "sp_light", size=(300, 300)),
+        icons("node_icon_effect", ICON_NAMES),
+        node("BitmapText", "label_award", pos=(0, -60), text="*0")])
+    tree, end, timeline = dialog("dialog_achievement", sections + [
+        node("Button", "button_close", pos=(190, 270), size=(60, 60)), result], 40, 70)
+    layout("csb_ui888/dialog_achievement.csb", tree, end, timeline)
+
+    for kind, start, stop in (("open", 0, 800), ("close", 800, 0)):
+        layout("csb_loading/node_loading_%s.csb" % kind, node("Node", "node_loading_" + kind,
+               size=(480, 800), children=[
+                   node("Panel", "panel_clip", size=(480, 800), clip=True, children=[
+                       node("Sprite", "sp_loading_cover", pos=(240, 400), size=(480, 800))]),
+                   node("Sprite", "node_scroll", pos=(240, start), size=(480, 60))]), 60,
+               {"node_scroll": [{"frame": 0, "pos": [240, start]},
+                                {"frame": 60, "pos": [240, stop]}]})
+
+    tree, end, timeline = dialog("dialog_christmas_shop", [
+        node("BitmapText", "label_money2_count", pos=(0, 240), text="0")] +
+        [node("Button", "button_buy%d" % i, pos=(-140 + 140 * i, 0), size=(120, 160), children=[
+            node("BitmapText", "label_price_number", pos=(0, -60), text=str(price))])
+         for i, price in enumerate((30, 50, 80))] + [
+        node("Button", "button_close", pos=(190, 270), size=(60, 60))], 40, 60)
+    layout("csb_ui888/christmas_ui/dialog_christmas_shop.csb", tree, end, timeline)
+
+    tree, end, timeline = dialog("dialog_help",
+        [node("Sprite", "icon_%02d" % n, size=(380, 460)) for n in range(1, 12)] + [
+        node("Button", "button_prev", pos=(-150, -260), size=(80, 60)),
+        node("Button", "button_next", pos=(150, -260), size=(80, 60)),
+        node("Button", "button_close", pos=(190, 270), size=(60, 60))], 40, 70)
+    layout("csb_ui888/dialog_help.csb", tree, end, timeline)
+
+    write("pic_background/background_loading.jpg", jpeg_grey_8x8())
+    skeleton("spine/lihe", {"animation": 3.0})
+    write("particle/particle_lihe.plist",
+          '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
+          "\t<key>total</key><integer>60</integer>\n"
+          "\t<key>duration</key><real>1.5</real>\n"
+          "\t<key>life</key><real>1</real>\n"
+          "\t<key>angle</key><real>90</real>\n"
+          "\t<key>angle_variance</key><real>180</real>\n"
+          "\t<key>speed</key><real>120</real>\n"
+          "\t<key>start_size</key><real>16</real>\n"
+          "\t<key>end_size</key><real>2</real>\n"
+          "</dict>\n</plist>\n")
+    for sound in ("sound_gift_get", "sound_create"):
+        write("music/%s.mp3" % sound, silent_mp3())
+
+
 def main():
     write("background/back_game0.jpg", jpeg_grey_8x8())
 
@@ -196,6 +351,7 @@ def main():
              ("default", "skin1", "skin2"))
 
     map_positions()
+    unreached_layouts()
 
 
 if __name__ == "__main__":

@@ -94,16 +94,50 @@ bool is_back_key(eng::KeyCode code) {
     return code == eng::KeyCode::kBack || code == eng::KeyCode::kBackspace;
 }
 
-// The four switch buttons show the manager's switches.
-void show_switches(eng::Node* music1, eng::Node* music2, eng::Node* sound1, eng::Node* sound2) {
-    if (g == nullptr) return;
-    show_node(music1, g->music_on);
-    show_node(music2, !g->music_on);
-    show_node(sound1, g->sound_on);
-    show_node(sound2, !g->sound_on);
+}  // namespace
+
+namespace switch_rules {
+
+Buttons of_find(eng::Node* root) {
+    Buttons buttons;
+    buttons.music_on = PUI::of_find_by_name(root, "button_music1");
+    buttons.music_off = PUI::of_find_by_name(root, "button_music2");
+    buttons.sound_on = PUI::of_find_by_name(root, "button_sound1");
+    buttons.sound_off = PUI::of_find_by_name(root, "button_sound2");
+    return buttons;
 }
 
-}  // namespace
+void of_show(const Buttons& buttons) {
+    if (g == nullptr) return;
+    show_node(buttons.music_on, g->music_on);
+    show_node(buttons.music_off, !g->music_on);
+    show_node(buttons.sound_on, g->sound_on);
+    show_node(buttons.sound_off, !g->sound_on);
+}
+
+void of_flip_music(const Buttons& buttons) {
+    if (g == nullptr) return;
+    g->music_on = !g->music_on;
+    if (g->music_on) {
+        eng::Audio::play_music(LayerMenu::kMenuMusic, true);
+        PF::save_string("ib_music", "true");
+    } else {
+        eng::Audio::stop_music();
+        PF::save_string("ib_music", "false");
+    }
+    g->play_sound(LayerMenu::kClickSound);
+    of_show(buttons);
+}
+
+void of_flip_sound(const Buttons& buttons) {
+    if (g == nullptr) return;
+    g->sound_on = !g->sound_on;
+    of_show(buttons);
+    PF::save_string("ib_sound", g->sound_on ? "true" : "false");
+    g->play_sound(LayerMenu::kClickSound);
+}
+
+}  // namespace switch_rules
 
 eng::Scene* LayerMenu::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -328,29 +362,20 @@ void LayerMenu::on_play_do() {
 
 // ---- Switches and other buttons ----------------------------------------------------------------
 
-void LayerMenu::on_music() {
-    g->music_on = !g->music_on;
-    if (g->music_on) {
-        eng::Audio::play_music(kMenuMusic, true);
-        PF::save_string("ib_music", "true");
-    } else {
-        eng::Audio::stop_music();
-        PF::save_string("ib_music", "false");
-    }
-    g->play_sound(kClickSound);
-    of_set_ms_buttons();
+switch_rules::Buttons LayerMenu::switch_buttons() const {
+    switch_rules::Buttons buttons;
+    buttons.music_on = button_music1;
+    buttons.music_off = button_music2;
+    buttons.sound_on = button_sound1;
+    buttons.sound_off = button_sound2;
+    return buttons;
 }
 
-void LayerMenu::on_sound() {
-    g->sound_on = !g->sound_on;
-    of_set_ms_buttons();
-    PF::save_string("ib_sound", g->sound_on ? "true" : "false");
-    g->play_sound(kClickSound);
-}
+void LayerMenu::on_music() { switch_rules::of_flip_music(switch_buttons()); }
 
-void LayerMenu::of_set_ms_buttons() {
-    show_switches(button_music1, button_music2, button_sound1, button_sound2);
-}
+void LayerMenu::on_sound() { switch_rules::of_flip_sound(switch_buttons()); }
+
+void LayerMenu::of_set_ms_buttons() { switch_rules::of_show(switch_buttons()); }
 
 void LayerMenu::on_rate() {
     PFJava::call_void("of_more", PFJava::kVoid);

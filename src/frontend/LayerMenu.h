@@ -55,6 +55,31 @@ std::string play_record(const std::string& player_id, long coins, const std::str
 
 }  // namespace home_rules
 
+// The music and sound switches as every screen that offers them flips and shows them: four
+// buttons, "button_music1" shown while music is on, "button_music2" while it is off, and
+// "button_sound1" / "button_sound2" the same for sound; both buttons of a pair flip one switch
+// of the manager. Each flip rewrites its key file ("ib_music", "ib_sound") and clicks.
+namespace switch_rules {
+
+struct Buttons {
+    eng::Node* music_on = nullptr;   // "button_music1"
+    eng::Node* music_off = nullptr;  // "button_music2"
+    eng::Node* sound_on = nullptr;   // "button_sound1"
+    eng::Node* sound_off = nullptr;  // "button_sound2"
+};
+
+// The four buttons under the root, depth first; a missing one stays null.
+Buttons of_find(eng::Node* root);
+// Each button shown exactly when it stands for the manager's switch as it is now.
+void of_show(const Buttons& buttons);
+// Music flipped: on, "music/music_menu.mp3" plays looped; off, the music stops. Then the click
+// and the buttons shown.
+void of_flip_music(const Buttons& buttons);
+// Sound flipped and the buttons shown; then the click, heard only when sound is now on.
+void of_flip_sound(const Buttons& buttons);
+
+}  // namespace switch_rules
+
 class LayerMenu : public eng::Layer {
 public:
     static constexpr const char* kLayout = "csb_ui999/panel_home.csb";
@@ -148,6 +173,8 @@ protected:
 private:
     // Runs a member after a delay, as an action of the layer (it pauses when the layer leaves).
     void after(float seconds, void (LayerMenu::*step)());
+    // The four switch buttons as they are known now (null until the play button shows).
+    switch_rules::Buttons switch_buttons() const;
     // The icon advert in the top-left corner, when the platform has one.
     void show_icon_advert();
     // "button_rate" shows only when the platform has a more-games page.
