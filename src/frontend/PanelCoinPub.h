@@ -90,9 +90,10 @@ public:
     void of_treasure_map_close();
     // The side mode entered from the map.
     void on_third_model_activity();
-    // These open dialogs that come with their own screens; until then they do nothing.
+    // The coin shop on the owner (the bar its listener), and the lives dialog on the owner.
     void on_add_coin1();
     void on_add_life();
+    // These open dialogs that come with their own screens; until then they do nothing.
     void on_spin();
     void on_watch_video_get_awardbox();
     void on_awardbox();

@@ -7,6 +7,8 @@
 #include "events/TiloTreasure.h"
 #include "events/TiloWatchVideoGetAward.h"
 #include "foundation/PF.h"
+#include "frontend/DialogBuyCoin1.h"
+#include "frontend/DialogBuyLife.h"
 #include "frontend/FrontendFixture.h"
 #include "level/DialogSelect.h"
 #include "manager/TiloAchievement.h"
@@ -95,6 +97,13 @@ protected:
         return w != nullptr && w->enabled();
     }
     static long now() { return static_cast<long>(eng::Clock::epoch_seconds()); }
+    // The first child of the node of that kind, or null.
+    template <class T>
+    static T* child_of(eng::Node* node) {
+        for (eng::Node* child : node->children())
+            if (auto* one = dynamic_cast<T*>(child)) return one;
+        return nullptr;
+    }
 
     eng::Layer* owner = nullptr;
 };
@@ -292,6 +301,36 @@ TEST_F(TopBar, EveryOutcomeReachesTheOuterListenerAs24) {
     bar->doDialogAction(nullptr, DialogAction::kListClosed);  // the prize wheel, without itself
     using Heard = std::vector<std::pair<DialogPub*, int>>;
     EXPECT_EQ(outer.heard, (Heard{{nullptr, 24}, {nullptr, 24}}));
+}
+
+TEST_F(TopBar, TheCoinAndLivesButtonsOpenTheirDialogsOnTheOwner) {
+    OuterListener outer;
+    PanelCoinPub* bar = build(&outer);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(tk::click("button_add_coin_pub"));
+    auto* shop = child_of<DialogBuyCoin1>(owner);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->Node::parent(), owner);
+    EXPECT_EQ(shop->local_z_order(), 999);
+    EXPECT_EQ(shop->listener, bar);
+    EXPECT_EQ(shop->source_word, "main_coin");
+    EXPECT_EQ(records("T06"), std::vector<std::string>{"U:tilo-player-1;I:2"});
+    // The shop's close reaches the bar, which closes it and tells its owner.
+    g->magic->pub_money1 = 4321;
+    shop->on_close();
+    EXPECT_TRUE(shop->closing());
+    EXPECT_EQ(text("label_coin_count_pub"), "4321");
+    using Heard = std::vector<std::pair<DialogPub*, int>>;
+    EXPECT_EQ(outer.heard, (Heard{{nullptr, 24}}));
+    run_for(3);
+
+    ASSERT_TRUE(tk::click("button_add_life_pub"));
+    auto* life = child_of<DialogBuyLife>(owner);
+    ASSERT_NE(life, nullptr);
+    EXPECT_EQ(life->Node::parent(), owner);
+    EXPECT_EQ(life->local_z_order(), 999);
+    EXPECT_EQ(life->listener, nullptr);
+    EXPECT_EQ(records("T06").back(), "U:tilo-player-1;I:1");
 }
 
 TEST_F(TopBar, TheSideModeButtonLeadsIntoTheSideMode) {
