@@ -18,5 +18,10 @@ std::string pass_levels(TiloManager& manager, long count, std::string& error);
 // The topmost open dialog of the running scene reports `code` to its listener (or closes itself
 // without one), as its button would. The text to print; `error` is set when no dialog is open.
 std::string report_dialog(int code, std::string& error);
+// Opens the booster purchase dialog for `booster` as the pre-level dialog does when none of that
+// booster is left: the name in the pending string, the dialog added at z 990 to the topmost open
+// dialog (the running scene's first child without one), that dialog its listener when it is one.
+// No screen of this build opens it yet. The text to print; `error` is set when nothing opened.
+std::string open_booster_dialog(const std::string& booster, std::string& error);
 
 }  // namespace plat
