@@ -290,10 +290,7 @@ void PanelCoinPub::on_add_coin1() { DialogBuyCoin1::of_open_from_top_bar(layer_o
 void PanelCoinPub::on_add_life() { DialogBuyLife::of_open_from_top_bar(layer_owner); }
 
 // The dialogs behind these buttons come with their own screens.
-void PanelCoinPub::on_spin() {}
 void PanelCoinPub::on_watch_video_get_awardbox() {}
-void PanelCoinPub::on_awardbox() {}
-void PanelCoinPub::on_awardbox_step_next() {}
 void PanelCoinPub::on_christmas() {}
 void PanelCoinPub::on_photoes() {}
 void PanelCoinPub::on_valentine() {}

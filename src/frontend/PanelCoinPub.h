@@ -93,11 +93,15 @@ public:
     // The coin shop on the owner (the bar its listener), and the lives dialog on the owner.
     void on_add_coin1();
     void on_add_life();
-    // These open dialogs that come with their own screens; until then they do nothing.
+    // The prize wheel on the bar, the bar its listener (PanelCoinPubRewards.cpp).
     void on_spin();
-    void on_watch_video_get_awardbox();
+    // The star chest: the current star record granted, the progress moved on at once and the
+    // award box on the bar; on_awardbox_step_next, when the box closes, offers one more award
+    // for a video (PanelCoinPubRewards.cpp).
     void on_awardbox();
     void on_awardbox_step_next();
+    // These open dialogs that come with their own screens; until then they do nothing.
+    void on_watch_video_get_awardbox();
     void on_christmas();
     void on_photoes();
     void on_valentine();
