@@ -105,6 +105,8 @@ std::string Console::help() {
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
            "                            to its listener, as its button would\n"
+           "  booster NAME              open the booster purchase dialog for NAME over the\n"
+           "                            topmost open dialog, as the pre-level dialog would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
            "                            level scene (one frame runs)\n"
            "  open NAME [TEXT]          open a screen nothing in the game opens (a dialog at\n"
@@ -353,6 +355,11 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (n != 2 || !to_count(w[1], count) || count > 30) return fail("usage: dialog CODE"), true;
         std::string error;
         out_ << report_dialog(static_cast<int>(count), error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "booster") {
+        if (n != 2) return fail("usage: booster NAME"), true;
+        std::string error;
+        out_ << open_booster_dialog(w[1], error);
         if (!error.empty()) fail(error);
     } else if (cmd == "play") {
         if (n != 2 || !to_count(w[1], count) || count < 1) return fail("usage: play N"), true;

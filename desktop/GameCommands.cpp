@@ -15,6 +15,7 @@
 #include "frontend/DialogThanks.h"
 #include "frontend/LayerSplash.h"
 #include "level/DialogHelp.h"
+#include "frontend/DialogBuyMagic.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
@@ -25,6 +26,8 @@ namespace plat {
 namespace {
 
 constexpr int kOpenZ = 999;
+// Where the pre-level dialog puts the booster purchase dialog.
+constexpr int kBoosterDialogZ = 990;
 
 // The open dialogs under a node, in drawing order (the last one drawn on top).
 void open_dialogs(eng::Node* node, std::vector<DialogPub*>& out) {
@@ -131,6 +134,30 @@ std::string report_dialog(int code, std::string& error) {
     const std::string name = dialog->type_name();
     dialog->of_send_action(static_cast<DialogAction>(code));
     return name + " reports " + PF::tostring(code) + "\n";
+}
+
+std::string open_booster_dialog(const std::string& booster, std::string& error) {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    std::vector<DialogPub*> dialogs;
+    if (scene != nullptr) open_dialogs(scene, dialogs);
+    eng::Node* owner = nullptr;
+    if (!dialogs.empty()) {
+        owner = dialogs.back();
+    } else if (scene != nullptr && !scene->children().empty()) {
+        owner = scene->children().front();
+    }
+    if (owner == nullptr || g == nullptr) {
+        error = "no screen to open the booster dialog on";
+        return "";
+    }
+    g->pending_string = booster;
+    DialogBuyMagic* dialog =
+        DialogBuyMagic::make(owner, kBoosterDialogZ, dynamic_cast<DialogListener*>(owner));
+    if (dialog == nullptr) {
+        error = "the booster dialog could not be built";
+        return "";
+    }
+    return "booster dialog for " + booster + " on " + owner->type_name() + "\n";
 }
 
 }  // namespace plat

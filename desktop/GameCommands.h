@@ -26,5 +26,10 @@ std::string open_screen(const std::string& name, const std::string& pending, boo
                         std::string& error);
 // The names open_screen knows, separated by blanks.
 std::string openable_screens();
+// Opens the booster purchase dialog for `booster` as the pre-level dialog does when none of that
+// booster is left: the name in the pending string, the dialog added at z 990 to the topmost open
+// dialog (the running scene's first child without one), that dialog its listener when it is one.
+// No screen of this build opens it yet. The text to print; `error` is set when nothing opened.
+std::string open_booster_dialog(const std::string& booster, std::string& error);
 
 }  // namespace plat

@@ -332,7 +332,7 @@ def main():
     bitmap_font("csb_ui999/fnt/fnt_coin.fnt", 28)
 
     for sound in ("music_menu", "sound_button_clicked", "sound_ui_leaf_open",
-                  "sound_dialog_out", "sound_gift_boxshow", "sound_award"):
+                  "sound_dialog_out", "sound_gift_boxshow", "sound_award", "sound_spin"):
         write("music/%s.mp3" % sound, silent_mp3())
 
     for i in range(10):

@@ -1,7 +1,7 @@
 # Writes the placeholder art and layouts of the board, the level scene and the thin dialogs into
 # the asset folder given as the argument (python3 scripts/placeholder_art/make_assets.py assets).
 # The atlases are packed here: add a frame to its list and run it again.
-import json, os, sys
+import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pictures import png_bytes, jpeg_bytes, hex_rgb
 A = sys.argv[1]
@@ -278,11 +278,58 @@ dialog('csb_ui999/dialog_award_show.csb', 'Gifts',
        [{'name': 'sp_sunlight_back', 'pos': [220, 280]}, {'name': 'node_gifts', 'children': slots}, close_button()],
        120, 105, 110)
 dialog('csb_ui_awardbox/dialog_box.csb', 'Reward', [button('button_for_touch', (220, 200), 'Open')], 90, 60, 70)
+# The reward dialogs: the extra award for a video, the rating request, the prize wheel and the
+# seven-day gift with its box effects.
 dialog('csb_ui_awardbox/dialog_box_for_more_reward.csb', 'One more reward',
-       [close_button(), button('button_watch_video', (220, 120), 'Watch')], 90, 60, 70)
+       [close_button(), button('button_watch_video', (220, 120), 'Watch'),
+        {'name': 'node_box_all', 'pos': [220, 300], 'children': [
+            {'kind': 'Sprite', 'name': 'sp_box', 'size': [160, 140]}]}], 60, 25, 40)
 dialog('csb_ui999/dialog_rate.csb', 'Do you like the game?',
-       [close_button(), button('button_like_it', (220, 120), 'Rate')], 90, 60, 70)
-dialog('csb_ui999/sevenday/dialog_sevenday.csb', 'Daily gift', [close_button()], 90, 60, 70)
+       [close_button(), button('button_like_it', (220, 120), 'Rate')], 120, 80, 100)
+wheel_awards = ['coin_big,800', 'hammer,1', 'coin_normal,200', 'beforesame,1', 'coin_little,100',
+                'beforebombbomb,1', 'beforelineline,1', 'life_unlimited,1']
+def on_wheel(i, radius):
+    # Segment i sits 45 x i degrees clockwise from the pointer (straight up) at rotation 0.
+    a = math.radians(45 * i)
+    return [round(radius * math.sin(a), 1), round(radius * math.cos(a), 1)]
+dialog('csb_ui999/dialog_spin.csb', 'Prize wheel',
+       [close_button(),
+        {'name': 'node_wheel', 'pos': [220, 300], 'children': [
+            {'kind': 'Sprite', 'name': 'sp_pie', 'size': [320, 320], 'children': [
+                {'kind': 'Text', 'name': 'text_segment_%d' % i, 'pos': on_wheel(i, 110),
+                 'rot': 45 * i, 'text': wheel_awards[i], 'font': 'Arial', 'font_size': 14}
+                for i in range(8)]},
+            {'kind': 'Sprite', 'name': 'sp_pointer', 'pos': [0, 175], 'size': [30, 40]},
+            {'kind': 'Sprite', 'name': 'temp_tiger_aim_play', 'pos': [0, 0], 'size': [60, 60]}]},
+        button('button_free', (220, 90), 'Free spin'), button('button_coin', (220, 90), '300 coins')],
+       100, 80, 90)
+boxes = []
+for i in range(1, 8):
+    boxes.append({'name': 'node_box%d' % i, 'pos': [60 + 100 * ((i - 1) % 4), 380 - 130 * ((i - 1) // 4)],
+                  'children': [{'kind': 'Sprite', 'name': 'sp_box', 'size': [80, 80]},
+                               {'name': 'node_light_1'}, {'name': 'node_light_2'},
+                               {'kind': 'Sprite', 'name': 'sp_lock', 'pos': [0, -20], 'size': [30, 30]},
+                               {'kind': 'Sprite', 'name': 'sp_checked', 'pos': [20, 20], 'size': [30, 30]},
+                               {'name': 'node_effect'},
+                               {'kind': 'Text', 'name': 'text_day', 'pos': [0, -50], 'text': 'Day %d' % i,
+                                'font': 'Arial', 'font_size': 16}]})
+dialog('csb_ui999/sevenday/dialog_sevenday.csb', 'Daily gift',
+       boxes + [{'name': 'node_button_one_pos', 'children': [button('button_getit_one', (220, 80), 'Take')]},
+                {'name': 'node_button_two_pos', 'children': [button('button_getit_two', (120, 80), 'Take'),
+                                                             button('button_double', (320, 80), 'Double')]}],
+       140, 120, 125)
+for i in range(1, 8):
+    layout('csb_ui999/sevenday/node_effect_sevenday_box_%d.csb' % i, {
+        'name': 'node_effect_sevenday_box_%d' % i, 'frames': 40, 'children': [{'name': 'sp_box'}],
+        'timeline': {'sp_box': [{'frame': 0, 'scale': 1}, {'frame': 20, 'scale': 1.25}, {'frame': 40, 'scale': 1}]}})
+layout('csb_ui999/sevenday/node_effect_sevenday_open_light.csb', {
+    'name': 'node_effect_sevenday_open_light', 'frames': 60, 'children': [{'name': 'node_light_1'}, {'name': 'node_light_2'}],
+    'timeline': {'node_light_1': [{'frame': 0, 'rot': 0}, {'frame': 60, 'rot': 360}],
+                 'node_light_2': [{'frame': 0, 'rot': 0}, {'frame': 60, 'rot': -360}]}})
+layout('csb_ui999/sevenday/node_effect_sevenday_open_bomb.csb', {
+    'name': 'node_effect_sevenday_open_bomb', 'frames': 30, 'children': [{'kind': 'Sprite', 'name': 'sp_star', 'size': [80, 80]}],
+    'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 30, 'scale': 2, 'opacity': 0}]}})
+# The gift particles "particle/particle_lihe.plist" come with the front end's placeholders.
 dialog('csb_ui_building/snowman/dialog_start_snowman.csb', 'Build the snowman',
        [button('button_continue', (220, 120), 'Go'), {'name': 'node_message', 'children': [{'name': 'sp_message_en'}]}],
        80, 40, 50)

@@ -80,10 +80,10 @@ void DialogAchievement::of_refresh(const std::string& section_name,
     const TiloAchievementOne* one = TiloAchievement::of_get_last(list);
     if (section == nullptr || one == nullptr) return;
 
-    PShop::of_set_text(PUI::of_find_by_name(section, "label_target"), PF::tostring(one->target));
-    PShop::of_set_text(PUI::of_find_by_name(section, "label_award"),
+    PUI::of_set_string(PUI::of_find_by_name(section, "label_target"), PF::tostring(one->target));
+    PUI::of_set_string(PUI::of_find_by_name(section, "label_award"),
                        "*" + PF::tostring(one->count));
-    PShop::of_set_text(PUI::of_find_by_name(section, "label_progress"),
+    PUI::of_set_string(PUI::of_find_by_name(section, "label_progress"),
                        PF::tostring(one->progress) + "/" + PF::tostring(one->target));
     PShop::of_set_visible(PUI::of_find_by_name(section, "sp_checked"), one->awarded);
     eng::Node* collect = PUI::of_find_by_name(section, "button_getit");
@@ -111,7 +111,7 @@ void DialogAchievement::on_getit(const std::string& kind) {
         result->run_action(
             eng::Sequence::create(eng::DelayTime::create(kResultSeconds), eng::Hide::create()));
         show_icon(PUI::of_find_by_name(result, "node_icon_effect"), one->item);
-        PShop::of_set_text(PUI::of_find_by_name(result, "label_award"),
+        PUI::of_set_string(PUI::of_find_by_name(result, "label_award"),
                            "*" + PF::tostring(one->count));
     }
     g->of_achievement_award_do(*one);

@@ -262,7 +262,7 @@ void DialogAwardBox::of_init_ui() {
 
     if (layout_root == nullptr) return;
     PShop::of_bind(layout_root, "button_for_touch", [this] { on_touch(); });
-    PShop::of_set_text(find("fnt_awardcount"), PF::tostring(boxes_left));
+    PUI::of_set_string(find("fnt_awardcount"), PF::tostring(boxes_left));
     for (const char* name :
          {"node_box_end", "particle_2", "particle_3", "particle_4", "node_pos_end_par"}) {
         PShop::of_set_visible(find(name), false);
@@ -312,7 +312,7 @@ void DialogAwardBox::on_touch() {
 void DialogAwardBox::of_set_next_ani_info(AwardBoxType type) {
     const auto shown = award_map.find(type);
     if (shown == award_map.end()) return;
-    PShop::of_set_text(find("fnt_awardcount"), PF::tostring(boxes_left));
+    PUI::of_set_string(find("fnt_awardcount"), PF::tostring(boxes_left));
     eng::Node* magic = find("node_magic");
     eng::Node* explain = PUI::of_find_by_name(magic, "node_magic_explain");
     eng::Node* cards = PUI::of_find_by_name(magic, "node_card_all");
@@ -323,10 +323,10 @@ void DialogAwardBox::of_set_next_ani_info(AwardBoxType type) {
     }
     const AwardBoxInfo& info = shown->second;
     const std::string start = PF::tostring(info.start_value);
-    PShop::of_set_text(
+    PUI::of_set_string(
         PUI::of_find_by_name(PUI::of_find_by_name(explain, node_of(info)), "fnt_count"),
         type == award_box_rules::kLifeUnlimited ? start + "h" : start);
-    PShop::of_set_text(
+    PUI::of_set_string(
         PUI::of_find_by_name(PUI::of_find_by_name(cards, node_of(info)), "fnt_count"),
         amount_text(type, info.count));
 }
@@ -376,7 +376,7 @@ void DialogAwardBox::of_play_numup_ani(AwardBoxType type) {
 void DialogAwardBox::of_callback_upcountset(eng::Node* label, int32_t target, bool hours) {
     upcount_value = award_box_rules::count_up_next(upcount_value, upcount_step, target);
     const std::string value = PF::tostring(upcount_value);
-    PShop::of_set_text(label, hours ? "+" + value + "h" : value);
+    PUI::of_set_string(label, hours ? "+" + value + "h" : value);
 }
 
 // ---- The end
@@ -417,7 +417,7 @@ void DialogAwardBox::of_play_endcard_ani() {
             const bool on = entry.first == type;
             PShop::of_set_visible(holder, on);
             if (on) {
-                PShop::of_set_text(PUI::of_find_by_name(holder, "fnt_count"),
+                PUI::of_set_string(PUI::of_find_by_name(holder, "fnt_count"),
                                    amount_text(type, entry.second.count));
             }
         }

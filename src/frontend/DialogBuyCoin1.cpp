@@ -219,7 +219,7 @@ void DialogBuyCoin1::bind_buttons() {
         list->set_scroll_bar_enabled(false);
     }
     if (g->magic != nullptr)
-        PShop::of_set_text(find("label_coin_count_pub"), PF::tostring(g->magic->pub_money1));
+        PUI::of_set_string(find("label_coin_count_pub"), PF::tostring(g->magic->pub_money1));
     of_refresh_package4(false);
     PShop::of_bind(root, "button_video_free", [this] { on_video(); });
 }

@@ -88,7 +88,9 @@ public:
     void on_buy_end();
     void on_scroll(eng::Ref* sender, int event_type);
     void on_video();
-    void on_video_waiting();
+    // The free-coins video has ended (the video poll has set the state back to 0): 30 coins
+    // when it was watched to its reward, nothing otherwise.
+    void on_video_waiting(bool rewarded);
 
     std::string shop_mode = coin_shop_rules::kShopCoins;
     int64_t opened_at = 0;  // whole seconds of the clock when built
@@ -110,11 +112,8 @@ private:
     // "node_package4" unless the beginner bundle was bought; when it was, "node_pub_panel" goes
     // to "node_pos_without_top" (moving there in 1 s after a purchase).
     void of_refresh_package4(bool moving);
-    // Plays the free-coins video and waits for its outcome (on_video_waiting every 0.1 s).
-    void start_free_coin_video();
     // The 30 free coins of a watched video, with their record, label and effect.
     void of_grant_free_coins();
-    void arm_video_poll();
 
     eng::EventListenerCustom* closing_listener_ = nullptr;
     bool closed_ = false;

@@ -1,12 +1,10 @@
 // The coin shop's purchases and its free-coins video.
 
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
 #include "engine/MoveTo.h"
-#include "engine/Sequence.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
+#include "foundation/VideoPoll.h"
 #include "frontend/DialogAwardBox.h"
 #include "frontend/DialogBuyCoin1.h"
 #include "frontend/PShop.h"
@@ -72,30 +70,14 @@ void DialogBuyCoin1::of_refresh_package4(bool moving) {
 
 void DialogBuyCoin1::on_video() {
     PFJava::of_set_page(kVideoPage);
-    if (!PFJava::of_vedio_can_play()) return;
-    start_free_coin_video();
+    // A video already playing (for this offer or another) keeps a tap from starting a second one.
+    if (VideoPoll::is_pending() || !PFJava::of_vedio_can_play()) return;
+    VideoPoll::of_track_started(kVideoPage);
+    VideoPoll::of_start(this, [this](bool rewarded) { on_video_waiting(rewarded); });
 }
 
-void DialogBuyCoin1::start_free_coin_video() {
-    PShop::of_send_record("T0O", std::string("I:") + kVideoPage + ";R:1;S:1");
-    arm_video_poll();
-    PFJava::of_vedio_play();
-}
-
-void DialogBuyCoin1::arm_video_poll() {
-    run_action(eng::Sequence::create(eng::DelayTime::create(kPollSeconds),
-                                     eng::CallFunc::create([this] { on_video_waiting(); })));
-}
-
-void DialogBuyCoin1::on_video_waiting() {
-    if (g == nullptr || g->magic == nullptr) return;
-    TiloMagic& wallet = *g->magic;
-    if (wallet.video_state == 1) {
-        arm_video_poll();
-        return;
-    }
-    if (wallet.video_state == 2) of_grant_free_coins();
-    wallet.video_state = 0;
+void DialogBuyCoin1::on_video_waiting(bool rewarded) {
+    if (rewarded && g != nullptr && g->magic != nullptr) of_grant_free_coins();
 }
 
 void DialogBuyCoin1::of_grant_free_coins() {

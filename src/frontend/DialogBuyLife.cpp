@@ -8,6 +8,7 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
+#include "foundation/VideoPoll.h"
 #include "frontend/DialogBuyCoin1.h"
 #include "frontend/PShop.h"
 #include "manager/TiloMagic.h"
@@ -126,8 +127,8 @@ void DialogBuyLife::of_timing() {
     PShop::of_set_visible(find("button_close_unneed"), !needed);
     PShop::of_set_visible(find("sp_text_unneed"), !needed);
     PShop::of_set_visible(find("sp_text_nextlife"), needed);
-    PShop::of_set_text(find("label_life_count"), unlimited ? "T" : PF::tostring(wallet.pub_life));
-    PShop::of_set_text(find("label_life_time"), wallet.of_get_life_second_string(g->language));
+    PUI::of_set_string(find("label_life_count"), unlimited ? "T" : PF::tostring(wallet.pub_life));
+    PUI::of_set_string(find("label_life_time"), wallet.of_get_life_second_string(g->language));
 }
 
 // ---- Buttons -------------------------------------------------------------------------------
@@ -167,26 +168,18 @@ void DialogBuyLife::on_video() {
     if (g == nullptr || g->magic == nullptr) return;
     if (g->magic->pub_life >= g->magic->life_max) return;
     PFJava::of_set_page(kPage);
-    if (PFJava::of_vedio_can_play()) start_life_video();
+    // A video already playing keeps a tap from starting a second one.
+    if (!VideoPoll::is_pending() && PFJava::of_vedio_can_play()) {
+        VideoPoll::of_track_started(kPage);
+        VideoPoll::of_start(this, [this](bool rewarded) { on_video_waiting(rewarded); });
+    }
     g->play_sound(kClickSound);
 }
 
-void DialogBuyLife::start_life_video() {
-    PShop::of_send_record("T0O", std::string("I:") + kPage + ";R:1;S:1");
-    run_action(eng::Sequence::create(eng::DelayTime::create(kVideoPollSeconds),
-                                     eng::CallFunc::create([this] { on_video_waiting(); })));
-    PFJava::of_vedio_play();
-}
-
-void DialogBuyLife::on_video_waiting() {
+void DialogBuyLife::on_video_waiting(bool rewarded) {
     if (g == nullptr || g->magic == nullptr) return;
     TiloMagic& wallet = *g->magic;
-    if (wallet.video_state == 1) {
-        run_action(eng::Sequence::create(eng::DelayTime::create(kVideoPollSeconds),
-                                         eng::CallFunc::create([this] { on_video_waiting(); })));
-        return;
-    }
-    if (wallet.video_state == 2 && wallet.pub_life < wallet.life_max) {
+    if (rewarded && wallet.pub_life < wallet.life_max) {
         // The blanks after the separators before "E" and "C" are part of this record's form.
         PShop::of_send_record("T0P", "U:" + PShop::of_player_id() + ";M:0;G:" +
                                          PShop::of_level_text() + "; E:6; C:" + PF::tostring(1) +
@@ -195,6 +188,5 @@ void DialogBuyLife::on_video_waiting() {
         wallet.of_cal_life();
         wallet.of_save();
     }
-    wallet.video_state = 0;
     of_refresh_button();
 }

@@ -38,7 +38,6 @@ public:
     static constexpr int kOpeningEndFrame = 80;
     static constexpr int kClosingStartFrame = 100;
     static constexpr float kRefreshSeconds = 0.2f;
-    static constexpr float kVideoPollSeconds = 0.1f;
 
     // Built, parent set (and listener, always none from the game's openers), added at z.
     static DialogBuyLife* make(eng::Node* parent, int z, DialogListener* listener);
@@ -56,7 +55,9 @@ public:
     void on_close();
     void on_buy();
     void on_video();
-    void on_video_waiting();
+    // The video for a life has ended (the video poll has set the state back to 0): one life when
+    // it was watched to its reward and a life is still missing; the buttons follow either way.
+    void on_video_waiting(bool rewarded);
 
     std::string type_name() const override { return "DialogBuyLife"; }
 
@@ -64,6 +65,4 @@ public:
 
 private:
     eng::Node* find(const std::string& name) const;
-    // Plays the video for one life and waits for its outcome (on_video_waiting every 0.1 s).
-    void start_life_video();
 };

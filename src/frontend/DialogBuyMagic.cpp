@@ -9,6 +9,7 @@
 #include "foundation/PUI.h"
 #include "frontend/DialogBuyCoin1.h"
 #include "frontend/PShop.h"
+#include "frontend/PanelCoinPub.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloRavikTrack.h"
@@ -86,7 +87,7 @@ void DialogBuyMagic::of_init_ui() {
         if (eng::Node* icon = find("icon_" + entry.first))
             icon->set_visible(entry.first == magic_name);
     }
-    PShop::of_set_text(find("label_price"), PF::tostring(magic_price));
+    PUI::of_set_string(find("label_price"), PF::tostring(magic_price));
     if (eng::Node* sun = find("sp_sunlight_back")) {
         sun->run_action(eng::RepeatForever::create(eng::RotateBy::create(kSunTurnSeconds, 360)));
     }
@@ -94,9 +95,8 @@ void DialogBuyMagic::of_init_ui() {
 }
 
 void DialogBuyMagic::of_add_top_bar() {
-    // The map's coins and lives top bar (PanelCoinPub) belongs here: owned by this dialog at z 99,
-    // without an outer listener, its "node_other" hidden. This build has no top bar class, so the
-    // dialog shows none.
+    // Owned by this dialog, so a coin shop or lives dialog it opens goes over this one.
+    if (auto* bar = PanelCoinPub::of_add_to(this, kTopBarZ, nullptr)) bar->of_close_other();
 }
 
 void DialogBuyMagic::on_close() {

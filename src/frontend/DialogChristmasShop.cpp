@@ -72,7 +72,7 @@ void DialogChristmasShop::on_buy(int item, long price) {
 
 void DialogChristmasShop::of_refresh() {
     if (g != nullptr && g->magic != nullptr)
-        PShop::of_set_text(PUI::of_find_by_name(layout, "label_money2_count"),
+        PUI::of_set_string(PUI::of_find_by_name(layout, "label_money2_count"),
                            PF::tostring(g->magic->pub_money2));
     for (int i = 0; i < static_cast<int>(of_items().size()); ++i) {
         eng::Node* button = PUI::of_find_by_name(layout, button_name(i));

@@ -137,8 +137,8 @@ void DialogDailyGiftBox::of_set_data(long picked) {
         PShop::of_set_visible(count, false);
         PShop::of_set_visible(count_left, award.name == "life_unlimited");
         const std::string text = daily_box_rules::count_text(award);
-        PShop::of_set_text(count, text);
-        PShop::of_set_text(count_left, text);
+        PUI::of_set_string(count, text);
+        PUI::of_set_string(count_left, text);
         if (eng::Node* icons = PUI::of_find_by_name(node, "node_icon"))
             for (eng::Node* icon : icons->children())
                 icon->set_visible(icon->name() == "icon_" + award.name);

@@ -97,7 +97,7 @@ void DialogGiftShow::of_init_ui() {
         // Slots fill from 0 upwards: without this one, no later gift has a place either.
         if (slot == nullptr) break;
         slot->set_visible(true);
-        PShop::of_set_text(PUI::of_find_by_name(slot, "label_count"), gift.amount);
+        PUI::of_set_string(PUI::of_find_by_name(slot, "label_count"), gift.amount);
         if (eng::Node* left = PUI::of_find_by_name(slot, "label_count_left"))
             left->set_visible(false);
         if (eng::Node* icons = PUI::of_find_by_name(slot, "node_icon")) {

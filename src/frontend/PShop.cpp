@@ -1,9 +1,6 @@
 #include "frontend/PShop.h"
 
-#include "engine/BitmapText.h"
 #include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Text.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
@@ -26,26 +23,6 @@ std::string PShop::of_player_id() { return PFJava::of_get_guid_current(); }
 
 void PShop::of_send_record(const std::string& code, const std::string& payload) {
     PFJava::of_static_of_SarvoAnalysis_more_log(code, payload);
-}
-
-bool PShop::of_set_text(eng::Node* node, const std::string& text) {
-    if (auto* bitmap = dynamic_cast<eng::BitmapText*>(node)) {
-        bitmap->set_string(text);
-    } else if (auto* label = dynamic_cast<eng::Label*>(node)) {
-        label->set_string(text);
-    } else if (auto* layout_text = dynamic_cast<eng::Text*>(node)) {
-        layout_text->set_string(text);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-std::string PShop::of_get_text(const eng::Node* node) {
-    if (auto* bitmap = dynamic_cast<const eng::BitmapText*>(node)) return bitmap->string();
-    if (auto* label = dynamic_cast<const eng::Label*>(node)) return label->string();
-    if (auto* layout_text = dynamic_cast<const eng::Text*>(node)) return layout_text->string();
-    return "";
 }
 
 void PShop::of_set_visible(eng::Node* node, bool visible) {

@@ -1,7 +1,7 @@
 #pragma once
 // Static helpers the shop and the reward dialogs share: the level text and player id of their
-// analytics records, the record itself, the text of the label nodes they write, and the clamp
-// that keeps a 64-bit amount in the 32-bit fields some of them keep. Main thread only.
+// analytics records, the record itself, showing an optional node, and the clamp that keeps a
+// 64-bit amount in the 32-bit fields some of them keep. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -26,12 +26,6 @@ public:
     static std::string of_player_id();
     // One in-house analytics record.
     static void of_send_record(const std::string& code, const std::string& payload);
-
-    // Sets the text a label node shows: a bitmap-font text, a label or a layout text. False
-    // (nothing changed) for a null node or a node of another kind.
-    static bool of_set_text(eng::Node* node, const std::string& text);
-    // The text such a node shows; "" for a null node or a node of another kind.
-    static std::string of_get_text(const eng::Node* node);
 
     // Shows or hides the node; nothing for a null node (an optional node the layout lacks).
     static void of_set_visible(eng::Node* node, bool visible);

@@ -138,7 +138,7 @@ void PackPurchase::of_send_finish_record() {
 void PackPurchase::of_show_coins() {
     eng::Node* label = PUI::of_find_by_name(dialog_, kCoinLabel);
     if (label == nullptr) return;
-    PShop::of_set_text(label, PF::tostring(g->magic->pub_money1));
+    PUI::of_set_string(label, PF::tostring(g->magic->pub_money1));
     PUI::of_create_movie_by_csb_once(label->parent(), kCoinEffect, label->position_x(),
                                      label->position_y(), 1, kCoinEffectScale);
 }

@@ -18,6 +18,8 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
+#include "frontend/DialogBuyCoin1.h"
+#include "frontend/DialogBuyLife.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
@@ -283,13 +285,12 @@ void PanelCoinPub::on_third_model_activity() {
         eng::Director::instance()->replace_scene(scene);
 }
 
+void PanelCoinPub::on_add_coin1() { DialogBuyCoin1::of_open_from_top_bar(layer_owner, this); }
+
+void PanelCoinPub::on_add_life() { DialogBuyLife::of_open_from_top_bar(layer_owner); }
+
 // The dialogs behind these buttons come with their own screens.
-void PanelCoinPub::on_add_coin1() {}
-void PanelCoinPub::on_add_life() {}
-void PanelCoinPub::on_spin() {}
 void PanelCoinPub::on_watch_video_get_awardbox() {}
-void PanelCoinPub::on_awardbox() {}
-void PanelCoinPub::on_awardbox_step_next() {}
 void PanelCoinPub::on_christmas() {}
 void PanelCoinPub::on_photoes() {}
 void PanelCoinPub::on_valentine() {}

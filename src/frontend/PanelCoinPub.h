@@ -90,13 +90,18 @@ public:
     void of_treasure_map_close();
     // The side mode entered from the map.
     void on_third_model_activity();
-    // These open dialogs that come with their own screens; until then they do nothing.
+    // The coin shop on the owner (the bar its listener), and the lives dialog on the owner.
     void on_add_coin1();
     void on_add_life();
+    // The prize wheel on the bar, the bar its listener (PanelCoinPubRewards.cpp).
     void on_spin();
-    void on_watch_video_get_awardbox();
+    // The star chest: the current star record granted, the progress moved on at once and the
+    // award box on the bar; on_awardbox_step_next, when the box closes, offers one more award
+    // for a video (PanelCoinPubRewards.cpp).
     void on_awardbox();
     void on_awardbox_step_next();
+    // These open dialogs that come with their own screens; until then they do nothing.
+    void on_watch_video_get_awardbox();
     void on_christmas();
     void on_photoes();
     void on_valentine();

@@ -4,7 +4,6 @@
 #include "engine/Widget.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
-#include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
 #include "manager/TiloAchievement.h"
 
@@ -27,7 +26,7 @@ protected:
         return PUI::of_find_by_name(section(name), node);
     }
     std::string text(const std::string& name, const std::string& node) {
-        return PShop::of_get_text(in(name, node));
+        return PUI::of_get_string(in(name, node));
     }
     bool collect_enabled(const std::string& name) {
         return dynamic_cast<eng::Widget*>(in(name, "button_getit"))->enabled();
@@ -96,7 +95,7 @@ TEST_F(AchievementTest, CollectingPaysShowsTheResultAndMovesTheSectionOnWithoutA
     EXPECT_TRUE(result->visible());
     EXPECT_EQ(visible_children(PUI::of_find_by_name(result, "node_icon_effect")),
               std::vector<std::string>{"icon_coin_normal"});
-    EXPECT_EQ(PShop::of_get_text(PUI::of_find_by_name(result, "label_award")), "*20");
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(result, "label_award")), "*20");
     EXPECT_EQ(text("ad", "label_progress"), "3/10");
     EXPECT_FALSE(collect_enabled("ad"));
     EXPECT_EQ(visible_children(in("ad", "node_icon")), std::vector<std::string>{"icon_hammer"});

@@ -72,7 +72,7 @@ protected:
     eng::Node* find(const std::string& name) { return PUI::of_find_by_name(box_.get(), name); }
     // The count text of a type's child under a holder of the box.
     std::string count_under(const std::string& holder, const std::string& stem) {
-        return PShop::of_get_text(
+        return PUI::of_get_string(
             PUI::of_find_by_name(PUI::of_find_by_name(find(holder), "node_" + stem), "fnt_count"));
     }
     // Runs frames until the box waits for its closing tap, opening every box on the way.
@@ -224,11 +224,11 @@ TEST_F(AwardBoxTest, TheEndShowsOneCardPerTypeThenTheNextTapCloses) {
     eng::Node* second = PUI::of_find_by_name(find("node_box_end"), "node_card_b_3");
     EXPECT_TRUE(PUI::of_find_by_name(first, "node_coinbig")->visible());
     EXPECT_FALSE(PUI::of_find_by_name(first, "node_hammer")->visible());
-    EXPECT_EQ(PShop::of_get_text(
+    EXPECT_EQ(PUI::of_get_string(
                   PUI::of_find_by_name(PUI::of_find_by_name(first, "node_coinbig"), "fnt_count")),
               "*10");
     EXPECT_TRUE(PUI::of_find_by_name(second, "node_hammer")->visible());
-    EXPECT_EQ(PShop::of_get_text(
+    EXPECT_EQ(PUI::of_get_string(
                   PUI::of_find_by_name(PUI::of_find_by_name(second, "node_hammer"), "fnt_count")),
               "*2");
     EXPECT_EQ(sounds("music/sound_awardbox_end.mp3"), 1);

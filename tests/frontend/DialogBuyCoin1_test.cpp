@@ -8,6 +8,7 @@
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
+#include "foundation/VideoPoll.h"
 #include "frontend/DialogAwardBox.h"
 #include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
@@ -112,7 +113,7 @@ protected:
     }
     DialogBuyCoin1& shop() { return *shop_.get(); }
     eng::Node* find(const std::string& name) { return PUI::of_find_by_name(shop_.get(), name); }
-    std::string coin_label() { return PShop::of_get_text(find("label_coin_count_pub")); }
+    std::string coin_label() { return PUI::of_get_string(find("label_coin_count_pub")); }
     // The award box opened on the shop, or null.
     DialogAwardBox* box_on_shop() {
         for (eng::Node* child : shop().children())
@@ -423,6 +424,22 @@ TEST_F(CoinShopTest, ACancelledOrMissingVideoGivesNothing) {
     ASSERT_TRUE(tk::click("button_video_free"));
     EXPECT_EQ(records("T0O").size(), 1u);
     EXPECT_EQ(PFJava::str_cur_page, "freeCoins");
+}
+
+TEST_F(CoinShopTest, AVideoStillPlayingRefusesASecondTapAndPaysOnce) {
+    wallet().pub_money1 = 100;
+    open("main_coin");
+    platform.state.video = plat::Outcome::Wait;
+    ASSERT_TRUE(tk::click("button_video_free"));
+    tk::tick(30);
+    ASSERT_TRUE(tk::click("button_video_free"));  // taken by the button, starts nothing
+    EXPECT_EQ(plat::Registry::calls_of("of_vedio_play").size(), 1u);
+    EXPECT_EQ(records("T0O").size(), 1u);
+    ASSERT_TRUE(platform.finish_video(true));
+    tk::tick(7);
+    EXPECT_EQ(wallet().pub_money1, 130);
+    EXPECT_EQ(records("T0G").size(), 1u);
+    EXPECT_FALSE(VideoPoll::is_pending());
 }
 
 TEST_F(CoinShopTest, TheSaleOfferOpensADiscountOnlyFromTheEleventhLevelOn) {

@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
+#include "foundation/VideoPoll.h"
 #include "frontend/DialogBuyCoin1.h"
 #include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
@@ -48,7 +49,7 @@ protected:
     DialogBuyLife& dialog() { return *dialog_.get(); }
     eng::Node* find(const std::string& name) { return PUI::of_find_by_name(dialog_.get(), name); }
     bool shown(const std::string& name) { return find(name)->visible(); }
-    std::string text(const std::string& name) { return PShop::of_get_text(find(name)); }
+    std::string text(const std::string& name) { return PUI::of_get_string(find(name)); }
     DialogBuyCoin1* shop_on_dialog() {
         for (eng::Node* child : dialog().children())
             if (auto* shop = dynamic_cast<DialogBuyCoin1*>(child)) return shop;
@@ -159,6 +160,26 @@ TEST_F(BuyLifeTest, ACancelledVideoOrAVideoAtFullLivesGivesNothing) {
     dialog().on_video();  // the button hides at the next refresh; a tap before it does nothing
     EXPECT_EQ(records("T0O").size(), 1u);
     EXPECT_EQ(sounds("music/sound_button_clicked.mp3"), clicks);
+}
+
+TEST_F(BuyLifeTest, AVideoStillPlayingRefusesASecondOneAndGrantsAfterTheDialogClosed) {
+    wallet().pub_life = 2;
+    open();
+    platform.state.video = plat::Outcome::Wait;
+    ASSERT_TRUE(tk::click("button_video"));
+    tk::tick(30);
+    EXPECT_TRUE(VideoPoll::is_pending());
+    dialog().on_video();  // a second tap while the first video plays starts nothing
+    EXPECT_EQ(plat::Registry::calls_of("of_vedio_play").size(), 1u);
+    EXPECT_EQ(records("T0O").size(), 1u);
+    // Closed while the video plays: the poll keeps the dialog until it has answered.
+    dialog().on_close();
+    tk::tick(60);
+    ASSERT_TRUE(platform.finish_video(true));
+    tk::tick(7);
+    EXPECT_FALSE(VideoPoll::is_pending());
+    EXPECT_EQ(wallet().pub_life, 3);
+    EXPECT_EQ(wallet().video_state, 0);
 }
 
 TEST_F(BuyLifeTest, ALifeRegeneratingWhileOpenShowsWithinAFifthOfASecond) {

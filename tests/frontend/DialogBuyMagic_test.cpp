@@ -4,6 +4,7 @@
 #include "foundation/PUI.h"
 #include "frontend/DialogBuyCoin1.h"
 #include "frontend/PShop.h"
+#include "frontend/PanelCoinPub.h"
 #include "frontend/ShopFixture.h"
 
 #include <string>
@@ -46,7 +47,7 @@ TEST_F(BuyMagicTest, ItShowsTheBoosterOnSaleWithItsPrice) {
     EXPECT_EQ(g->pending_string, "bomb");  // left as it was
     EXPECT_EQ(dialog().magic_price, 1500);
     EXPECT_EQ(dialog().magic_count, 3);
-    EXPECT_EQ(PShop::of_get_text(find("label_price")), "1500");
+    EXPECT_EQ(PUI::of_get_string(find("label_price")), "1500");
     for (const char* booster :
          {"hammer", "bomb", "same", "beforelineline", "beforesame", "beforebombbomb"}) {
         EXPECT_EQ(find(std::string("icon_") + booster)->visible(), std::string(booster) == "bomb")
@@ -77,6 +78,21 @@ TEST_F(BuyMagicTest, CoinsEqualToThePriceBuyOnePackAndLeaveNothing) {
     EXPECT_EQ(sounds("music/sound_buy_magic.mp3"), 1);
     EXPECT_NE(PF::read_string("tilo_magic_save.100").find("[pub_money1]0[pub_money1]"),
               std::string::npos);
+}
+
+TEST_F(BuyMagicTest, ItsOwnTopBarShowsTheCoinsGoDown) {
+    wallet().pub_money1 = 1500;
+    open("hammer");
+    auto* bar = dynamic_cast<PanelCoinPub*>(dialog().child_by_name(PanelCoinPub::kName));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->local_z_order(), DialogBuyMagic::kTopBarZ);
+    EXPECT_EQ(bar->layer_owner, &dialog());
+    EXPECT_EQ(bar->listener_outer, nullptr);
+    EXPECT_FALSE(PUI::of_find_by_name(bar, "node_other")->visible());
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(bar, "label_coin_count_pub")), "1500");
+    ASSERT_TRUE(tk::click("button_buy"));
+    tk::tick(13);
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(bar, "label_coin_count_pub")), "300");
 }
 
 TEST_F(BuyMagicTest, APreLevelBoosterNamesTheLastFinishedLevel) {

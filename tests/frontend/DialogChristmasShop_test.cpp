@@ -3,7 +3,6 @@
 #include "engine/Widget.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
-#include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
 #include "manager/TiloMagicOneCsb.h"
 
@@ -44,12 +43,12 @@ TEST_F(BellShopTest, ThirtyBellsBuyTheHammersAndTheItemStaysBoughtAfterReopening
     wallet().pub_money2 = 30;
     const long hammers = owned("hammer");
     open();
-    EXPECT_EQ(PShop::of_get_text(find("label_money2_count")), "30");
+    EXPECT_EQ(PUI::of_get_string(find("label_money2_count")), "30");
     ASSERT_TRUE(tk::click("button_buy0"));
     EXPECT_EQ(wallet().pub_money2, 0);
     EXPECT_EQ(owned("hammer"), hammers + 2);
     EXPECT_EQ(PF::read_string("DialogChristmasShop_buyed_0"), "true");
-    EXPECT_EQ(PShop::of_get_text(find("label_money2_count")), "0");
+    EXPECT_EQ(PUI::of_get_string(find("label_money2_count")), "0");
     EXPECT_FALSE(enabled(0));
     EXPECT_FALSE(price(0)->visible());
     EXPECT_TRUE(enabled(1));

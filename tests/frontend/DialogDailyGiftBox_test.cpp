@@ -3,7 +3,6 @@
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
-#include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
 #include "manager/TiloMagicOneCsb.h"
 
@@ -125,7 +124,7 @@ TEST_F(DailyBoxTest, OnlyTheFirstTapDrawsGrantsAndFillsTheBoxes) {
     for (int i = 0; i < 9; ++i) {
         const StructGiftAward& award = dialog().shown[i];
         EXPECT_EQ(icons_of(i), std::vector<std::string>{"icon_" + award.name}) << i;
-        EXPECT_EQ(PShop::of_get_text(in_box(i, "label_count")), daily_box_rules::count_text(award));
+        EXPECT_EQ(PUI::of_get_string(in_box(i, "label_count")), daily_box_rules::count_text(award));
         EXPECT_FALSE(in_box(i, "label_count")->visible());
         EXPECT_EQ(in_box(i, "label_count_left")->visible(), award.name == "life_unlimited") << i;
     }
@@ -150,7 +149,7 @@ TEST_F(DailyBoxTest, TwoHoursOfUnlimitedLivesReadStarTwoHAndAreGranted) {
     dialog().on_box(5);
     EXPECT_EQ(dialog().shown[5].name, "life_unlimited");
     EXPECT_EQ(dialog().shown[5].count, 2);
-    EXPECT_EQ(PShop::of_get_text(in_box(5, "label_count_left")), "*2h");
+    EXPECT_EQ(PUI::of_get_string(in_box(5, "label_count_left")), "*2h");
     EXPECT_TRUE(in_box(5, "label_count_left")->visible());
     EXPECT_TRUE(wallet().is_life_free_time());
 }

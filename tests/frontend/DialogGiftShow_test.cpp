@@ -97,7 +97,7 @@ TEST_F(GiftShowTest, AMarkedRewardIsOnlyShown) {
     EXPECT_EQ(gift().reward_text, "coin_big,30");
     EXPECT_EQ(g->pending_string, "");
     EXPECT_EQ(shown_slots(), 1);
-    EXPECT_EQ(PShop::of_get_text(PUI::of_find_by_name(slot(0), "label_count")), "X30");
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(slot(0), "label_count")), "X30");
     EXPECT_FALSE(PUI::of_find_by_name(slot(0), "label_count_left")->visible());
     EXPECT_EQ(icons_of(0), std::vector<std::string>{"icon_coin_big"});
 }
@@ -116,7 +116,7 @@ TEST_F(GiftShowTest, AnUnmarkedRewardIsGrantedBeforeItShowsAllOfItEvenBeyondTenS
 
 TEST_F(GiftShowTest, HoursOfUnlimitedLivesReadWithAnH) {
     open("life_unlimited,2");
-    EXPECT_EQ(PShop::of_get_text(PUI::of_find_by_name(slot(0), "label_count")), "X2h");
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(slot(0), "label_count")), "X2h");
     EXPECT_EQ(icons_of(0), std::vector<std::string>{"icon_life_unlimited"});
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "frontend/DialogGiftShow.h"
-#include "frontend/PShop.h"
 #include "frontend/ShopFixture.h"
 #include "level/DialogHelp.h"
 #include "manager/TiloAchievement.h"
@@ -83,7 +82,7 @@ TEST_F(SettingTest, AWatchedVideoPaysThirtyCoinsOnceAndShowsThem) {
     EXPECT_EQ(g->video_count, 1);
     EXPECT_EQ(TiloAchievement::of_load_key(TiloAchievement::kCountAd), 1);
     ASSERT_NE(gift(), nullptr);
-    EXPECT_EQ(PShop::of_get_text(PUI::of_find_by_name(gift(), "label_count")), "X30");
+    EXPECT_EQ(PUI::of_get_string(PUI::of_find_by_name(gift(), "label_count")), "X30");
     EXPECT_EQ(wallet().pub_money1, 130);  // the display only shows the coins
     EXPECT_FALSE(tk::click("button_freecoins"));
 }

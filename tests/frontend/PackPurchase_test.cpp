@@ -48,7 +48,7 @@ protected:
     }
     PackDialog& dialog() { return *dialog_.get(); }
     std::string coin_label() {
-        return PShop::of_get_text(PUI::of_find_by_name(dialog_.get(), "label_coin_count_pub"));
+        return PUI::of_get_string(PUI::of_find_by_name(dialog_.get(), "label_coin_count_pub"));
     }
 
 private:

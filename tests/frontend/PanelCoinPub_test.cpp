@@ -7,6 +7,12 @@
 #include "events/TiloTreasure.h"
 #include "events/TiloWatchVideoGetAward.h"
 #include "foundation/PF.h"
+#include "foundation/PFJava.h"
+#include "frontend/DialogAskPlayerGetMoreAward.h"
+#include "frontend/DialogAwardBox.h"
+#include "frontend/DialogBuyCoin1.h"
+#include "frontend/DialogBuyLife.h"
+#include "frontend/DialogTiger.h"
 #include "frontend/FrontendFixture.h"
 #include "level/DialogSelect.h"
 #include "manager/TiloAchievement.h"
@@ -95,6 +101,13 @@ protected:
         return w != nullptr && w->enabled();
     }
     static long now() { return static_cast<long>(eng::Clock::epoch_seconds()); }
+    // The first child of the node of that kind, or null.
+    template <class T>
+    static T* child_of(eng::Node* node) {
+        for (eng::Node* child : node->children())
+            if (auto* one = dynamic_cast<T*>(child)) return one;
+        return nullptr;
+    }
 
     eng::Layer* owner = nullptr;
 };
@@ -292,6 +305,102 @@ TEST_F(TopBar, EveryOutcomeReachesTheOuterListenerAs24) {
     bar->doDialogAction(nullptr, DialogAction::kListClosed);  // the prize wheel, without itself
     using Heard = std::vector<std::pair<DialogPub*, int>>;
     EXPECT_EQ(outer.heard, (Heard{{nullptr, 24}, {nullptr, 24}}));
+}
+
+TEST_F(TopBar, TheCoinAndLivesButtonsOpenTheirDialogsOnTheOwner) {
+    OuterListener outer;
+    PanelCoinPub* bar = build(&outer);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(tk::click("button_add_coin_pub"));
+    auto* shop = child_of<DialogBuyCoin1>(owner);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->Node::parent(), owner);
+    EXPECT_EQ(shop->local_z_order(), 999);
+    EXPECT_EQ(shop->listener, bar);
+    EXPECT_EQ(shop->source_word, "main_coin");
+    EXPECT_EQ(records("T06"), std::vector<std::string>{"U:tilo-player-1;I:2"});
+    // The shop's close reaches the bar, which closes it and tells its owner.
+    g->magic->pub_money1 = 4321;
+    shop->on_close();
+    EXPECT_TRUE(shop->closing());
+    EXPECT_EQ(text("label_coin_count_pub"), "4321");
+    using Heard = std::vector<std::pair<DialogPub*, int>>;
+    EXPECT_EQ(outer.heard, (Heard{{nullptr, 24}}));
+    run_for(3);
+
+    ASSERT_TRUE(tk::click("button_add_life_pub"));
+    auto* life = child_of<DialogBuyLife>(owner);
+    ASSERT_NE(life, nullptr);
+    EXPECT_EQ(life->Node::parent(), owner);
+    EXPECT_EQ(life->local_z_order(), 999);
+    EXPECT_EQ(life->listener, nullptr);
+    EXPECT_EQ(records("T06").back(), "U:tilo-player-1;I:1");
+}
+
+TEST_F(TopBar, TheWheelButtonOpensTheWheelOnTheBarWhoseReportsReachTheOuterListener) {
+    OuterListener outer;
+    PanelCoinPub* bar = build(&outer);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(tk::click("button_spin"));
+    auto* wheel = child_of<DialogTiger>(bar);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->local_z_order(), 999);
+    EXPECT_EQ(wheel->listener, bar);
+    EXPECT_EQ(wheel->parent, bar);
+    wheel->on_exit();
+    using Heard = std::vector<std::pair<DialogPub*, int>>;
+    EXPECT_EQ(outer.heard, (Heard{{nullptr, 24}}));
+    EXPECT_TRUE(wheel->closing());
+}
+
+TEST_F(TopBar, TheStarChestGrantsTheRecordMovesOnAtOnceAndOffersMoreForAVideo) {
+    // The bundled star records end at 3 and 8 stars (rewards "coin_normal,20" and "hammer,1").
+    PF::save_string(TiloAchievement::kCountStars, "5");
+    g->magic->pub_money1 = 100;
+    PanelCoinPub* bar = build();
+    ASSERT_NE(bar, nullptr);
+    run_for(1.1);
+    ASSERT_TRUE(tk::click("button_open_box"));
+    EXPECT_EQ(g->magic->pub_money1, 120);
+    EXPECT_TRUE(g->achievement->star_list[0].awarded);
+    EXPECT_EQ(PF::read_string("achieve_star.saved").rfind("true,", 0), 0u);
+    // Now the next record: 5 stars of the span 4 to 8.
+    EXPECT_EQ(text("label_current"), "2");
+    EXPECT_EQ(text("label_needed"), "5");
+    EXPECT_FALSE(shown("button_open_box"));
+    auto* box = child_of<DialogAwardBox>(bar);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->local_z_order(), 999);
+    EXPECT_EQ(g->pending_string, "coin_normal,20");
+    EXPECT_EQ(box->boxes_left, 1);
+    EXPECT_EQ(child_of<DialogAskPlayerGetMoreAward>(bar), nullptr);
+
+    ASSERT_TRUE(static_cast<bool>(box->callback_remove));
+    box->callback_remove();
+    EXPECT_EQ(PFJava::str_cur_page, "StarChest");
+    auto* more = child_of<DialogAskPlayerGetMoreAward>(bar);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->local_z_order(), 999);
+    EXPECT_EQ(more->listener, nullptr);
+
+    // Without a ready video the chest offers nothing more.
+    more->of_close_dialog();
+    platform.state.video_ready = 0;
+    bar->on_awardbox_step_next();
+    run_for(0.1);
+    EXPECT_EQ(child_of<DialogAskPlayerGetMoreAward>(bar), nullptr);
+}
+
+TEST_F(TopBar, AChestCollectedAlreadyIsNotGrantedAgain) {
+    std::string flags;
+    for (int i = 0; i < 10; ++i) flags += "true,";
+    PF::save_string("achieve_star.saved", flags);
+    g->magic->pub_money1 = 100;
+    PanelCoinPub* bar = build();
+    ASSERT_NE(bar, nullptr);
+    bar->on_awardbox();
+    EXPECT_EQ(g->magic->pub_money1, 100);
+    EXPECT_EQ(child_of<DialogAwardBox>(bar), nullptr);
 }
 
 TEST_F(TopBar, TheSideModeButtonLeadsIntoTheSideMode) {

@@ -1,8 +1,9 @@
 #pragma once
 // A fresh game on a running stage for the shop and reward dialogs: the game stage's manager,
 // the fake platform side installed (purchase and video results come back through the game's
-// native entry points on the next frame), the engine's view (for the on-screen keyboard), a layer
-// on the stage to open dialogs on, and readers of what went to the platform side.
+// native entry points on the next frame), the engine's view (for the on-screen keyboard), the
+// atlases the home screen preloads (the top bar inside a dialog draws from them), a layer on the
+// stage to open dialogs on, and readers of what went to the platform side.
 
 #include "engine/AssetPolicy.h"
 #include "engine/Audio.h"
@@ -50,6 +51,8 @@ protected:
         GameStage::SetUp();
         platform.install();  // the fresh start cleared the platform side
         eng::Director::instance()->set_view(eng::View::create("tilo"));
+        for (const char* atlas : {"tex/ui_map", "tex/ui_coin", "tex/ui_treasure,e"})
+            PUI::of_add_cache(atlas);
         layer_ = eng::Layer::create();
         scene()->add_child(layer_);
     }

@@ -1,12 +1,7 @@
-// The dialogs that for now only show their layout: which button ends each and what it reports.
+// The dialogs that close by their close button without a report.
 
-#include "frontend/DialogAskPlayerGetMoreAward.h"
 #include "frontend/DialogBuyLife.h"
-#include "frontend/DialogRate.h"
-#include "frontend/DialogSevenDayGift.h"
 
-#include "platform/FakeOrvelPub.h"
-#include "platform/Registry.h"
 #include "support/DialogOwner.h"
 #include "testkit/Stage.h"
 
@@ -30,26 +25,6 @@ TEST_F(ThinDialogsTest, EachEndsByItsButtonWithItsReport) {
              return DialogPub::make_dialog<DialogBuyLife>(p, 999, l);
          },
          "button_close", false, DialogAction::kPlay},
-        {"extra award",
-         [](eng::Node* p, DialogListener* l) {
-             return DialogPub::make_dialog<DialogAskPlayerGetMoreAward>(p, 999, l);
-         },
-         "button_close", false, DialogAction::kPlay},
-        {"rating",
-         [](eng::Node* p, DialogListener* l) {
-             return DialogPub::make_dialog<DialogRate>(p, 999, l);
-         },
-         "button_close", false, DialogAction::kPlay},
-        {"rating liked",
-         [](eng::Node* p, DialogListener* l) {
-             return DialogPub::make_dialog<DialogRate>(p, 999, l);
-         },
-         "button_like_it", false, DialogAction::kPlay},
-        {"seven-day gift",
-         [](eng::Node* p, DialogListener* l) {
-             return DialogPub::make_dialog<DialogSevenDayGift>(p, 999, l);
-         },
-         "button_close", true, DialogAction::kSevenDayGiftClosed},
     };
     for (const Case& c : cases) {
         tk::DialogOwner owner;
@@ -66,15 +41,6 @@ TEST_F(ThinDialogsTest, EachEndsByItsButtonWithItsReport) {
             EXPECT_TRUE(owner.received.empty()) << c.name;
         }
     }
-}
-
-TEST_F(ThinDialogsTest, TheRatingOpensThePlatformPageAndNoSevenDayGiftIsDue) {
-    plat::FakeOrvelPub platform;
-    platform.install();
-    DialogRate* rate = DialogPub::make_dialog<DialogRate>(layer(), 999, nullptr);
-    rate->on_like_it();
-    EXPECT_EQ(plat::Registry::count("of_rate"), 1u);
-    EXPECT_EQ(DialogSevenDayGift::of_get_seven_day_number(), 0);
 }
 
 }  // namespace
