@@ -177,7 +177,11 @@ def main():
     bitmap_font("csb_ui999/fnt/fnt_coin.fnt", 28)
 
     for sound in ("music_menu", "sound_button_clicked", "sound_ui_leaf_open",
-                  "sound_dialog_out", "sound_gift_boxshow", "sound_award"):
+                  "sound_dialog_out", "sound_gift_boxshow", "sound_award",
+                  # the level scene's banners, fireworks and moves alert
+                  "sound_bonus_time", "sound_win_complete", "sound_msg_in", "sound_yanhua_exp",
+                  "sound_warn_move", "word/word_shuffling", "word/word_amazing", "word/word_sweet",
+                  "word/word_incredible", "word/word_exciting"):
         write("music/%s.mp3" % sound, silent_mp3())
 
     for i in range(10):
