@@ -95,6 +95,17 @@ add(['coin1.png', 'coin2.png'], 48, 48)
 add(['target_collect%d.png' % k for k in range(1, 10)], 64, 64)
 atlas('tex/symbol_tex', sym, '#7a5c3e')
 
+# ---- the targets' icons: the targets row and the flights to it ------------------------------
+tgt = []
+for n in ['target_score', 'target_bear', 'target_bottle', 'target_line', 'target_line_line',
+          'target_bomb', 'target_bomb_bomb', 'target_bomb_line', 'target_same', 'target_same_bomb',
+          'target_same_line', 'target_same_same', 'target_firefly', 'target_hard_move_stone',
+          'target_move_static_stone', 'target_stone1', 'target_stone_10', 'target_stone_20',
+          'footcloth', 'jellybear_frame'] + ['target_firefly_%d' % i for i in range(3)] + \
+         ['target_bigstone_type%d' % t for t in range(1, 9)]:
+    tgt.append((n + '.png', 128, 128))
+atlas('tex/target_tex', tgt, '#c08040')
+
 # ---- the effect atlas: the board's effects and the pictures of the cell movies --------------
 eff = []
 def addE(names, w=T, h=T):
@@ -145,6 +156,25 @@ plist('particle/particle_coin_collect_fly.plist',
 def sprite_node(name, pos):
     return {'kind': 'Sprite', 'name': name, 'image': 'pic/star_marker.png', 'pos': pos}
 
+def target_rows():
+    # Four rows for one, two, three and four-or-more targets; the last row has five slots.
+    rows = []
+    for n, row in enumerate(['node_one_targets', 'node_two_targets', 'node_three_targets',
+                             'node_four_targets'], start=1):
+        count = 5 if n == 4 else n
+        slots = [{'name': 'sp_target_single_%d' % k, 'pos': [-60 * (count - 1) / 2 + 60 * k, 0],
+                  'children': [
+                      {'name': 'node_symbol', 'children': [
+                          {'name': 'sp_target_single_demo'}]},
+                      {'kind': 'BitmapText', 'name': 'label_real', 'pos': [0, -30], 'text': '0',
+                       'font': FONT},
+                      {'kind': 'Sprite', 'name': 'sp_right', 'image': 'pic/check_mark.png',
+                       'pos': [0, -30]}]}
+                 for k in range(count)]
+        rows.append({'name': row, 'children': slots})
+    return rows
+
+png('pic/check_mark.png', 24, 24, '#40c040')
 png('pic/score_bar.png', 300, 16, '#f0c040')
 png('pic/star_marker.png', 24, 24, '#ffe060')
 
@@ -177,11 +207,15 @@ layout('csb_ui999/panel_up.csb', {
              {'name': 'node_moves_left_added', 'pos': [100, 70], 'children': [
                  {'kind': 'BitmapText', 'name': 'label_moves_left_added', 'text': '0',
                   'font': FONT}]},
-             {'name': 'node_target', 'pos': [300, 110]},
+             {'name': 'node_target', 'pos': [300, 110], 'children': target_rows()},
+             {'name': 'node_progress', 'pos': [160, 110],
+              'children': [{'name': 'node_pos_effect_bottle'}]},
+             {'name': 'node_girl', 'pos': [60, 20]},
              {'kind': 'Button', 'name': 'button_pause', 'pos': [440, 130],
               'normal': {'image': 'pic/button_close.png'}},
-             {'name': 'node_coin', 'pos': [420, 70], 'children': [
-                 {'kind': 'BitmapText', 'name': 'label_coin_award', 'text': '0',
+             {'name': 'node_coin', 'pos': [360, 110], 'children': [
+                 {'name': 'node_pos_coin_in'},
+                 {'kind': 'BitmapText', 'name': 'label_coin_award', 'pos': [40, 0], 'text': '0',
                   'font': FONT}]},
          ]},
         {'name': 'node_game_top'},
@@ -347,3 +381,25 @@ for i, colour in enumerate(['1 0.5 0.3 1', '0.4 0.8 1 1']):
            ('gravity_y', -60.0), ('start_size', 14.0), ('end_size', 2.0),
            ('start_color', colour), ('end_color', '1 1 1 0'),
            ('texture', 'tex/particle_tex.png'), ('additive', True)])
+
+# ---- the targets row's movies: collect, the bottle, the piggy bank, a competition point ------
+layout('csb_effect1/effect_collect.csb', {
+    'name': 'effect_collect', 'frames': 30, 'children': [sprite('sp_glow', 'effect_glow.png', additive=True)],
+    'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 1.5, 'opacity': 0}]}})
+layout('csb_effect1/effect_bottle.csb', {
+    'name': 'effect_bottle', 'frames': 40, 'children': [sprite('sp_star', 'effect_star.png', additive=True)],
+    'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 40, 'scale': 1.2, 'opacity': 0}]}})
+layout('csb_ui_ranking/line/effect_add_one_score.csb', {
+    'name': 'effect_add_one_score', 'frames': 45,
+    'children': [{'kind': 'Text', 'name': 'text_add_one', 'text': '+1', 'font': 'Arial', 'font_size': 30}],
+    'timeline': {'text_add_one': [{'frame': 0, 'pos': [0, 0]}, {'frame': 45, 'pos': [0, 60]}]}})
+# The bottle fills in four steps of 30 frames: empty, one third, two thirds, full.
+layout('csb_ui999/ui_game/bottle/effect_node_progress.csb', {
+    'name': 'effect_node_progress', 'frames': 120,
+    'children': [sprite('sp_bottle_fill', 'effect_white_128.png', anchor=[0.5, 0], scale=[0.3, 0])],
+    'timeline': {'sp_bottle_fill': [{'frame': 0, 'scale': [0.3, 0]}, {'frame': 59, 'scale': [0.3, 0.1]},
+                                    {'frame': 89, 'scale': [0.3, 0.2]}, {'frame': 119, 'scale': [0.3, 0.3]}]}})
+layout('csb_ui999/ui_game/pig/node_coin_add_pig.csb', {
+    'name': 'node_coin_add_pig', 'frames': 20,
+    'children': [sprite('sp_pig', 'effect_coin_0.png')],
+    'timeline': {'sp_pig': [{'frame': 0, 'scale': 1}, {'frame': 10, 'scale': 1.2}, {'frame': 20, 'scale': 1}]}})

@@ -167,9 +167,3 @@ void PanelUp::of_reset_moves_added() {
     if (g != nullptr) g->moves_added = 0;
     of_refresh_base();
 }
-
-// The character and the targets row come with their own steps; until then the panel shows
-// neither.
-void PanelUp::of_init_girl() {}
-
-void PanelUp::of_init_target() {}

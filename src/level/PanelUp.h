@@ -6,8 +6,11 @@
 // layout, whose root the scene names "panel_up_node_gaming". The panel counts nothing itself:
 // the score and stars live in the level's targets, the moves and the clock in the manager.
 
+#include "board/CellPoint.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -15,17 +18,18 @@ class BitmapText;
 class LoadingBar;
 class Node;
 class SkeletonNode;
+class Sprite;
 }  // namespace eng
 
 class LayerGame;
+class TiloCell;
 
-// One shown target of the targets row, in the targets' order.
+// One shown target of the targets row, at the same index as its target in the targets' list.
 struct TargetItem {
-    int target_type = 0;        // the goal code of the level's targets
-    std::string icon;           // picture name of the target
-    int64_t count_shown = 0;    // what the row's label shows (drops as flights land)
-    eng::Node* node = nullptr;  // the item's node in the targets row
-    eng::BitmapText* label_count = nullptr;
+    eng::Sprite* sp_icon = nullptr;          // the target's icon in the slot's "node_symbol"
+    eng::BitmapText* label_count = nullptr;  // the slot's "label_real": the amount still to collect
+    eng::Node* sp_right = nullptr;           // the slot's check mark
+    int64_t count_shown = -1;                // what label_count shows; -1 until the first count
 };
 
 class PanelUp {
@@ -76,10 +80,59 @@ public:
     // Zeroes the manager's moves just added and rewrites the labels.
     void of_reset_moves_added();
 
-    // The character and the targets row are built by their own steps.
-    void of_init_girl();
+    // ---- the targets row (PanelUpTargets.cpp) -------------------------------------------------
+
+    // Builds the row: one slot per listed target, in list order, then the first count.
     void of_init_target();
+    // Updates the counters: the score target always; the others only when recounting, where a
+    // landing flight of `name` takes one off its target's shown count (the carpet is recounted
+    // from the board).
+    void of_refresh_target(bool recount, const std::string& name);
+    // One flight per name from the cell to the first open target with that icon; returns the
+    // names that flew. The cell record is not read.
+    std::vector<std::string> of_play_target_add(const std::vector<std::string>& names, int row,
+                                                int col, TiloCell* cell);
+    // Raises the progress bottle (levels 0..3, never down) as the targets advance.
+    void of_refresh_node_progress();
+    // Marks the tiles of escaped bugs.
+    void of_play_fail_bug_up(const std::vector<CellPoint>& cells);
+    // Seconds the result waits for the slowest flights still landing: 2.0, 1.6, 0.8 or 0.
+    float of_get_finish_last_target_dual();
+
+    // ---- the character and the coin counter (PanelUpGirl.cpp) -------------------------------
+
+    void of_init_girl();
+    // Plays the moods under the 2 s throttle, followed by the idle or the nervous loop; nothing
+    // after a win.
+    void of_play_girl(std::vector<std::string> moods);
+    // Appends the loop that follows a mood: nervous with 4 moves or 10 seconds left or fewer.
+    void of_play_girl_add_state_action(std::vector<std::string>& moods);
+    void of_play_girl_enter();
+    void of_play_girl_help();
+    void of_play_girl_tool();
+    void of_play_girl_combo();
+    void of_play_girl_collect();
+    void of_play_girl_xingfen();
+    void of_play_girl_magic();
+    void of_play_girl_succ();  // once per attempt, not throttled
+    void of_play_girl_fail();  // not throttled
+    void of_play_girl_dangerous();
+    void of_play_girl_throw();
+    // The win view: the coin counter in place of the targets.
+    void of_succ_ui_reset();
+    // `count` coins fly from the cell to the counter, half a cell apart.
+    void of_play_coin_add(int row, int col, int count);
+    void of_play_coin_add_one(int row, int col, int index);
+    // One coin lands: the counter goes up by one.
+    void of_succ_coin_add_one();
+
+private:
+    bool row_ready() const;
 };
+
+// The progress bottle's level for these goals and progress: 3 when all are done, else the done
+// count (at most 2) raised to 1 above 30 % and to 2 above 60 % of the summed goals.
+int panel_up_bottle_level(const std::vector<std::pair<int64_t, int64_t>>& goal_progress);
 
 // The clock text of seconds left: "h:mm:ss" above 3599 s, else "m:ss".
 std::string panel_up_clock_text(int64_t seconds);
