@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "GameCommands.h"
+#include "PanelPrint.h"
 #include "LevelPrint.h"
 #include "platform/Drive.h"
 
@@ -107,6 +108,8 @@ std::string Console::help() {
            "                            to its listener, as its button would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
            "                            level scene (one frame runs)\n"
+           "  panel                     what the level scene's top panel shows: level, score,\n"
+           "                            bar, stars, moves or time, targets, bottle, character\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -370,6 +373,11 @@ bool Console::execute(const std::vector<std::string>& w) {
         out_ << "playing level " << g->current_level << " ("
              << g->stage->points[static_cast<size_t>(count - 1)].file_name << ", mode "
              << g->mode_id << ")\n";
+    } else if (cmd == "panel") {
+        if (n != 1) return fail("usage: panel"), true;
+        LayerGame* layer = running_level_scene();
+        if (layer == nullptr) return fail("no level scene is running"), true;
+        out_ << print_panel(layer);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

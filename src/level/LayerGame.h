@@ -129,6 +129,13 @@ public:
     void of_play_yuanhua_do1(float x, float y, int index);
     void of_play_yuanhua_do2(float x, float y, int index);
 
+    // A developer's tool no screen calls: shows the board area without its background colour,
+    // then 0.5 s later saves the running scene as "png/level_" + mode + "_" + level + ".png" in
+    // the writable folder, then 0.5 s later pops the scene.
+    void of_record_level_start_screen();
+    void of_record_level_start_screen_post();
+    void of_record_level_start_screen_post_popscene();
+
     // ---- helpers -------------------------------------------------------------------------------
 
     // Runs `step` after `delay` seconds as an action on this layer (the scene's timing).

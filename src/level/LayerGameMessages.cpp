@@ -8,9 +8,12 @@
 #include "engine/Clock.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
+#include "engine/OffscreenCanvas.h"
+#include "engine/Panel.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RepeatForever.h"
 #include "engine/ScaleTo.h"
+#include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
@@ -135,4 +138,36 @@ void LayerGame::of_play_yuanhua_do2(float x, float y, int index) {
         add_child(burst, kFireworkZ);
     }
     play_sound(kFireworkSound);
+}
+
+void LayerGame::of_record_level_start_screen() {
+    if (auto* board = dynamic_cast<eng::Panel*>(PUI::of_find_by_name(this, "panel_game"))) {
+        board->set_visible(true);
+        board->set_background_color_type(eng::Panel::BackgroundColorType::kNone);
+    }
+    run_action(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+                                         of_record_level_start_screen_post();
+                                     })));
+}
+
+void LayerGame::of_record_level_start_screen_post() {
+    const eng::Size size = visible_area();
+    eng::OffscreenCanvas* canvas =
+        eng::OffscreenCanvas::create(static_cast<int>(size.width), static_cast<int>(size.height),
+                                     eng::OffscreenCanvas::Format::kRGBA8888, true);
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    if (canvas != nullptr && scene != nullptr && g != nullptr) {
+        canvas->begin();
+        canvas->visit(scene);
+        canvas->end();
+        canvas->save_to_file("png/level_" + g->mode_id + "_" + std::to_string(g->current_level) +
+                             ".png");
+    }
+    run_action(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+                                         of_record_level_start_screen_post_popscene();
+                                     })));
+}
+
+void LayerGame::of_record_level_start_screen_post_popscene() {
+    eng::Director::instance()->pop_scene();
 }

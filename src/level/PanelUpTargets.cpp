@@ -91,32 +91,36 @@ eng::Vec2 position_in(eng::Node* node, eng::Node* space) {
     return space->convert_to_node_space(world);
 }
 
-int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+// a + b, held at the 64-bit ends instead of overflowing.
+int64_t add_saturated(int64_t a, int64_t b) {
+    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)
+        return std::numeric_limits<int64_t>::max();
+    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b)
+        return std::numeric_limits<int64_t>::min();
+    return a + b;
 }
 
 }  // namespace
 
 int panel_up_bottle_level(const std::vector<std::pair<int64_t, int64_t>>& goal_progress) {
-    // Summed as 32-bit numbers, as the bottle always has; sums beyond that range are held at its
-    // ends rather than wrapped.
+    // Summed in 64 bits, saturating: goals a level text makes large never wrap the sums.
     int64_t goals = 0, progress = 0;
     int done = 0;
     bool all_done = true;
     for (const auto& [goal, got] : goal_progress) {
-        goals += goal;
-        progress += got;
+        goals = add_saturated(goals, goal);
+        progress = add_saturated(progress, got);
         if (got >= goal)
             done = std::min(done + 1, 2);
         else
             all_done = false;
     }
     if (all_done) return 3;
-    const double g32 = clamp32(goals), s32 = clamp32(progress);
+    const double total_goal = static_cast<double>(goals),
+                 total_progress = static_cast<double>(progress);
     int level = done;
-    if (done == 0) level = s32 > 0.3 * g32 ? 1 : 0;
-    if (level <= 1 && s32 > 0.6 * g32) level = 2;
+    if (done == 0) level = total_progress > 0.3 * total_goal ? 1 : 0;
+    if (level <= 1 && total_progress > 0.6 * total_goal) level = 2;
     return level;
 }
 

@@ -4,13 +4,20 @@
 
 #include "engine/Button.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Journal.h"
+#include "engine/Panel.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
 #include "support/LevelStage.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +144,35 @@ TEST_F(LayerGameMessagesTest, FireworksBurstOneByOneAcrossTheTop) {
     }
     const std::vector<std::string> sounds = eng::Journal::texts("sound");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "play music/sound_yanhua_exp.mp3"), 4);
+}
+
+TEST_F(LayerGameMessagesTest, TheLevelStartScreenshotLandsInTheWritableFolderThenThePop) {
+    // The level scene pushed over the stage, so that the pop leaves the stage running.
+    eng::Scene* game_scene = LayerGame::createScene();
+    ASSERT_NE(game_scene, nullptr);
+    eng::Director::instance()->push_scene(game_scene);
+    plat::tick(1);
+    auto* game = dynamic_cast<LayerGame*>(game_scene->child_by_name(LayerGame::kLayerName));
+    ASSERT_NE(game, nullptr);
+    game->of_record_level_start_screen();
+    auto* board = dynamic_cast<eng::Panel*>(PUI::of_find_by_name(game, "panel_game"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->visible());
+    EXPECT_EQ(board->background_color_type(), eng::Panel::BackgroundColorType::kNone);
+
+    const std::string file = eng::FileUtils::writable_path() + "png/level_" + manager().mode_id +
+                             "_" + std::to_string(manager().current_level) + ".png";
+    plat::tick(31);  // 0.5 s and a frame
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in.good()) << file;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const eng::Size size = eng::Image::png_size(bytes.str());
+    EXPECT_EQ(size.width, manager().visible_size.width);
+    EXPECT_EQ(size.height, manager().visible_size.height);
+    EXPECT_EQ(eng::Director::instance()->running_scene(), game_scene);
+    plat::tick(31);
+    EXPECT_EQ(eng::Director::instance()->running_scene(), scene()) << "popped";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/LevelStage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
