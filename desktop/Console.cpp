@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "GameCommands.h"
+#include "PanelPrint.h"
 #include "LevelPrint.h"
 #include "platform/Drive.h"
 
@@ -112,6 +113,8 @@ std::string Console::help() {
            "  open NAME [TEXT]          open a screen nothing in the game opens (a dialog at\n"
            "                            z 999 without listener, or LayerSplash in place of\n"
            "                            the scene), TEXT put in the pending string first\n"
+           "  panel                     what the level scene's top panel shows: level, score,\n"
+           "                            bar, stars, moves or time, targets, bottle, character\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -387,6 +390,11 @@ bool Console::execute(const std::vector<std::string>& w) {
         std::string error;
         out_ << open_screen(w[1], pending, n > 2, error);
         if (!error.empty()) fail(error);
+    } else if (cmd == "panel") {
+        if (n != 1) return fail("usage: panel"), true;
+        LayerGame* layer = running_level_scene();
+        if (layer == nullptr) return fail("no level scene is running"), true;
+        out_ << print_panel(layer);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

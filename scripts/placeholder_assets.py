@@ -332,7 +332,12 @@ def main():
     bitmap_font("csb_ui999/fnt/fnt_coin.fnt", 28)
 
     for sound in ("music_menu", "sound_button_clicked", "sound_ui_leaf_open",
-                  "sound_dialog_out", "sound_gift_boxshow", "sound_award", "sound_spin"):
+                  "sound_dialog_out", "sound_gift_boxshow", "sound_award", "sound_spin",
+                  # the level scene's banners, fireworks and moves alert
+                  "sound_bonus_time", "sound_win_complete", "sound_msg_in", "sound_yanhua_exp",
+                  "sound_warn_move", "word/word_shuffling", "word/word_amazing", "word/word_sweet",
+                  "word/word_incredible", "word/word_exciting", "sound_target_collect",
+                  "sound_target_full", "sound_clear_fruit", "sound_coin_add"):
         write("music/%s.mp3" % sound, silent_mp3())
 
     for i in range(10):
@@ -341,6 +346,7 @@ def main():
     faces = ["default"] + ["%s%d" % (tool, c) for tool in ("row", "col", "bomb")
                            for c in range(8)] + ["same", "wheel"]
     skeleton("spine/spine_symbol", {"normal": 1.0}, faces)
+    skeleton("spine/jellybear", {"jellybear_shu2": 1.0, "jellybear_heng2": 1.0})
     skeleton("spine/snowman",
              dict([("normal_stage%d" % n, 2.0) for n in range(7)] +
                   [("grew_stage%d" % n, 1.0) for n in range(1, 7)]))

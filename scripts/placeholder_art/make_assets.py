@@ -95,6 +95,17 @@ add(['coin1.png', 'coin2.png'], 48, 48)
 add(['target_collect%d.png' % k for k in range(1, 10)], 64, 64)
 atlas('tex/symbol_tex', sym, '#7a5c3e')
 
+# ---- the targets' icons: the targets row and the flights to it ------------------------------
+tgt = []
+for n in ['target_score', 'target_bear', 'target_bottle', 'target_line', 'target_line_line',
+          'target_bomb', 'target_bomb_bomb', 'target_bomb_line', 'target_same', 'target_same_bomb',
+          'target_same_line', 'target_same_same', 'target_firefly', 'target_hard_move_stone',
+          'target_move_static_stone', 'target_stone1', 'target_stone_10', 'target_stone_20',
+          'footcloth', 'jellybear_frame'] + ['target_firefly_%d' % i for i in range(3)] + \
+         ['target_bigstone_type%d' % t for t in range(1, 9)]:
+    tgt.append((n + '.png', 128, 128))
+atlas('tex/target_tex', tgt, '#c08040')
+
 # ---- the effect atlas: the board's effects and the pictures of the cell movies --------------
 eff = []
 def addE(names, w=T, h=T):
@@ -142,6 +153,31 @@ plist('particle/particle_coin_collect_fly.plist',
 # The tile and character skeletons are written with the front end's placeholders
 # (scripts/placeholder_assets.py), which own everything under spine/.
 
+def sprite_node(name, pos):
+    return {'kind': 'Sprite', 'name': name, 'image': 'pic/star_marker.png', 'pos': pos}
+
+def target_rows():
+    # Four rows for one, two, three and four-or-more targets; the last row has five slots.
+    rows = []
+    for n, row in enumerate(['node_one_targets', 'node_two_targets', 'node_three_targets',
+                             'node_four_targets'], start=1):
+        count = 5 if n == 4 else n
+        slots = [{'name': 'sp_target_single_%d' % k, 'pos': [-60 * (count - 1) / 2 + 60 * k, 0],
+                  'children': [
+                      {'name': 'node_symbol', 'children': [
+                          {'name': 'sp_target_single_demo'}]},
+                      {'kind': 'BitmapText', 'name': 'label_real', 'pos': [0, -30], 'text': '0',
+                       'font': FONT},
+                      {'kind': 'Sprite', 'name': 'sp_right', 'image': 'pic/check_mark.png',
+                       'pos': [0, -30]}]}
+                 for k in range(count)]
+        rows.append({'name': row, 'children': slots})
+    return rows
+
+png('pic/check_mark.png', 24, 24, '#40c040')
+png('pic/score_bar.png', 300, 16, '#f0c040')
+png('pic/star_marker.png', 24, 24, '#ffe060')
+
 # ---- the top-panel layout with the board area --------------------------------------------
 layout('csb_ui999/panel_up.csb', {
     'name': 'panel_up', 'size': [480, 800], 'frames': 100,
@@ -152,7 +188,36 @@ layout('csb_ui999/panel_up.csb', {
         {'kind': 'Panel', 'name': 'panel_game', 'pos': [15, 175], 'size': [450, 450],
          'background': 'solid', 'background_color': [20, 20, 30], 'background_opacity': 120},
         {'kind': 'Panel', 'name': 'panel_up', 'pos': [0, 640], 'size': [480, 160],
-         'background': 'solid', 'background_color': [60, 40, 80], 'background_opacity': 160},
+         'background': 'solid', 'background_color': [60, 40, 80], 'background_opacity': 160,
+         'children': [
+             {'kind': 'BitmapText', 'name': 'label_level', 'pos': [60, 130], 'text': '1',
+              'font': FONT},
+             {'kind': 'BitmapText', 'name': 'label_score', 'pos': [240, 20], 'text': '0',
+              'font': FONT},
+             {'kind': 'LoadingBar', 'name': 'progress_score', 'pos': [240, 45],
+              'size': [300, 16], 'image': 'pic/score_bar.png', 'percent': 0,
+              'children': [sprite_node('sp_star1', [100, 8]), sprite_node('sp_star2', [200, 8]),
+                           sprite_node('sp_star3', [270, 8])]},
+             {'name': 'sp_move_title', 'pos': [60, 100]},
+             {'name': 'sp_time_title', 'pos': [60, 100]},
+             {'kind': 'BitmapText', 'name': 'label_moves', 'pos': [60, 70], 'text': '0',
+              'font': FONT},
+             {'kind': 'BitmapText', 'name': 'label_time', 'pos': [60, 70], 'text': '0:00',
+              'font': FONT},
+             {'name': 'node_moves_left_added', 'pos': [100, 70], 'children': [
+                 {'kind': 'BitmapText', 'name': 'label_moves_left_added', 'text': '0',
+                  'font': FONT}]},
+             {'name': 'node_target', 'pos': [300, 110], 'children': target_rows()},
+             {'name': 'node_progress', 'pos': [160, 110],
+              'children': [{'name': 'node_pos_effect_bottle'}]},
+             {'name': 'node_girl', 'pos': [60, 20]},
+             {'kind': 'Button', 'name': 'button_pause', 'pos': [440, 130],
+              'normal': {'image': 'pic/button_close.png'}},
+             {'name': 'node_coin', 'pos': [360, 110], 'children': [
+                 {'name': 'node_pos_coin_in'},
+                 {'kind': 'BitmapText', 'name': 'label_coin_award', 'pos': [40, 0], 'text': '0',
+                  'font': FONT}]},
+         ]},
         {'name': 'node_game_top'},
         {'kind': 'Button', 'name': 'button_tap_continue', 'pos': [240, 400],
          'normal': {'image': 'pic/button_normal.png'}, 'title': 'Tap to continue',
@@ -232,10 +297,6 @@ for t in range(1, 9):
     layout('csb_ui999/symbol/bigstone/node_symbol_bigstone_type%d.csb' % t, {
         'name': 'node_symbol_bigstone_type%d' % t, 'size': [side, side],
         'children': [sprite('sp_stone', 'bigstone%d.png' % t, (side / 2, side / 2), size=[side, side])] + pieces})
-layout('csb_effect1/effect_hecheng.csb', {
-    'name': 'effect_hecheng', 'frames': 30, 'children': [sprite('sp_star', 'effect_star.png', additive=True)],
-    'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 30, 'scale': 1.5, 'opacity': 0}]}})
-
 # ---- dialogs of the shop, the rewards and the events --------------------------------------
 def button(name, pos, title):
     return {'kind': 'Button', 'name': name, 'pos': list(pos), 'normal': {'image': 'pic/button_normal.png'},
@@ -260,24 +321,9 @@ def dialog(path, title, children, frames, open_end, close_start, size=(440, 560)
         'timeline': {'node_dialog': [{'frame': 0, 'scale': 0.3, 'opacity': 0}, {'frame': min(open_end, 20), 'scale': 1, 'opacity': 255},
                                      {'frame': close_start, 'scale': 1, 'opacity': 255}, {'frame': frames, 'scale': 0.3, 'opacity': 0}]}})
 
-dialog('csb_ui999/dialog_buy_coins.csb', 'Coin shop', [close_button()], 150, 120, 130, (480, 800))
-for n in (1, 2, 3):
-    dialog('csb_ui999/dialog_buy_discount_%d.csb' % n, 'Special offer',
-           [close_button(), button('button_buy_discount', (220, 120), 'Buy')], 120, 80, 100)
-dialog('csb_ui999/dialog_buy_life.csb', 'Lives', [close_button()], 90, 60, 70)
-dialog('csb_ui999/dialog_buy_magic.csb', 'Booster', [close_button(), button('button_buy', (220, 120), 'Buy')], 90, 60, 70)
-slots = []
-for i in range(10):
-    slots.append({'name': 'node_gift%d' % i, 'pos': [60 + 80 * (i % 5), 300 - 120 * (i // 5)], 'children': [
-        {'name': 'node_icon', 'children': [{'name': 'icon_' + item} for item in
-                                           ['coin_big', 'coin_little', 'coin_normal', 'hammer', 'bomb', 'same',
-                                            'beforelineline', 'beforesame', 'beforebombbomb', 'life_unlimited', 'life_one']]},
-        {'kind': 'BitmapText', 'name': 'label_count', 'pos': [0, -40], 'text': 'X0', 'font': FONT},
-        {'kind': 'BitmapText', 'name': 'label_count_left', 'pos': [0, -70], 'text': '', 'font': FONT}]})
-dialog('csb_ui999/dialog_award_show.csb', 'Gifts',
-       [{'name': 'sp_sunlight_back', 'pos': [220, 280]}, {'name': 'node_gifts', 'children': slots}, close_button()],
-       120, 105, 110)
-dialog('csb_ui_awardbox/dialog_box.csb', 'Reward', [button('button_for_touch', (220, 200), 'Open')], 90, 60, 70)
+# The coin shop, the lives and booster shops, the gift display, the award box and the
+# tool-creation movie have layouts written by hand (assets/csb_ui999/, assets/csb_ui_awardbox/,
+# assets/csb_effect1/effect_hecheng.csb): this script leaves them alone.
 # The reward dialogs: the extra award for a video, the rating request, the prize wheel and the
 # seven-day gift with its box effects.
 dialog('csb_ui_awardbox/dialog_box_for_more_reward.csb', 'One more reward',
@@ -352,3 +398,55 @@ layout('csb_ui_building/snowman/node_loading_bar.csb', {
     'name': 'node_loading_bar', 'frames': 252,
     'children': [sprite('sp_bar_fill', 'effect_white_128.png', anchor=[0, 0.5], scale=[0, 0.2])],
     'timeline': {'sp_bar_fill': [{'frame': 0, 'scale': [0, 0.2]}, {'frame': 252, 'scale': [1.9, 0.2]}]}})
+
+# ---- banners over the board: praise words, fail reasons, the reshuffle, level complete ------
+def banner(path, title):
+    # One text in English and one in Chinese, so the country's switch has something to pick.
+    layout(path, {
+        'name': os.path.splitext(os.path.basename(path))[0], 'frames': 60,
+        'children': [{'name': 'node_word', 'children': [
+            {'kind': 'Text', 'name': 'text_word_en', 'text': title, 'font': 'Arial',
+             'font_size': 40},
+            {'kind': 'Text', 'name': 'text_word_zh', 'text': title, 'font': 'Arial',
+             'font_size': 40}]}],
+        'timeline': {'node_word': [{'frame': 0, 'scale': 0.2}, {'frame': 10, 'scale': 1},
+                                   {'frame': 50, 'scale': 1}, {'frame': 60, 'scale': 0}]}})
+
+banner('csb_effect1/effect_win_bonustime.csb', 'Bonus time!')
+banner('csb_effect1/effect_win_complete.csb', 'Level complete!')
+for word, title in [('amazing', 'Amazing!'), ('sweet', 'Sweet!'), ('incredible', 'Incredible!'),
+                    ('exciting', 'Exciting!'), ('nomoremove', 'No more moves'),
+                    ('outoftime', 'Out of time'), ('nomorematch', 'No more matches'),
+                    ('shuffling', 'Shuffling')]:
+    banner('csb_effect1/word/effect_word_%s.csb' % word, title)
+
+# Fireworks over a won level: two bursts that end by themselves.
+for i, colour in enumerate(['1 0.5 0.3 1', '0.4 0.8 1 1']):
+    plist('particle/particle_yanhua_new%d.plist' % i,
+          [('total', 60), ('duration', 0.3), ('life', 1.2), ('life_variance', 0.3),
+           ('speed', 120.0), ('speed_variance', 30.0), ('angle', 90.0), ('angle_variance', 180.0),
+           ('gravity_y', -60.0), ('start_size', 14.0), ('end_size', 2.0),
+           ('start_color', colour), ('end_color', '1 1 1 0'),
+           ('texture', 'tex/particle_tex.png'), ('additive', True)])
+
+# ---- the targets row's movies: collect, the bottle, the piggy bank, a competition point ------
+layout('csb_effect1/effect_collect.csb', {
+    'name': 'effect_collect', 'frames': 30, 'children': [sprite('sp_glow', 'effect_glow.png', additive=True)],
+    'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 1.5, 'opacity': 0}]}})
+layout('csb_effect1/effect_bottle.csb', {
+    'name': 'effect_bottle', 'frames': 40, 'children': [sprite('sp_star', 'effect_star.png', additive=True)],
+    'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 40, 'scale': 1.2, 'opacity': 0}]}})
+layout('csb_ui_ranking/line/effect_add_one_score.csb', {
+    'name': 'effect_add_one_score', 'frames': 45,
+    'children': [{'kind': 'Text', 'name': 'text_add_one', 'text': '+1', 'font': 'Arial', 'font_size': 30}],
+    'timeline': {'text_add_one': [{'frame': 0, 'pos': [0, 0]}, {'frame': 45, 'pos': [0, 60]}]}})
+# The bottle fills in four steps of 30 frames: empty, one third, two thirds, full.
+layout('csb_ui999/ui_game/bottle/effect_node_progress.csb', {
+    'name': 'effect_node_progress', 'frames': 120,
+    'children': [sprite('sp_bottle_fill', 'effect_white_128.png', anchor=[0.5, 0], scale=[0.3, 0])],
+    'timeline': {'sp_bottle_fill': [{'frame': 0, 'scale': [0.3, 0]}, {'frame': 59, 'scale': [0.3, 0.1]},
+                                    {'frame': 89, 'scale': [0.3, 0.2]}, {'frame': 119, 'scale': [0.3, 0.3]}]}})
+layout('csb_ui999/ui_game/pig/node_coin_add_pig.csb', {
+    'name': 'node_coin_add_pig', 'frames': 20,
+    'children': [sprite('sp_pig', 'effect_coin_0.png')],
+    'timeline': {'sp_pig': [{'frame': 0, 'scale': 1}, {'frame': 10, 'scale': 1.2}, {'frame': 20, 'scale': 1}]}})

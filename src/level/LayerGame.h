@@ -108,6 +108,33 @@ public:
 
     void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler
     void on_tap_continue();                            // "button_tap_continue"
+    // The pause button: opens the pause dialog unless the board is busy.
+    void do_pause();
+
+    // ---- banners and fireworks (LayerGameMessages.cpp) ----------------------------------------
+
+    // Each plays its layout once over the board with the country's nodes applied and its sound.
+    void of_play_msg_win_complete();  // the bonus-time layout at z 999: a win, no tap to continue
+    void of_play_msg_bonus_time();    // the level-complete layout at z 9: the success run begins
+    void of_play_msg_fail_moves_out();
+    void of_play_msg_fail_time_out();
+    void of_play_msg_fail_no_way();
+    void of_play_msg_fail_bomb_timer();  // no banner, no sound
+    void of_play_msg_no_match();         // the board is reshuffled
+    // The next praise word (amazing, sweet, incredible, exciting, again), at most one in 10 s;
+    // a request inside the 10 s is dropped.
+    void of_play_msg_rand();
+    // `count` fireworks bursts near the top of the screen, 1 + 0.3 x i s after the call.
+    void of_play_yuanhua(int count);
+    void of_play_yuanhua_do1(float x, float y, int index);
+    void of_play_yuanhua_do2(float x, float y, int index);
+
+    // A developer's tool no screen calls: shows the board area without its background colour,
+    // then 0.5 s later saves the running scene as "png/level_" + mode + "_" + level + ".png" in
+    // the writable folder, then 0.5 s later pops the scene.
+    void of_record_level_start_screen();
+    void of_record_level_start_screen_post();
+    void of_record_level_start_screen_post_popscene();
 
     // ---- helpers -------------------------------------------------------------------------------
 

@@ -11,3 +11,6 @@ void LayerGame::onTouchEnded(eng::Touch*, eng::Event*) {}
 void LayerGame::onKey(eng::KeyCode, eng::Event*) {}
 
 void LayerGame::on_tap_continue() {}
+
+// The pause dialog is not built yet: nothing opens.
+void LayerGame::do_pause() {}
