@@ -107,6 +107,8 @@ std::string Console::help() {
            "                            to its listener, as its button would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
            "                            level scene (one frame runs)\n"
+           "  leave                     the running level scene closes as a quit does, with no\n"
+           "                            result: to the map, in the side mode to its own map\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -370,6 +372,13 @@ bool Console::execute(const std::vector<std::string>& w) {
         out_ << "playing level " << g->current_level << " ("
              << g->stage->points[static_cast<size_t>(count - 1)].file_name << ", mode "
              << g->mode_id << ")\n";
+    } else if (cmd == "leave") {
+        eng::Scene* running = director().running_scene();
+        auto* level = running != nullptr
+                          ? dynamic_cast<LayerGame*>(running->child_by_name(LayerGame::kLayerName))
+                          : nullptr;
+        if (level == nullptr) return fail("no level scene is running"), true;
+        level->do_close(false);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

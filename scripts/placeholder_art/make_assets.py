@@ -241,6 +241,11 @@ def button(name, pos, title):
     return {'kind': 'Button', 'name': name, 'pos': list(pos), 'normal': {'image': 'pic/button_normal.png'},
             'title': title, 'font': 'Arial', 'font_size': 22}
 
+def image(name, path, pos=(0, 0), **kw):
+    n = {'kind': 'Sprite', 'name': name, 'image': path, 'pos': list(pos)}
+    n.update(kw)
+    return n
+
 def close_button(name='button_close'):
     return {'kind': 'Button', 'name': name, 'pos': [400, 520], 'normal': {'image': 'pic/button_close.png'}}
 
@@ -288,7 +293,45 @@ dialog('csb_ui_building/snowman/dialog_start_snowman.csb', 'Build the snowman',
        80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_start.csb', 'Competition', [button('button_continue', (220, 120), 'Join')], 80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_result.csb', 'Ranking',
-       [close_button(), button('button_collect', (220, 120), 'Collect')], 80, 60, 70)
+       [close_button(), button('button_collect', (220, 60), 'Collect'),
+        {'kind': 'ScrollView', 'name': 'scrollview_panel', 'pos': [20, 100], 'size': [400, 360],
+         'inner': [400, 600], 'background': 'solid', 'background_color': [20, 20, 40]},
+        image('sp_time_frame', 'pic/white_rect_light.png', (220, 490), scale=[1.5, 0.3]),
+        {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [220, 490], 'text': '', 'font': FONT},
+        {'name': 'node_effect', 'pos': [220, 280]}], 80, 60, 70, (440, 560))
+
+# One row of the ranking, 60 points tall, and the score effects.
+layout('csb_ui_ranking/line/panel_rank_result_row.csb', {
+    'name': 'panel_rank_result_row', 'size': [400, 60], 'frames': 10,
+    'children': [image('sp_frame_self', 'pic/white_rect_light.png', (200, 30), scale=[3.1, 0.45], color=[240, 200, 80]),
+                 image('sp_frame_other', 'pic/white_rect_light.png', (200, 30), scale=[3.1, 0.45], color=[90, 90, 140])] +
+                [image('sp_rank%d' % n, 'pic/steak.png', (30, 30), color=tints[n]) for n in range(1, 5)] +
+                [{'kind': 'BitmapText', 'name': 'label_rank_number', 'pos': [30, 30], 'text': '', 'font': FONT}] +
+                [image('sp_box%d' % n, 'pic/steak.png', (360, 30), color=tints[n + 2]) for n in range(1, 5)] +
+                [image('sp_header_man', 'pic/steak.png', (80, 30), color=[60, 160, 230]),
+                 image('sp_header_woman', 'pic/steak.png', (80, 30), color=[230, 60, 160]),
+                 {'kind': 'BitmapText', 'name': 'label_count', 'pos': [300, 30], 'text': '0', 'font': FONT},
+                 {'kind': 'Text', 'name': 'text_name', 'pos': [180, 30], 'text': '', 'font': 'Arial', 'font_size': 20},
+                 {'kind': 'Text', 'name': 'text_name_self', 'pos': [180, 30], 'text': '', 'font': 'Arial', 'font_size': 20}],
+    'timeline': {'sp_frame_self': [{'frame': 0, 'opacity': 120}, {'frame': 10, 'opacity': 255}]}})
+layout('csb_ui_ranking/line/effect_add_score_all.csb', {
+    'name': 'effect_add_score_all', 'frames': 40,
+    'children': [{'kind': 'BitmapText', 'name': 'label_count', 'text': '+0', 'font': FONT}],
+    'timeline': {'label_count': [{'frame': 0, 'pos': [0, 0], 'opacity': 255}, {'frame': 40, 'pos': [0, 60], 'opacity': 0}]}})
+layout('csb_ui_ranking/line/effect_add_one_score.csb', {
+    'name': 'effect_add_one_score', 'frames': 20, 'children': [image('sp_star', 'pic/steak.png', additive=True)],
+    'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2}, {'frame': 20, 'scale': 1, 'opacity': 0}]}})
+
+# The side mode: its map of five levels and the invitation.
+dialog('csb_ui_third_model/layer_third_model.csb', 'Side mode',
+       [close_button()] +
+       [button('button_start_%d' % i, (60 + 80 * i, 300 + 40 * (i % 2)), str(i + 1)) for i in range(5)] +
+       [image('sp_start_%d' % i, 'pic/steak.png', (60 + 80 * i, 360 + 40 * (i % 2))) for i in range(5)],
+       150, 60, 121, (480, 800))
+dialog('csb_ui_third_model/layer_third_model_ask_enter.csb', 'Side mode is open',
+       [close_button(), button('button_go', (220, 120), 'Go'),
+        {'kind': 'BitmapText', 'name': 'BitmapFontLabel_18', 'pos': [220, 300], 'text': '', 'font': FONT}],
+       60, 30, 40)
 dialog('csb_ui_photo/dialog_photocollect.csb', 'Photo album', [close_button()], 90, 60, 70)
 
 # The building task's progress panel and its bar.
@@ -298,10 +341,10 @@ layout('csb_ui_building/snowman/panel_snowman_ui.csb', {
         {'name': 'node_building'}, {'name': 'node_progress', 'pos': [-120, -60]}, {'name': 'node_grew_effect'},
         {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [0, 80], 'text': '', 'font': FONT}] +
         [dict(button('button_box%d' % i, (-100 + 100 * i, -110), ''),
-              children=[sprite('sp_gift_msg', 'effect_star.png', (0, 60))]) for i in range(3)]}],
+              children=[image('sp_gift_msg', 'pic/steak.png', (0, 60))]) for i in range(3)]}],
     'timeline': {'node_panel': [{'frame': 0, 'scale': 0}, {'frame': 20, 'scale': 1}, {'frame': 30, 'scale': 1},
                                 {'frame': 50, 'scale': 0}]}})
 layout('csb_ui_building/snowman/node_loading_bar.csb', {
     'name': 'node_loading_bar', 'frames': 252,
-    'children': [sprite('sp_bar_fill', 'effect_white_128.png', anchor=[0, 0.5], scale=[0, 0.2])],
+    'children': [image('sp_bar_fill', 'pic/white_rect_light.png', anchor=[0, 0.5], scale=[0, 0.2])],
     'timeline': {'sp_bar_fill': [{'frame': 0, 'scale': [0, 0.2]}, {'frame': 252, 'scale': [1.9, 0.2]}]}})
