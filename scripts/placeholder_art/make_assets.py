@@ -236,6 +236,11 @@ layout('csb_effect1/effect_hecheng.csb', {
     'name': 'effect_hecheng', 'frames': 30, 'children': [sprite('sp_star', 'effect_star.png', additive=True)],
     'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 30, 'scale': 1.5, 'opacity': 0}]}})
 
+for stem in ('effect_collect', 'effect_bottle'):
+    layout('csb_effect1/%s.csb' % stem, {
+        'name': stem, 'frames': 30, 'children': [{'kind': 'Sprite', 'name': 'sp_glow', 'image': 'pic/steak.png', 'additive': True}],
+        'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.3, 'opacity': 255}, {'frame': 30, 'scale': 2, 'opacity': 0}]}})
+
 # ---- dialogs of the shop, the rewards and the events --------------------------------------
 def button(name, pos, title):
     return {'kind': 'Button', 'name': name, 'pos': list(pos), 'normal': {'image': 'pic/button_normal.png'},
@@ -293,12 +298,12 @@ dialog('csb_ui_building/snowman/dialog_start_snowman.csb', 'Build the snowman',
        80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_start.csb', 'Competition', [button('button_continue', (220, 120), 'Join')], 80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_result.csb', 'Ranking',
-       [close_button(), button('button_collect', (220, 60), 'Collect'),
-        {'kind': 'ScrollView', 'name': 'scrollview_panel', 'pos': [20, 100], 'size': [400, 360],
-         'inner': [400, 600], 'background': 'solid', 'background_color': [20, 20, 40]},
-        image('sp_time_frame', 'pic/white_rect_light.png', (220, 490), scale=[1.5, 0.3]),
-        {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [220, 490], 'text': '', 'font': FONT},
-        {'name': 'node_effect', 'pos': [220, 280]}], 80, 60, 70, (440, 560))
+       [dict(close_button(), pos=[420, 700]), button('button_collect', (240, 120), 'Collect'),
+        {'kind': 'ScrollView', 'name': 'scrollview_panel', 'pos': [40, 200], 'size': [400, 420],
+         'inner': [400, 3000], 'background': 'solid', 'background_color': [20, 20, 40]},
+        image('sp_time_frame', 'pic/white_rect_light.png', (240, 660), scale=[1.5, 0.3]),
+        {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [240, 660], 'text': '', 'font': FONT},
+        {'name': 'node_effect', 'pos': [240, 400]}], 80, 60, 70, (480, 800))
 
 # One row of the ranking, 60 points tall, and the score effects.
 layout('csb_ui_ranking/line/panel_rank_result_row.csb', {
