@@ -337,7 +337,60 @@ dialog('csb_ui_third_model/layer_third_model_ask_enter.csb', 'Side mode is open'
        [close_button(), button('button_go', (220, 120), 'Go'),
         {'kind': 'BitmapText', 'name': 'BitmapFontLabel_18', 'pos': [220, 300], 'text': '', 'font': FONT}],
        60, 30, 40)
-dialog('csb_ui_photo/dialog_photocollect.csb', 'Photo album', [close_button()], 90, 60, 70)
+# The photo album: ten photos of sixteen pieces, each with its picture, outline and pieces.
+PHOTOS = ['%03d' % n for n in range(1, 11)]
+photo_tints = ['#c05050', '#50a0c0', '#60b060', '#d0b040', '#9060c0', '#d08040', '#40a090', '#a04080',
+               '#7080d0', '#b0b060']
+def photo_dir(pid):
+    return 'csb_ui_photo/photocollect/photo%s/' % pid
+for k, pid in enumerate(PHOTOS):
+    png(photo_dir(pid) + pid + '_photo.png', 256, 256, photo_tints[k])
+    png(photo_dir(pid) + pid + '_shadow.png', 256, 256, '#505058')
+    for piece in range(16):
+        shade = 0x30 + 0x0c * piece
+        png(photo_dir(pid) + '%s_%d.png' % (pid, piece), 64, 64, '#%02x%02x%02x' % (shade, 0xff - shade, 0x80))
+    layout('csb_ui_photo/photocollect/node_photo_%s.csb' % pid, {
+        'name': 'node_photo_' + pid, 'size': [256, 256], 'frames': 10,
+        'children': [
+            image('sp_shadow_one', photo_dir(pid) + pid + '_shadow.png', (128, 128)),
+            image('sp_normal_one', photo_dir(pid) + pid + '_photo.png', (128, 128)),
+            {'name': 'node_pieces', 'children': [
+                image('sp_piece%d' % p, photo_dir(pid) + '%s_%d.png' % (pid, p), (32 + 64 * (p % 4), 32 + 64 * (p // 4)))
+                for p in range(16)]},
+            {'name': 'node_photo_info', 'children': [
+                {'kind': 'Text', 'name': 'text_photo_name', 'pos': [128, -20], 'text': 'Photo ' + pid,
+                 'font': 'Arial', 'font_size': 20}]}],
+        'timeline': {'sp_shadow_one': [{'frame': 0, 'opacity': 200}, {'frame': 10, 'opacity': 255}]}})
+
+def gift_box(n, x):
+    return dict(button('button_gift%d' % n, (x, 0), ''), children=[
+        image('sp_cont', 'pic/white_rect_light.png', (0, 110)),
+        {'kind': 'BitmapText', 'name': 'label_progress', 'pos': [0, -40], 'text': '0/3', 'font': FONT},
+        image('sp_number', 'pic/steak.png', (80, 24))])
+
+album_buttons = []
+for pid in PHOTOS:
+    album_buttons.append({'name': 'node_button_' + pid, 'size': [140, 150], 'children': [
+        image('sp_none', 'pic/pic_128.png', (70, 80)),
+        image('sp_shadow', photo_dir(pid) + pid + '_shadow.png', (70, 80), scale=0.5),
+        image('sp_normal', photo_dir(pid) + pid + '_photo.png', (70, 80), scale=0.5),
+        {'kind': 'Include', 'name': 'node_progress', 'file': 'csb_ui_photo/photocollect/node_photo_%s.csb' % pid,
+         'pos': [6, 16], 'scale': 0.5},
+        dict(button('button_open_detail', (70, 14), 'Open'), scale=0.6)]})
+dialog('csb_ui_photo/dialog_photocollect.csb', 'Photo album',
+       [{'kind': 'Panel', 'name': 'panel_for_touch', 'pos': [20, 150], 'size': [440, 560], 'touch': True,
+         'background': 'solid', 'background_color': [40, 30, 60]},
+        {'name': 'node_photo_one', 'pos': [112, 330], 'children': [{'name': 'node_demo'}]},
+        {'name': 'node_panel_down', 'pos': [240, 70], 'children': [
+            {'kind': 'Text', 'name': 'node_book', 'text': 'The photo is complete', 'font': 'Arial', 'font_size': 22},
+            {'name': 'node_boxes', 'children': [gift_box(1, -140), gift_box(2, 0), gift_box(3, 140)]}]},
+        {'kind': 'ScrollView', 'name': 'scrollview_photoes', 'pos': [0, 40], 'size': [480, 720], 'inner': [480, 800],
+         'children': [{'name': 'node_panel_photo_all', 'children': album_buttons}]},
+        dict(close_button(), pos=[440, 760])],
+       70, 45, 55, (480, 800))
+layout('csb_ui_photo/node_panel_down.csb', {
+    'name': 'node_panel_down', 'frames': 45,
+    'timeline': {'node_book': [{'frame': 0, 'scale': 0.2, 'opacity': 0}, {'frame': 45, 'scale': 1, 'opacity': 255}]}})
 
 # The building task's progress panel and its bar.
 layout('csb_ui_building/snowman/panel_snowman_ui.csb', {
