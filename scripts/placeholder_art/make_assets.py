@@ -402,6 +402,9 @@ layout('csb_ui_building/snowman/panel_snowman_ui.csb', {
               children=[image('sp_gift_msg', 'pic/steak.png', (0, 60))]) for i in range(3)]}],
     'timeline': {'node_panel': [{'frame': 0, 'scale': 0}, {'frame': 20, 'scale': 1}, {'frame': 30, 'scale': 1},
                                 {'frame': 50, 'scale': 0}]}})
+layout('csb_ui_building/snowman/effect_grew_once.csb', {
+    'name': 'effect_grew_once', 'frames': 30, 'children': [image('sp_grew', 'pic/steak.png', additive=True)],
+    'timeline': {'sp_grew': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 4, 'opacity': 0}]}})
 layout('csb_ui_building/snowman/node_loading_bar.csb', {
     'name': 'node_loading_bar', 'frames': 252,
     'children': [image('sp_bar_fill', 'pic/white_rect_light.png', anchor=[0, 0.5], scale=[0, 0.2])],
