@@ -115,6 +115,8 @@ std::string Console::help() {
            "                            the scene), TEXT put in the pending string first\n"
            "  panel                     what the level scene's top panel shows: level, score,\n"
            "                            bar, stars, moves or time, targets, bottle, character\n"
+           "  leave                     the running level scene closes as a quit does, with no\n"
+           "                            result: to the map, in the side mode to its own map\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -395,6 +397,13 @@ bool Console::execute(const std::vector<std::string>& w) {
         LayerGame* layer = running_level_scene();
         if (layer == nullptr) return fail("no level scene is running"), true;
         out_ << print_panel(layer);
+    } else if (cmd == "leave") {
+        eng::Scene* running = director().running_scene();
+        auto* level = running != nullptr
+                          ? dynamic_cast<LayerGame*>(running->child_by_name(LayerGame::kLayerName))
+                          : nullptr;
+        if (level == nullptr) return fail("no level scene is running"), true;
+        level->do_close(false);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

@@ -302,6 +302,11 @@ def button(name, pos, title):
     return {'kind': 'Button', 'name': name, 'pos': list(pos), 'normal': {'image': 'pic/button_normal.png'},
             'title': title, 'font': 'Arial', 'font_size': 22}
 
+def image(name, path, pos=(0, 0), **kw):
+    n = {'kind': 'Sprite', 'name': name, 'image': path, 'pos': list(pos)}
+    n.update(kw)
+    return n
+
 def close_button(name='button_close'):
     return {'kind': 'Button', 'name': name, 'pos': [400, 520], 'normal': {'image': 'pic/button_close.png'}}
 
@@ -381,8 +386,96 @@ dialog('csb_ui_building/snowman/dialog_start_snowman.csb', 'Build the snowman',
        80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_start.csb', 'Competition', [button('button_continue', (220, 120), 'Join')], 80, 40, 50)
 dialog('csb_ui_ranking/line/dialog_rank_result.csb', 'Ranking',
-       [close_button(), button('button_collect', (220, 120), 'Collect')], 80, 60, 70)
-dialog('csb_ui_photo/dialog_photocollect.csb', 'Photo album', [close_button()], 90, 60, 70)
+       [dict(close_button(), pos=[420, 700]), button('button_collect', (240, 120), 'Collect'),
+        {'kind': 'ScrollView', 'name': 'scrollview_panel', 'pos': [40, 200], 'size': [400, 420],
+         'inner': [400, 3000], 'background': 'solid', 'background_color': [20, 20, 40]},
+        image('sp_time_frame', 'pic/white_rect_light.png', (240, 660), scale=[1.5, 0.3]),
+        {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [240, 660], 'text': '', 'font': FONT},
+        {'name': 'node_effect', 'pos': [240, 400]}], 80, 60, 70, (480, 800))
+
+# One row of the ranking, 60 points tall, and the score effects.
+layout('csb_ui_ranking/line/panel_rank_result_row.csb', {
+    'name': 'panel_rank_result_row', 'size': [400, 60], 'frames': 10,
+    'children': [image('sp_frame_self', 'pic/white_rect_light.png', (200, 30), scale=[3.1, 0.45], color=[240, 200, 80]),
+                 image('sp_frame_other', 'pic/white_rect_light.png', (200, 30), scale=[3.1, 0.45], color=[90, 90, 140])] +
+                [image('sp_rank%d' % n, 'pic/steak.png', (30, 30), color=tints[n]) for n in range(1, 5)] +
+                [{'kind': 'BitmapText', 'name': 'label_rank_number', 'pos': [30, 30], 'text': '', 'font': FONT}] +
+                [image('sp_box%d' % n, 'pic/steak.png', (360, 30), color=tints[n + 2]) for n in range(1, 5)] +
+                [image('sp_header_man', 'pic/steak.png', (80, 30), color=[60, 160, 230]),
+                 image('sp_header_woman', 'pic/steak.png', (80, 30), color=[230, 60, 160]),
+                 {'kind': 'BitmapText', 'name': 'label_count', 'pos': [300, 30], 'text': '0', 'font': FONT},
+                 {'kind': 'Text', 'name': 'text_name', 'pos': [180, 30], 'text': '', 'font': 'Arial', 'font_size': 20},
+                 {'kind': 'Text', 'name': 'text_name_self', 'pos': [180, 30], 'text': '', 'font': 'Arial', 'font_size': 20}],
+    'timeline': {'sp_frame_self': [{'frame': 0, 'opacity': 120}, {'frame': 10, 'opacity': 255}]}})
+layout('csb_ui_ranking/line/effect_add_score_all.csb', {
+    'name': 'effect_add_score_all', 'frames': 40,
+    'children': [{'kind': 'BitmapText', 'name': 'label_count', 'text': '+0', 'font': FONT}],
+    'timeline': {'label_count': [{'frame': 0, 'pos': [0, 0], 'opacity': 255}, {'frame': 40, 'pos': [0, 60], 'opacity': 0}]}})
+
+# The side mode: its map of five levels and the invitation.
+dialog('csb_ui_third_model/layer_third_model.csb', 'Side mode',
+       [close_button()] +
+       [button('button_start_%d' % i, (60 + 80 * i, 300 + 40 * (i % 2)), str(i + 1)) for i in range(5)] +
+       [image('sp_start_%d' % i, 'pic/steak.png', (60 + 80 * i, 360 + 40 * (i % 2))) for i in range(5)],
+       150, 60, 121, (480, 800))
+dialog('csb_ui_third_model/layer_third_model_ask_enter.csb', 'Side mode is open',
+       [close_button(), button('button_go', (220, 120), 'Go'),
+        {'kind': 'BitmapText', 'name': 'BitmapFontLabel_18', 'pos': [220, 300], 'text': '', 'font': FONT}],
+       60, 30, 40)
+# The photo album: ten photos of sixteen pieces, each with its picture, outline and pieces.
+PHOTOS = ['%03d' % n for n in range(1, 11)]
+photo_tints = ['#c05050', '#50a0c0', '#60b060', '#d0b040', '#9060c0', '#d08040', '#40a090', '#a04080',
+               '#7080d0', '#b0b060']
+def photo_dir(pid):
+    return 'csb_ui_photo/photocollect/photo%s/' % pid
+for k, pid in enumerate(PHOTOS):
+    png(photo_dir(pid) + pid + '_photo.png', 256, 256, photo_tints[k])
+    png(photo_dir(pid) + pid + '_shadow.png', 256, 256, '#505058')
+    for piece in range(16):
+        shade = 0x30 + 0x0c * piece
+        png(photo_dir(pid) + '%s_%d.png' % (pid, piece), 64, 64, '#%02x%02x%02x' % (shade, 0xff - shade, 0x80))
+    layout('csb_ui_photo/photocollect/node_photo_%s.csb' % pid, {
+        'name': 'node_photo_' + pid, 'size': [256, 256], 'frames': 10,
+        'children': [
+            image('sp_shadow_one', photo_dir(pid) + pid + '_shadow.png', (128, 128)),
+            image('sp_normal_one', photo_dir(pid) + pid + '_photo.png', (128, 128)),
+            {'name': 'node_pieces', 'children': [
+                image('sp_piece%d' % p, photo_dir(pid) + '%s_%d.png' % (pid, p), (32 + 64 * (p % 4), 32 + 64 * (p // 4)))
+                for p in range(16)]},
+            {'name': 'node_photo_info', 'children': [
+                {'kind': 'Text', 'name': 'text_photo_name', 'pos': [128, -20], 'text': 'Photo ' + pid,
+                 'font': 'Arial', 'font_size': 20}]}],
+        'timeline': {'sp_shadow_one': [{'frame': 0, 'opacity': 200}, {'frame': 10, 'opacity': 255}]}})
+
+def gift_box(n, x):
+    return dict(button('button_gift%d' % n, (x, 0), ''), children=[
+        image('sp_cont', 'pic/white_rect_light.png', (0, 110)),
+        {'kind': 'BitmapText', 'name': 'label_progress', 'pos': [0, -40], 'text': '0/3', 'font': FONT},
+        image('sp_number', 'pic/steak.png', (80, 24))])
+
+album_buttons = []
+for pid in PHOTOS:
+    album_buttons.append({'name': 'node_button_' + pid, 'size': [140, 150], 'children': [
+        image('sp_none', 'pic/pic_128.png', (70, 80)),
+        image('sp_shadow', photo_dir(pid) + pid + '_shadow.png', (70, 80), scale=0.5),
+        image('sp_normal', photo_dir(pid) + pid + '_photo.png', (70, 80), scale=0.5),
+        {'kind': 'Include', 'name': 'node_progress', 'file': 'csb_ui_photo/photocollect/node_photo_%s.csb' % pid,
+         'pos': [6, 16], 'scale': 0.5},
+        dict(button('button_open_detail', (70, 14), 'Open'), scale=0.6)]})
+dialog('csb_ui_photo/dialog_photocollect.csb', 'Photo album',
+       [{'kind': 'Panel', 'name': 'panel_for_touch', 'pos': [20, 150], 'size': [440, 560], 'touch': True,
+         'background': 'solid', 'background_color': [40, 30, 60]},
+        {'name': 'node_photo_one', 'pos': [112, 330], 'children': [{'name': 'node_demo'}]},
+        {'name': 'node_panel_down', 'pos': [240, 70], 'children': [
+            {'kind': 'Text', 'name': 'node_book', 'text': 'The photo is complete', 'font': 'Arial', 'font_size': 22},
+            {'name': 'node_boxes', 'children': [gift_box(1, -140), gift_box(2, 0), gift_box(3, 140)]}]},
+        {'kind': 'ScrollView', 'name': 'scrollview_photoes', 'pos': [0, 40], 'size': [480, 720], 'inner': [480, 800],
+         'children': [{'name': 'node_panel_photo_all', 'children': album_buttons}]},
+        dict(close_button(), pos=[440, 760])],
+       70, 45, 55, (480, 800))
+layout('csb_ui_photo/node_panel_down.csb', {
+    'name': 'node_panel_down', 'frames': 45,
+    'timeline': {'node_book': [{'frame': 0, 'scale': 0.2, 'opacity': 0}, {'frame': 45, 'scale': 1, 'opacity': 255}]}})
 
 # The building task's progress panel and its bar.
 layout('csb_ui_building/snowman/panel_snowman_ui.csb', {
@@ -391,12 +484,15 @@ layout('csb_ui_building/snowman/panel_snowman_ui.csb', {
         {'name': 'node_building'}, {'name': 'node_progress', 'pos': [-120, -60]}, {'name': 'node_grew_effect'},
         {'kind': 'BitmapText', 'name': 'label_time_left', 'pos': [0, 80], 'text': '', 'font': FONT}] +
         [dict(button('button_box%d' % i, (-100 + 100 * i, -110), ''),
-              children=[sprite('sp_gift_msg', 'effect_star.png', (0, 60))]) for i in range(3)]}],
+              children=[image('sp_gift_msg', 'pic/steak.png', (0, 60))]) for i in range(3)]}],
     'timeline': {'node_panel': [{'frame': 0, 'scale': 0}, {'frame': 20, 'scale': 1}, {'frame': 30, 'scale': 1},
                                 {'frame': 50, 'scale': 0}]}})
+layout('csb_ui_building/snowman/effect_grew_once.csb', {
+    'name': 'effect_grew_once', 'frames': 30, 'children': [image('sp_grew', 'pic/steak.png', additive=True)],
+    'timeline': {'sp_grew': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 4, 'opacity': 0}]}})
 layout('csb_ui_building/snowman/node_loading_bar.csb', {
     'name': 'node_loading_bar', 'frames': 252,
-    'children': [sprite('sp_bar_fill', 'effect_white_128.png', anchor=[0, 0.5], scale=[0, 0.2])],
+    'children': [image('sp_bar_fill', 'pic/white_rect_light.png', anchor=[0, 0.5], scale=[0, 0.2])],
     'timeline': {'sp_bar_fill': [{'frame': 0, 'scale': [0, 0.2]}, {'frame': 252, 'scale': [1.9, 0.2]}]}})
 
 # ---- banners over the board: praise words, fail reasons, the reshuffle, level complete ------

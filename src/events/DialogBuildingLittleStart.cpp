@@ -12,6 +12,7 @@ void DialogBuildingLittleStart::of_init_ui() {
     close_start_frame = 50;
     if (g != nullptr) g->of_set_ui_by_country(root);
     of_bind_button(root, "button_continue", [this] { on_continue(); });
+    if (g != nullptr) PUI::of_language_hide_and_show(root, "node_message", g->language);
 }
 
 void DialogBuildingLittleStart::on_continue() {

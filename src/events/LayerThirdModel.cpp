@@ -1,6 +1,8 @@
 #include "events/LayerThirdModel.h"
 
 #include "engine/Scene.h"
+#include "events/DialogThirdModel.h"
+#include "manager/TiloManager.h"
 
 #include <new>
 
@@ -15,15 +17,27 @@ eng::Scene* LayerThirdModel::createScene(int enter) {
 LayerThirdModel* LayerThirdModel::create(int enter) {
     auto* layer = new (std::nothrow) LayerThirdModel();
     if (layer == nullptr) return nullptr;
-    layer->enter = enter;
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
+    if (!layer->init(enter)) {
+        layer->release();
+        return nullptr;
     }
-    delete layer;
-    return nullptr;
+    layer->autorelease();
+    return layer;
 }
 
-bool LayerThirdModel::init() {
-    return eng::Layer::init();
+std::string LayerThirdModel::of_enter_tag(int enter) {
+    if (enter == kThirdModelEnterAfterLoss) return DialogThirdModel::kStrEnterFromGameFail;
+    if (enter == kThirdModelEnterAfterWin) return DialogThirdModel::kStrEnterFromGamePass;
+    return DialogThirdModel::kStrEnterFromLongMap;
+}
+
+LayerThirdModel::~LayerThirdModel() = default;
+
+bool LayerThirdModel::init(int enter_type) {
+    if (!eng::Layer::init()) return false;
+    enter = enter_type;
+    if (g != nullptr) g->pending_string = of_enter_tag(enter);
+    // The map reads the tag when it enters the stage, with the scene.
+    DialogThirdModel::make(this, kDialogZ, nullptr);
+    return true;
 }

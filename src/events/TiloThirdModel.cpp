@@ -1,12 +1,15 @@
 #include "events/TiloThirdModel.h"
 
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 #include "events/TiloEventText.h"
 #include "events/TiloThirdModelDataChangeHandler.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
+#include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 
 #include <algorithm>
@@ -159,6 +162,8 @@ bool TiloThirdModel::of_start_game() {
     g->of_init_model("003");
     if (g->of_start(stage_index) < 0) return false;
     g->third_model_result = -1;
+    if (eng::Scene* scene = LayerGame::createScene())
+        eng::Director::instance()->replace_scene(scene);
     return true;
 }
 

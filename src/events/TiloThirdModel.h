@@ -64,8 +64,9 @@ public:
     // highest level won (index 0, saved); -1 only when the pool is empty.
     int of_get_start_stage_index();
     // Sets the side mode's next level up in the manager (mode "003", that level, result -1 for
-    // "playing"); no lives are tested or taken. False when no level can start: the manager is
-    // then left as it was for the level, and the caller opens no level scene.
+    // "playing") and replaces the running scene with a new level scene; no lives are tested or
+    // taken. False when no level can start: the manager is then left as it was for the level
+    // and the scene stays.
     bool of_start_game();
     // Applies the result of a side-mode level, saves and tells the listener: a win moves to the
     // next level, or completes the set (next set built) at its fifth; a loss restarts the set.

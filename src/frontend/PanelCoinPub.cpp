@@ -131,6 +131,7 @@ void PanelCoinPub::of_init_ui() {
     // The side-mode and carnival buttons show only when their events decide so.
     show_node(find("button_third_model_activity"), false);
     show_node(find("button_coin_carnival"), false);
+    of_init_third_model();
 
     of_refresh();
     of_refresh_award_box();
@@ -292,7 +293,6 @@ void PanelCoinPub::on_add_life() { DialogBuyLife::of_open_from_top_bar(layer_own
 // The dialogs behind these buttons come with their own screens.
 void PanelCoinPub::on_watch_video_get_awardbox() {}
 void PanelCoinPub::on_christmas() {}
-void PanelCoinPub::on_photoes() {}
 void PanelCoinPub::on_valentine() {}
 void PanelCoinPub::on_valentine_discount() {}
 void PanelCoinPub::on_coin_carnival() {}

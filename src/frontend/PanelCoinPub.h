@@ -84,12 +84,19 @@ public:
     // Hides "node_other" (the owners that are dialogs hide it).
     void of_close_other();
 
+    // The side-mode decision taken once per build: the button while a window runs and its set
+    // limit is not reached; when none runs and one is due, the invitation on the bar, then the
+    // window opens and the button shows.
+    void of_init_third_model();
+
     // ---- Buttons -----------------------------------------------------------------------------
     // The treasure view, while the treasure runs; of_treasure_map_close removes it.
     void of_treasure_map_show();
     void of_treasure_map_close();
     // The side mode entered from the map.
     void on_third_model_activity();
+    // The photo album, all photos.
+    void on_photoes();
     // The coin shop on the owner (the bar its listener), and the lives dialog on the owner.
     void on_add_coin1();
     void on_add_life();
@@ -103,7 +110,6 @@ public:
     // These open dialogs that come with their own screens; until then they do nothing.
     void on_watch_video_get_awardbox();
     void on_christmas();
-    void on_photoes();
     void on_valentine();
     void on_valentine_discount();
     void on_coin_carnival();

@@ -219,7 +219,9 @@ void Widget::cancel_touch() {
     report(TouchEventType::kCanceled);
 }
 
-std::string Widget::describe() const { return enabled_ ? "" : " disabled"; }
+std::string Widget::describe() const {
+    return std::string(enabled_ ? "" : " disabled") + (bright_ ? "" : " dimmed");
+}
 
 bool Widget::load_picture(Picture& slot, const Picture& picture, bool sizes) {
     Size size;

@@ -48,6 +48,9 @@ public:
     void set_touch_enabled(bool on);
     bool swallow_touches() const { return swallow_; }
     void set_swallow_touches(bool on);
+    // A dimmed widget (not bright) looks greyed out; it takes touches as before.
+    bool bright() const { return bright_; }
+    void set_bright(bool on) { bright_ = on; }
     // Whether a touch of this widget is also handed to the scroll view above it.
     bool propagate_touch_events() const { return propagate_; }
     void set_propagate_touch_events(bool on) { propagate_ = on; }
@@ -116,6 +119,7 @@ private:
     bool touch_enabled_ = false;
     bool swallow_ = true;
     bool propagate_ = true;
+    bool bright_ = true;
     bool highlighted_ = false;
     bool claimed_ = false;   // the widget's listener holds a touch
     bool touching_ = false;  // ... and the widget itself still follows it

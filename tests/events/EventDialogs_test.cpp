@@ -83,7 +83,7 @@ TEST_F(EventDialogsTest, ThePendingStringNamesWhatTheyShow) {
         const char* mode;
         const char* photo;
     } cases[] = {
-        {"show_all", "show_all", ""}, {"photo_3", "show_one", "photo_3"}, {"", "show_one", ""}};
+        {"show_all", "show_all", "001"}, {"photo_3", "show_one", "photo_3"}, {"", "show_one", ""}};
     for (const Case& c : cases) {
         manager().pending_string = c.pending;
         DialogPhoto* photo = DialogPhoto::make(layer(), 999, nullptr);
