@@ -4,6 +4,8 @@
 // keeps its owner and the members other parts read; the panel's nodes are not bound yet.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace eng {
 class BitmapText;
@@ -11,6 +13,7 @@ class Node;
 }  // namespace eng
 
 class LayerGame;
+class TiloCell;
 
 class PanelUp {
 public:
@@ -24,4 +27,18 @@ public:
     ~PanelUp();
     PanelUp(const PanelUp&) = delete;
     PanelUp& operator=(const PanelUp&) = delete;
+
+    // ---- what the board tells the panel: nothing shows yet -------------------------------------
+    void of_play_girl_combo();     // the character cheers a cascade
+    void of_play_girl_succ();      // the targets are met
+    void of_play_girl_tool();      // a tool combination or a batch of tools goes off
+    void of_play_girl_xingfen();   // a swap of tools starts
+    void of_play_girl_magic();     // a booster was used on the board
+    void of_play_moves_left_alert();
+    void of_refresh_base();  // score, stars, moves or clock
+    void of_refresh_target(bool animate, const std::string& icon);
+    // Target icons fly from a cell to the target bar.
+    void of_play_target_add(const std::vector<std::string>& icons, int row, int col,
+                            const TiloCell& before);
+    void of_play_coin_add(int row, int col, int coins);  // coins fly to the coin counter
 };
