@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double kDoubleTapTime = 0.28;
+constexpr double kClockSlack = 1e-6;
 constexpr float kDoubleTapCancel = 0.16f;  // of a cell width
 constexpr float kDragDistance = 0.1f;      // of a cell height
 constexpr char kTimeOutSound[] = "music/sound_time_out.mp3";
@@ -40,7 +41,8 @@ bool LayerGame::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (!game_started || panel_game == nullptr || touch == nullptr) return true;
     const double now = eng::Clock::now();
     const CellPoint cell = panel_game->of_get_cellpoint_by_touch(touch);
-    const bool is_double_tap = now - last_tap_time < kDoubleTapTime &&
+    // Clock readings carry rounding: taps exactly 0.28 s apart are two single taps.
+    const bool is_double_tap = now - last_tap_time < kDoubleTapTime - kClockSlack &&
                                panel_game->is_on_board(cell.row, cell.col) && cell == last_tap_cell;
     // A third quick tap does not make a second double tap.
     last_tap_cell = is_double_tap ? kNoCell : cell;
