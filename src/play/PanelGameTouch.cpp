@@ -179,6 +179,9 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
 
     const CellPoint a = selected_cells[0];
     const CellPoint b = selected_cells[1];
+    // Only the same cell twice is a double tap. A drag onto a lone tool names two cells: it is
+    // a swap like any other, so the wall test and the exchange still apply to it.
+    is_double_tap = is_double_tap && a == b;
     TiloScreenClear* rules = screen->screen_clear.get();
     if (rules == nullptr || !is_on_board(a.row, a.col) || !is_on_board(b.row, b.col)) return refuse();
     if (!is_double_tap && (!side_by_side(a, b) || rules->of_exists_bar(a.row, a.col, b.row, b.col)))

@@ -142,6 +142,24 @@ TEST_F(PanelGameTouchTest, ATapOnALoneLineToolFiresItInPlace) {
     EXPECT_EQ(cell(2, 2).symbol, -1);
 }
 
+TEST_F(PanelGameTouchTest, ADragOntoALoneToolAcrossAWallIsStillASwapAndRefused) {
+    // The tool's only free neighbour lies across a wall: a touch on the tool alone would fire
+    // it, but the drag names two cells and the wall stands between them.
+    open_board(5, 5, [&] {
+        cell(2, 2).tool = 1;
+        for (CellPoint n : {CellPoint(1, 2), CellPoint(3, 2), CellPoint(2, 3)})
+            cell(n.row, n.col).lock = 1;
+        cell(2, 1).wall_right = true;
+        cell(2, 2).wall_left = true;
+    });
+    const int before = cell(2, 1).symbol;
+    drag_cells(2, 1, 2, 2);
+    EXPECT_EQ(g->moves_left, 20);
+    EXPECT_FALSE(game->touch_lock);
+    EXPECT_EQ(cell(2, 1).symbol, before);
+    EXPECT_EQ(cell(2, 2).tool, 1);
+}
+
 TEST_F(PanelGameTouchTest, ALineToolWithAPartnerWaitsForTheDrag) {
     open_board(5, 5, [&] { cell(2, 2).tool = 1; });
     down(at(2, 2));
