@@ -5,17 +5,17 @@
 
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
-#include "engine/Sprite.h"
-#include "level/LayerGame.h"
-#include "play/PanelGame.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
+#include "level/LayerGame.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
+#include "play/PanelGame.h"
 
 #include <algorithm>
 
@@ -100,12 +100,11 @@ bool level_input() {
 
 eng::Vec2 world_centre(const PanelGame& board, int row, int col) {
     const eng::Vec2 local = board.of_cell_centre(row, col);
-    return board.sp_clip_back != nullptr ? board.sp_clip_back->convert_to_world_space(local) : local;
+    return board.sp_clip_back != nullptr ? board.sp_clip_back->convert_to_world_space(local)
+                                         : local;
 }
 
-std::string cell_name(int row, int col) {
-    return PF::tostring(row) + " " + PF::tostring(col);
-}
+std::string cell_name(int row, int col) { return PF::tostring(row) + " " + PF::tostring(col); }
 
 // What a touch did, from the moves used and the input lock before and after it.
 std::string outcome(const PanelGame& board, int64_t moves_used_before, bool locked_before) {

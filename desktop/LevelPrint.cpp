@@ -220,8 +220,8 @@ std::string print_play(const TiloManager& m) {
     } else {
         out << "time " << m.time_left << " s (" << m.time_used << " used)";
     }
-    out << ", score " << t.progress[1] << ", stars " << t.stars << " (at " << t.star_score[1]
-        << " " << t.star_score[2] << " " << t.star_score[3] << ")\n";
+    out << ", score " << t.progress[1] << ", stars " << t.stars << " (at " << t.star_score[1] << " "
+        << t.star_score[2] << " " << t.star_score[3] << ")\n";
     out << "targets:";
     const char* sep = " ";
     for (const auto& target : t.target_list) {

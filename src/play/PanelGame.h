@@ -238,7 +238,7 @@ public:
     // Queues the activation of a tool that went off; true when one joined the pending list.
     bool do_clear_symbol_add_needing(const TiloCell& before, const TiloCell& after, int row,
                                      int col, const TiloCellClear& record);
-    float do_clear_same_same_all();  // the pending colour-bomb pair; returns 0.4
+    float do_clear_same_same_all();         // the pending colour-bomb pair; returns 0.4
     int do_tool_need_doing_new(int group);  // one batch of pending activations; how many
     void dd_set_can_downing();              // enables falling once no flight holds it
 
@@ -266,10 +266,10 @@ public:
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
-    void update(float dt);              // the per-frame fall (PanelGameFall.cpp)
-    void of_init_map();                 // background map and position file (PanelGameMap.cpp)
-    void of_create_help();              // the tutorial (PanelGameHelp.cpp)
-    void of_footcloth_reset();          // the carpet movies (PanelGameHelp.cpp)
+    void update(float dt);      // the per-frame fall (PanelGameFall.cpp)
+    void of_init_map();         // background map and position file (PanelGameMap.cpp)
+    void of_create_help();      // the tutorial (PanelGameHelp.cpp)
+    void of_footcloth_reset();  // the carpet movies (PanelGameHelp.cpp)
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.

@@ -36,13 +36,13 @@ TEST_F(PanelGameTouchTest, TheDragNamesTheNeighbourAndAnExactDiagonalGoesSideway
         float dx, dy;
         CellPoint expected;
     } cases[] = {
-        {10, 10, {2, 3}},    {-10, 10, {2, 1}},   {10, -10, {2, 3}},  {-10, -10, {2, 1}},
-        {1, 10, {3, 2}},     {-1, -10, {1, 2}},   {10, 1, {2, 3}},    {-10, -1, {2, 1}},
-        {0.04f * s, 0, {}},  {0, -0.04f * s, {}},  {0.06f * s, 0, {2, 3}},
+        {10, 10, {2, 3}},   {-10, 10, {2, 1}},   {10, -10, {2, 3}},      {-10, -10, {2, 1}},
+        {1, 10, {3, 2}},    {-1, -10, {1, 2}},   {10, 1, {2, 3}},        {-10, -1, {2, 1}},
+        {0.04f * s, 0, {}}, {0, -0.04f * s, {}}, {0.06f * s, 0, {2, 3}},
     };
     for (const Case& c : cases) {
-        const CellPoint got = game->of_get_drag_neighbour(
-            CellPoint(2, 2), CellPoint(2, 2), eng::Vec2(100 + c.dx, 100 + c.dy));
+        const CellPoint got = game->of_get_drag_neighbour(CellPoint(2, 2), CellPoint(2, 2),
+                                                          eng::Vec2(100 + c.dx, 100 + c.dy));
         EXPECT_EQ(got, c.expected) << c.dx << "," << c.dy << " gave " << got.row << "," << got.col;
     }
     // A finger that ends on a side neighbour names it whatever the drag's direction.
@@ -224,7 +224,8 @@ TEST_F(PanelGameTouchTest, NothingIsTakenWhileLockedOrOutOfMovesOrTime) {
     } cases[] = {
         {"locked", [&] { game->touch_lock = true; }},
         {"no moves", [&] { g->moves_left = 0; }},
-        {"no time", [&] {
+        {"no time",
+         [&] {
              g->moves_total = 0;
              g->time_total = 30;
              g->time_left = 0;
