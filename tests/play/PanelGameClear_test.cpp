@@ -231,6 +231,7 @@ TEST_F(PanelGameClearTest, BonusItemsAddTimeOrMovesAndClearedChocolateResetsItsC
     std::vector<CellPoint> eggs, lucks;
     game->do_clear_symbol(eggs, lucks);
     EXPECT_EQ(g->moves_left, 25);
+    EXPECT_EQ(g->moves_added, 5);
     EXPECT_EQ(g->time_left, 5);
     EXPECT_EQ(sounds("music/sound_starshow.mp3"), 1)
         << "the same sound twice in one instant plays once";
