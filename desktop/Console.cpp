@@ -117,6 +117,14 @@ std::string Console::help() {
            "                            bar, stars, moves or time, targets, bottle, character\n"
            "  leave                     the running level scene closes as a quit does, with no\n"
            "                            result: to the map, in the side mode to its own map\n"
+           "  board                     the running level as it stands: moves or time left,\n"
+           "                            score, stars, each target's progress, the board, and\n"
+           "                            whether the board takes a touch now\n"
+           "  swap R C up|down|left|right  drag a finger from the centre of cell (R, C) (row 0\n"
+           "                            at the bottom) to its neighbour's; prints what came of\n"
+           "                            it: a move used, refused and swapped back, or nothing\n"
+           "  touch R C [twice]         tap the centre of cell (R, C); twice: again 0.1 s later\n"
+           "                            (a double tap)\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -404,6 +412,28 @@ bool Console::execute(const std::vector<std::string>& w) {
                           : nullptr;
         if (level == nullptr) return fail("no level scene is running"), true;
         level->do_close(false);
+    } else if (cmd == "board") {
+        if (n != 1) return fail("usage: board"), true;
+        if (g == nullptr) return fail("the game's manager is not there"), true;
+        std::string error;
+        out_ << show_board(*g, error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "swap" || cmd == "touch") {
+        long row = 0, col = 0;
+        const bool twice = cmd == "touch" && n == 4 && w[3] == "twice";
+        const bool shaped = cmd == "swap" ? n == 4 : (n == 3 || twice);
+        // Rows and columns may be negative: a touch beside the board is the game's to refuse.
+        if (!shaped || !to_number(w[1], a) || !to_number(w[2], b) || a != std::floor(a) ||
+            b != std::floor(b) || std::fabs(a) > 100 || std::fabs(b) > 100)
+            return fail(cmd == "swap" ? "usage: swap R C up|down|left|right"
+                                      : "usage: touch R C [twice]"),
+                   true;
+        row = static_cast<long>(a);
+        col = static_cast<long>(b);
+        std::string error;
+        out_ << (cmd == "swap" ? swap_cell(int(row), int(col), w[3], error)
+                               : touch_cell(int(row), int(col), twice, error));
+        if (!error.empty()) fail(error);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)
             return fail("usage: size W H"), true;

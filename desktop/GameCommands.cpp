@@ -1,9 +1,14 @@
 #include "GameCommands.h"
 
+#include "LevelPrint.h"
+#include "platform/Drive.h"
+
+#include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
 #include "frontend/DialogAchievement.h"
@@ -16,9 +21,11 @@
 #include "frontend/LayerSplash.h"
 #include "level/DialogHelp.h"
 #include "frontend/DialogBuyMagic.h"
+#include "level/LayerGame.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
+#include "play/PanelGame.h"
 
 #include <algorithm>
 
@@ -158,6 +165,108 @@ std::string open_booster_dialog(const std::string& booster, std::string& error) 
         return "";
     }
     return "booster dialog for " + booster + " on " + owner->type_name() + "\n";
+}
+
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+LayerGame* running_level() {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    if (scene == nullptr) return nullptr;
+    return dynamic_cast<LayerGame*>(find(LayerGame::kLayerName, scene));
+}
+
+// The level scene's board, or null with `error` set.
+PanelGame* running_board(std::string& error) {
+    LayerGame* layer = running_level();
+    if (layer == nullptr || layer->panel_game == nullptr || g == nullptr || !g->screen) {
+        error = "no level scene is running";
+        return nullptr;
+    }
+    return layer->panel_game.get();
+}
+
+bool level_input() {
+    const LayerGame* layer = running_level();
+    return layer != nullptr && layer->input_enabled;
+}
+
+eng::Vec2 world_centre(const PanelGame& board, int row, int col) {
+    const eng::Vec2 local = board.of_cell_centre(row, col);
+    return board.sp_clip_back != nullptr ? board.sp_clip_back->convert_to_world_space(local)
+                                         : local;
+}
+
+std::string cell_name(int row, int col) { return PF::tostring(row) + " " + PF::tostring(col); }
+
+// What a touch did, from the moves used and the input lock before and after it.
+std::string outcome(const PanelGame& board, int64_t moves_used_before, bool locked_before) {
+    if (locked_before && g->moves_used == moves_used_before) return "not taken, the board is busy";
+    if (g->moves_used > moves_used_before)
+        return g->moves_total >= 1 ? "move used, " + PF::tostring(g->moves_left) + " left"
+                                   : "move used";
+    if (board.touch_lock) return "refused, swapped back";
+    if (!board.selected_cells.empty()) return "selected";
+    return "nothing";
+}
+
+}  // namespace
+
+std::string show_board(TiloManager& manager, std::string& error) {
+    if (!manager.screen || !manager.target) {
+        error = "no level is set up";
+        return "";
+    }
+    std::string text = print_play(manager);
+    if (LayerGame* layer = running_level())
+        if (const PanelGame* board = layer->panel_game.get())
+            text += std::string("input: ") +
+                    (layer->input_enabled && !board->touch_lock ? "open" : "closed") + "\n";
+    return text;
+}
+
+std::string swap_cell(int row, int col, const std::string& direction, std::string& error) {
+    PanelGame* board = running_board(error);
+    if (board == nullptr) return "";
+    if (!board->is_on_board(row, col)) {
+        error = "cell " + cell_name(row, col) + " is off the board";
+        return "";
+    }
+    int to_row = row, to_col = col;
+    if (direction == "up") {
+        ++to_row;
+    } else if (direction == "down") {
+        --to_row;
+    } else if (direction == "left") {
+        --to_col;
+    } else if (direction == "right") {
+        ++to_col;
+    } else {
+        error = "usage: swap R C up|down|left|right";
+        return "";
+    }
+    const int64_t used = g->moves_used;
+    const bool locked = board->touch_lock || !level_input();
+    drag(world_centre(*board, row, col), world_centre(*board, to_row, to_col));
+    return "swap " + cell_name(row, col) + " " + direction + ": " + outcome(*board, used, locked) +
+           "\n";
+}
+
+std::string touch_cell(int row, int col, bool twice, std::string& error) {
+    PanelGame* board = running_board(error);
+    if (board == nullptr) return "";
+    const int64_t used = g->moves_used;
+    const bool locked = board->touch_lock || !level_input();
+    const eng::Vec2 at = world_centre(*board, row, col);
+    tap(at.x, at.y);
+    if (twice) {
+        tick(6);
+        tap(at.x, at.y);
+    }
+    return std::string("touch ") + cell_name(row, col) + (twice ? " twice" : "") + ": " +
+           outcome(*board, used, locked) + "\n";
 }
 
 }  // namespace plat

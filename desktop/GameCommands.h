@@ -1,7 +1,7 @@
 #pragma once
 // Host commands that reach into the game itself: marking levels as won, so a script can start
-// from a player's progress, and letting the open dialog report an outcome, for dialogs whose
-// buttons a script cannot reach.
+// from a player's progress, letting the open dialog report an outcome, for dialogs whose
+// buttons a script cannot reach, and playing the board by touch at named cells.
 
 #include <string>
 
@@ -31,5 +31,15 @@ std::string openable_screens();
 // dialog (the running scene's first child without one), that dialog its listener when it is one.
 // No screen of this build opens it yet. The text to print; `error` is set when nothing opened.
 std::string open_booster_dialog(const std::string& booster, std::string& error);
+
+// The running level as it stands, as `print_play` shows it, with whether the board takes a
+// touch now. `error` is set when no level is set up.
+std::string show_board(TiloManager& manager, std::string& error);
+// A finger's drag on the running level scene from the centre of cell (row, col) to the centre
+// of its neighbour in `direction` (up, down, left or right), in five moves; what came of it.
+// `error` is set when no level scene runs, the cell is off the board or the direction unknown.
+std::string swap_cell(int row, int col, const std::string& direction, std::string& error);
+// A tap on the centre of cell (row, col); `twice` taps again 0.1 s later (a double tap).
+std::string touch_cell(int row, int col, bool twice, std::string& error);
 
 }  // namespace plat

@@ -108,8 +108,6 @@ public:
 
     void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler
     void on_tap_continue();                            // "button_tap_continue"
-    // The pause button: opens the pause dialog unless the board is busy.
-    void do_pause();
 
     // ---- banners and fireworks (LayerGameMessages.cpp) ----------------------------------------
 
@@ -135,6 +133,17 @@ public:
     void of_record_level_start_screen();
     void of_record_level_start_screen_post();
     void of_record_level_start_screen_post_popscene();
+    // Opens the pause unless refused: input off, a busy or finished board, no moves or time
+    // left, a tutorial running.
+    void do_pause();
+    // Whether the bottom panel's booster buttons may act now: exactly when a pause would open.
+    bool of_can_touch_button() const;
+    // One tick of the one-second clock; schedules the next one itself.
+    void of_timing();
+    // The coins the bonus run of a first win would have paid: one per move left (on a timed
+    // level, one per line tool the seconds left become) plus the award of every tool on the
+    // board.
+    static int64_t of_get_bonus_coins();
 
     // ---- helpers -------------------------------------------------------------------------------
 

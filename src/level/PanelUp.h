@@ -91,7 +91,7 @@ public:
     // One flight per name from the cell to the first open target with that icon; returns the
     // names that flew. The cell record is not read.
     std::vector<std::string> of_play_target_add(const std::vector<std::string>& names, int row,
-                                                int col, TiloCell* cell);
+                                                int col, const TiloCell* cell);
     // Raises the progress bottle (levels 0..3, never down) as the targets advance.
     void of_refresh_node_progress();
     // Marks the tiles of escaped bugs.

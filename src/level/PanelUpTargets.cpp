@@ -214,7 +214,7 @@ void PanelUp::of_refresh_target(bool recount, const std::string& name) {
 }
 
 std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::string>& names, int row,
-                                                     int col, TiloCell*) {
+                                                     int col, const TiloCell*) {
     std::vector<std::string> flown;
     PanelGame* board = layer_game != nullptr ? layer_game->panel_game.get() : nullptr;
     if (!row_ready() || board == nullptr || board->layer_effect == nullptr) return flown;
