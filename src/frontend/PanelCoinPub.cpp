@@ -129,6 +129,7 @@ void PanelCoinPub::of_init_ui() {
     // The side-mode and carnival buttons show only when their events decide so.
     show_node(find("button_third_model_activity"), false);
     show_node(find("button_coin_carnival"), false);
+    of_init_offer_buttons();
 
     of_refresh();
     of_refresh_award_box();
@@ -287,14 +288,9 @@ void PanelCoinPub::on_third_model_activity() {
 void PanelCoinPub::on_add_coin1() {}
 void PanelCoinPub::on_add_life() {}
 void PanelCoinPub::on_spin() {}
-void PanelCoinPub::on_watch_video_get_awardbox() {}
 void PanelCoinPub::on_awardbox() {}
 void PanelCoinPub::on_awardbox_step_next() {}
-void PanelCoinPub::on_christmas() {}
 void PanelCoinPub::on_photoes() {}
-void PanelCoinPub::on_valentine() {}
-void PanelCoinPub::on_valentine_discount() {}
-void PanelCoinPub::on_coin_carnival() {}
 
 void PanelCoinPub::of_add_coin_show(long amount) {
     coins_shown = std::min(coins_shown + amount, g->magic->pub_money1);

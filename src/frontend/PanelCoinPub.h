@@ -90,7 +90,8 @@ public:
     void of_treasure_map_close();
     // The side mode entered from the map.
     void on_third_model_activity();
-    // These open dialogs that come with their own screens; until then they do nothing.
+    // The buttons into dialogs (the dated offers' in PanelCoinPubOffers.cpp); those whose dialogs
+    // come with their own screens do nothing until then.
     void on_add_coin1();
     void on_add_life();
     void on_spin();
@@ -122,6 +123,9 @@ public:
     PanelCoinPub() = default;
 
 private:
+    // The start-time decisions of the Valentine buttons and the coin carnival's, taken once per
+    // bar.
+    void of_init_offer_buttons();
     eng::Node* find(const std::string& name) const;
     void bind(const std::string& name, void (PanelCoinPub::*handler)());
     void refresh_lives();
