@@ -75,6 +75,23 @@ TEST_F(VideoChestDialog, ThreeChestsADay900SecondsApartEachForAVideo) {
     EXPECT_TRUE(enabled(tomorrow, "button_buy_discount"));
 }
 
+TEST_F(VideoChestDialog, ASecondTapWhileTheVideoPlaysStartsNothingAndTheChestIsPaidOnce) {
+    platform.state.video = plat::Outcome::Wait;
+    DialogWatchVideoGetBox* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const int32_t coins = wallet().pub_money1;
+    ASSERT_TRUE(click(dialog, "button_buy_discount"));
+    EXPECT_FALSE(click(dialog, "button_buy_discount"));  // off while the video plays
+    dialog->on_video(1);                                 // nor does a call around the button
+    EXPECT_EQ(platform.waiting_videos(), 1u);
+    tk::tick(30);
+    ASSERT_TRUE(platform.finish_video(true));
+    tk::tick(10);
+    EXPECT_EQ(award_boxes(dialog).size(), 1u);
+    EXPECT_EQ(wallet().pub_money1, coins + 40);
+    EXPECT_EQ(g->watch_video_get_award->of_get_next_award_level(), 2);
+}
+
 TEST_F(VideoChestDialog, ACancelledVideoPaysNothing) {
     platform.state.video = plat::Outcome::Fail;
     DialogWatchVideoGetBox* dialog = open();
