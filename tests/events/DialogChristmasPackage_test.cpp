@@ -30,7 +30,8 @@ TEST_F(ChristmasPackagePopup, APurchaseClosesThePopupAndEndsTheOffer) {
     EXPECT_TRUE(eng::UserDefault::get_bool("bought_christams_package", false));
     EXPECT_FALSE(g->christmas_package->of_is_need_pop_activity_window(21));
     tk::tick(120);
-    EXPECT_EQ(tk::find_as<DialogChristmasPackage>(popup->name()), nullptr);
+    for (eng::Node* child : layer()->children())  // the pop-up has gone
+        EXPECT_EQ(dynamic_cast<DialogChristmasPackage*>(child), nullptr);
     EXPECT_EQ(g->open_dialog_count, 0);
 }
 
