@@ -7,12 +7,12 @@
 
 #include "manager/TiloMagicOneCsb.h"
 
-class TiloPurchaseScreens;
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+class TiloPurchaseScreens;
 
 // One store row sold for real money.
 struct BuyPoint {
