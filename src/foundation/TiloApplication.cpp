@@ -9,6 +9,7 @@
 #include "engine/Scheduler.h"
 #include "engine/View.h"
 #include "frontend/LayerMenu.h"
+#include "frontend/PurchaseScreens.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 
@@ -45,6 +46,8 @@ bool TiloApplication::onLaunch() {
     director->set_projection(eng::Director::Projection::k2D);
     director->set_animation_interval(1.0 / 60);
     director->scheduler()->set_time_scale(1.0f);
+    // A purchase reported on any screen reaches the screens that show its result.
+    PurchaseScreens::of_register();
     director->run_with_scene(LayerMenu::createScene());
     return true;
 }

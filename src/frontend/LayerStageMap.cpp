@@ -25,6 +25,7 @@
 #include "foundation/PUI.h"
 #include "foundation/VideoPoll.h"
 #include "frontend/PanelCoinPub.h"
+#include "frontend/PurchaseScreens.h"
 #include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloAchievement.h"
@@ -184,6 +185,8 @@ bool LayerStageMap::init() {
     if (!eng::Layer::init()) return false;
     set_name("LAYER_NAME_STAGE_MAP");
     g->of_set_test_data();
+    // The map hosts every pack's result, so it makes sure the wallet can reach it.
+    PurchaseScreens::of_register();
 
     eng::EventListenerKeyboard* keys = eng::EventListenerKeyboard::create();
     keys->on_key_released = [this](eng::KeyCode code, eng::Event* event) { onKey(code, event); };
@@ -480,10 +483,6 @@ void LayerStageMap::of_init_post() {
                               eng::CallFunc::create([cover] { PUI::of_remove_now(cover); })));
     g->play_sound(kLeafSound);
 }
-
-// The chain of pop-up offers (Christmas, weekend pack, discount sale, Valentine start) comes with
-// those offers' dialogs; the map keeps its place in the build's timeline.
-void LayerStageMap::of_init_post_dialog() {}
 
 // ---- Levels and dialogs ------------------------------------------------------------------------
 

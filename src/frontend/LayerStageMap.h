@@ -74,6 +74,22 @@ bool in_build_band(float y, float content_y, float view_height);
 // r0 now; false when it stays.
 bool leapfrog_base(float r0, float bottom, float top, int& base);
 
+// The pop-up offer of a visit, in the order the chain tries them.
+enum class Popup {
+    kChristmasDoubleCoin,  // the double-coin pop-up; the turn flag becomes false
+    kChristmasPackage,     // the package pop-up; after a double-coin turn the flag becomes true
+    kWeekendPack,          // weekday 6 or 7
+    kSaleAndValentine,     // the sale by chance, then the Valentine start when it is due
+};
+struct PopupChoice {
+    Popup popup = Popup::kSaleAndValentine;
+    bool set_turn = false;  // the turn flag "pop_christams_double_coin" is written...
+    bool turn = false;      // ...with this value
+};
+// With both Christmas offers due the turn flag alternates them, the double-coin pop-up first
+// (flag true, its default). A weekday the platform cannot tell is 0.
+PopupChoice popup_choice(bool double_coin_due, bool package_due, bool turn, int64_t weekday);
+
 }  // namespace map_rules
 
 class LayerStageMap : public eng::Layer, public DialogListener {
@@ -132,8 +148,14 @@ public:
     // The level number on a button's picture.
     void of_create_number_level(eng::Node* picture, int64_t level);
     void of_init_post();
-    // The pop-up offers of the visit; they come with their own dialogs.
+    // The pop-up chain of the visit: at most one Christmas offer, else the weekend pack, else the
+    // sale offer by chance and the Valentine start. Each offer's due test runs once, since it may
+    // open the offer's window.
     void of_init_post_dialog();
+    // The Christmas double-coin pop-up's buy: the coin shop on the double-coin rows.
+    void of_simulate_click_open_shop();
+    // The wallet's Christmas package result: an award box shows the reward granted already.
+    void on_event_show_buy_result_christmas_package(const std::string& award);
 
     // ---- Player input ------------------------------------------------------------------------
     // A level button or the marker: the level starts and the pre-level dialog opens.

@@ -132,6 +132,7 @@ void PanelCoinPub::of_init_ui() {
     show_node(find("button_third_model_activity"), false);
     show_node(find("button_coin_carnival"), false);
     of_init_third_model();
+    of_init_offer_buttons();
 
     of_refresh();
     of_refresh_award_box();
@@ -291,11 +292,6 @@ void PanelCoinPub::on_add_coin1() { DialogBuyCoin1::of_open_from_top_bar(layer_o
 void PanelCoinPub::on_add_life() { DialogBuyLife::of_open_from_top_bar(layer_owner); }
 
 // The dialogs behind these buttons come with their own screens.
-void PanelCoinPub::on_watch_video_get_awardbox() {}
-void PanelCoinPub::on_christmas() {}
-void PanelCoinPub::on_valentine() {}
-void PanelCoinPub::on_valentine_discount() {}
-void PanelCoinPub::on_coin_carnival() {}
 
 void PanelCoinPub::of_add_coin_show(long amount) {
     coins_shown = std::min(coins_shown + amount, g->magic->pub_money1);

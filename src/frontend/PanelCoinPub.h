@@ -133,6 +133,9 @@ public:
     PanelCoinPub() = default;
 
 private:
+    // The start-time decisions of the Valentine buttons and the coin carnival's, taken once per
+    // bar.
+    void of_init_offer_buttons();
     eng::Node* find(const std::string& name) const;
     void bind(const std::string& name, void (PanelCoinPub::*handler)());
     void refresh_lives();

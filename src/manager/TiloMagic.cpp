@@ -7,10 +7,12 @@
 #include "engine/UserDefault.h"
 #include "events/TiloChristmasDoubleCoin.h"
 #include "events/TiloCoinCarnival.h"
+#include "events/TiloValentine.h"
 #include "foundation/PF.h"
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
 #include "manager/TiloManager.h"
+#include "manager/TiloPurchaseScreens.h"
 
 #include <algorithm>
 #include <climits>
@@ -688,25 +690,31 @@ void TiloMagic::dispatch_event(const std::string& name) {
 }
 
 // ---- Screens a purchase reaches --------------------------------------------------------------
-// These reach screens of the front end and the events. Until those screens exist in this build
-// there is nothing to find, so each does nothing, as it does when its screen is not open.
 
-// The running scene's node "DialogTag_StaturdaySundayPackage", when it is the weekend dialog,
-// shows award_text in an award box over itself (its on_buy_finish).
-void TiloMagic::of_show_weekend_package_result(const std::string& award_text) { (void)award_text; }
+namespace {
 
-// When the running scene is the map scene "SCENE_NAME_HALL" with its map layer
-// "LAYER_NAME_STAGE_MAP", the map shows award_text in an award box
-// (on_event_show_buy_result_christmas_package).
-void TiloMagic::of_show_christmas_package_result(const std::string& award_text) {
-    (void)award_text;
+TiloPurchaseScreens* purchase_screens = nullptr;
+
+}  // namespace
+
+void TiloMagic::of_set_purchase_screens(TiloPurchaseScreens* screens) {
+    purchase_screens = screens;
 }
 
-// When the running scene is the map scene with its map layer: the pending string becomes the
-// pack's reward, an award box opens on the map at z-order 999, and on the map's top bar
-// "panel_pub_coin" the sale pop-up "POPUP_NODE_VALENTINE_SALE" goes and the node
-// "button_valentine_discount" hides.
-void TiloMagic::of_show_valentine_package_result() {}
+TiloPurchaseScreens* TiloMagic::of_get_purchase_screens() { return purchase_screens; }
+
+void TiloMagic::of_show_weekend_package_result(const std::string& award_text) {
+    if (purchase_screens != nullptr) purchase_screens->of_show_weekend_package_result(award_text);
+}
+
+void TiloMagic::of_show_christmas_package_result(const std::string& award_text) {
+    if (purchase_screens != nullptr) purchase_screens->of_show_christmas_package_result(award_text);
+}
+
+void TiloMagic::of_show_valentine_package_result() {
+    if (purchase_screens != nullptr)
+        purchase_screens->of_show_valentine_package_result(TiloValentine::kDiscountGift);
+}
 
 // ---- Festival windows ------------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TiloPurchaseScreens;
+
 // One store row sold for real money.
 struct BuyPoint {
     std::string key;         // the row's own name: purchase branches and usage counters use it
@@ -159,7 +161,12 @@ public:
     bool of_christmas_bell_need_award(const std::string& name, int k) const;
 
     // ---- Screens a purchase reaches ------------------------------------------------------------
-    // Each does nothing while the screen it needs is not found; the grant has happened already.
+    // The front end registers the screens once (a process-wide object that outlives every
+    // wallet); null takes them away. Without them a purchase is granted and shows nothing.
+    static void of_set_purchase_screens(TiloPurchaseScreens* screens);
+    static TiloPurchaseScreens* of_get_purchase_screens();
+    // Each hands over to the registered screens, which do nothing while the screen they need is
+    // not running; the grant has happened already.
     // The weekend pack's award box over the open weekend dialog.
     void of_show_weekend_package_result(const std::string& award_text);
     // The Christmas package's award box on the level map.

@@ -125,7 +125,8 @@ TEST_F(TopBar, IsBuiltWithoutBecomingAnOpenDialog) {
     EXPECT_EQ(text("label_life_count_pub"), "5");
     EXPECT_EQ(text("label_life_time_pub"), "F");
     EXPECT_FALSE(shown("button_third_model_activity"));
-    EXPECT_FALSE(shown("button_coin_carnival"));
+    // A fresh carnival is offered until its pack is bought.
+    EXPECT_TRUE(shown("button_coin_carnival"));
     EXPECT_TRUE(shown("node_other"));
     bar->of_close_other();
     EXPECT_FALSE(shown("node_other"));
