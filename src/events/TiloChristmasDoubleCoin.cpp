@@ -4,6 +4,8 @@
 #include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
+#include <climits>
+
 TiloChristmasDoubleCoin::TiloChristmasDoubleCoin()
     : field_keys{"time_begin", "time_end", "participate_max_count"} {}
 
@@ -52,7 +54,8 @@ bool TiloChristmasDoubleCoin::of_is_need_pop_activity_window() {
 bool TiloChristmasDoubleCoin::of_is_reach_count() const { return packs_bought > 0; }
 
 void TiloChristmasDoubleCoin::of_add_participate_count() {
-    ++packs_bought;
+    // A damaged save may hold the largest count: it stays there rather than wrapping round.
+    if (packs_bought < INT_MAX) ++packs_bought;
     of_save_data();
 }
 

@@ -111,7 +111,8 @@ bool TiloCompetition::of_need_start_competition(int level) const {
 
 void TiloCompetition::of_start_competition(long level) {
     const int64_t now = now_seconds();
-    ++competition_count_all;
+    // A damaged save may hold the largest count: it stays there rather than wrapping round.
+    if (competition_count_all < INT64_MAX) ++competition_count_all;
     competition_state = 1;
     competition_type = "line";
     time_begin = now;

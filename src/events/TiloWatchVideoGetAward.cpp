@@ -5,6 +5,7 @@
 #include "events/TiloEventText.h"
 #include "foundation/PF.h"
 
+#include <climits>
 #include <cstdint>
 
 void TiloWatchVideoGetAward::of_load() {
@@ -68,19 +69,21 @@ int TiloWatchVideoGetAward::of_get_next_award_level() const {
                         "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 2");
         return 1;
     }
-    const int next = count + 1;
-    if (next > 3) {
+    // The count is compared before the step, so a damaged save's largest count cannot wrap.
+    if (count >= 3) {
         eng::Log::write(eng::Log::Priority::Debug, "main",
                         "JXERROR TiloWatchVideoGetAward::of_get_next_award_level 1");
         return 1;
     }
-    return next;
+    return count + 1;
 }
 
 void TiloWatchVideoGetAward::on_event_player_watch_ad_finish() {
     last_date = PF::to_int(PF::of_get_todays_date());
     last_time = eng::Clock::epoch_seconds();
-    count = count + 1;
+    // A damaged save may hold any count (with no date, a chest is still due): it stays at the
+    // largest rather than wrapping round.
+    if (count < INT_MAX) count = count + 1;
     of_save_data();
 }
 

@@ -4,6 +4,7 @@
 #include "manager/TiloManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -226,7 +227,13 @@ std::string TiloStage::of_get_game_title_tex() const {
 std::string TiloStage::of_get_game_level_string_by_level(int64_t level) const {
     const int found = first_group_of(level);
     if (found < 0) return PF::tostring(level);
-    return PF::tostring(level - groups[static_cast<size_t>(found)].first_level + 1);
+    // The group holds the level, so its place is positive; a group whose range spans more than
+    // the numbers hold gives places beyond the largest number, shown as the largest.
+    int64_t place = 0;
+    if (__builtin_sub_overflow(level, groups[static_cast<size_t>(found)].first_level, &place) ||
+        place == INT64_MAX)
+        return PF::tostring(INT64_MAX);
+    return PF::tostring(place + 1);
 }
 
 std::string TiloStage::of_get_game_group_string_by_level(int64_t level) const {

@@ -5,6 +5,7 @@
 #include "events/EventFixture.h"
 #include "foundation/PF.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -60,6 +61,15 @@ TEST_F(DoubleCoin, SaveAndLoadRoundTripByteForByte) {
     EXPECT_EQ(again.packs_bought, 1);
     again.of_save_data();
     EXPECT_EQ(saved(), save_text(1797724800, 1797897600, 1));
+}
+
+TEST_F(DoubleCoin, ABoughtCountAtTheTopOfItsRangeStaysThereAtTheNextPurchase) {
+    ASSERT_TRUE(PF::save_string(kKey, save_text(0, 172800, INT_MAX)));
+    offer.of_load();
+    offer.of_add_participate_count();
+    EXPECT_EQ(offer.packs_bought, INT_MAX);
+    EXPECT_TRUE(offer.of_is_reach_count());
+    EXPECT_EQ(saved(), save_text(0, 172800, INT_MAX));
 }
 
 TEST_F(DoubleCoin, DamagedFileKeepsTheDefaultsOfTheFieldsItLacks) {

@@ -192,6 +192,18 @@ TEST_F(Competition, StartKeepsUsableNameLinesAndTheThirdCompetitionIsFaster) {
     EXPECT_EQ(intervals, (std::vector<int64_t>{4800, 5100, 5400}));
 }
 
+TEST_F(Competition, AStartCountAtTheTopOfItsRangeStaysThereAndStartsTheFasterRivals) {
+    names(lines(3));
+    ASSERT_TRUE(
+        PF::save_string(TiloCompetition::kSaveKey,
+                        "[competition_count_all]9223372036854775807[competition_count_all]"));
+    c.of_load_data();
+    c.of_start_competition(50);
+    EXPECT_EQ(c.competition_count_all, INT64_MAX);
+    ASSERT_EQ(c.rows.size(), 3u);
+    for (const TiloCompetitionRow& row : c.rows) EXPECT_LT(row.interval, 7200) << row.name;
+}
+
 TEST_F(Competition, StartWithTenNamesKeepsAllAndWithoutAListHasNoRivals) {
     names(lines(10));
     c.of_start_competition(50);

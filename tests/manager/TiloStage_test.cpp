@@ -4,6 +4,7 @@
 #include "foundation/PF.h"
 #include "support/GameFixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,22 @@ TEST_F(TiloStageTest, GroupsOpenWithTheirLevelsAndCountStarsOfLevelsThatExist) {
     EXPECT_EQ(stage.of_get_game_group_string_by_level(40), "2");
     EXPECT_EQ(stage.of_get_game_group_string_by_level(100), "");
     EXPECT_EQ(stage.of_get_current_group_by_level(100), 1);
+}
+
+TEST_F(TiloStageTest, LevelLabelOfAGroupSpanningEveryNumberStaysAtTheLargest) {
+    TiloStage stage;
+    stage.of_init(stage_list("true,a", "true,-9223372036854775808,9223372036854775807"));
+    const struct {
+        int64_t level;
+        const char* label;
+    } cases[] = {{INT64_MIN, "1"},
+                 {INT64_MIN + 1, "2"},
+                 {-2, "9223372036854775807"},
+                 {0, "9223372036854775807"},
+                 {INT64_MAX, "9223372036854775807"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(stage.of_get_game_level_string_by_level(c.level), c.label) << c.level;
+    }
 }
 
 TEST_F(TiloStageTest, SelectionTakesTheLastGroupHoldingTheLevelBackgroundTheFirst) {
