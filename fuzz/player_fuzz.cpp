@@ -1,17 +1,26 @@
 // Feeds arbitrary bytes to the player's other saves: the profile, the daily task, the
-// achievement counters and paid flags, and the event tracker's save. Each is loaded as a start
+// achievement counters and paid flags, the event tracker's save, and the small keys and
+// configuration assets the manager reads at the game's start. Each is loaded as a start
 // of the game loads it, used as a session uses it, and written back; what it writes must read
 // back as what it wrote.
-//   selector % 4: 0 profile  files: "pub_user_save_file"
+//   selector % 5: 0 profile  files: "pub_user_save_file"
 //                 1 task     files: "star_gift_award", today's day file
 //                 2 achievements  files: "screen/achievement", the three counters, the paid flags
 //                                 (one text for all six lists)
 //                 3 tracker  files: "TiloRavikTrack_savedata"
+//                 4 start    files: "config/apple_config", "ii_last_level",
+//                            "ii_count_fail_times_current_level",
+//                            "config/level_max_fail_times_001",
+//                            "TiloManager_of_pub_cal_date_used",
+//                            "config/apple_config_coin_reward", "coin_reward_time_count",
+//                            "ad_video_play_control"
 
 #include "FuzzWorld.h"
 
 #include "foundation/PF.h"
+#include "foundation/PFJava.h"
 #include "manager/TiloAchievement.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloRavikTrack.h"
 #include "manager/TiloTask.h"
@@ -25,11 +34,13 @@ namespace {
 const char* const kKinds[] = {"star", "level", "ad", "magicused", "succ_box", "succ_box_002"};
 
 size_t files_of(uint8_t selector) {
-    switch (selector % 4) {
+    switch (selector % 5) {
         case 1:
             return 2;
         case 2:
             return 5;
+        case 4:
+            return 8;
         default:
             return 1;
     }
@@ -146,12 +157,38 @@ void tracker(const fuzz::Input& in) {
                again.is_last_model == track.is_last_model);
 }
 
+// The game's start as the manager runs it: its switches, the last level's fail count and the fail
+// tables, every model's save (here all empty), then the first-date key, the test switches with
+// the one-off coin reward, and the video cap.
+void start(const fuzz::Input& in) {
+    fuzz::write_asset("config/apple_config", in.file(0));
+    fuzz::write_save("ii_last_level", in.file(1));
+    fuzz::write_save("ii_count_fail_times_current_level", in.file(2));
+    fuzz::write_asset("config/level_max_fail_times_001", in.file(3));
+    fuzz::write_save("TiloManager_of_pub_cal_date_used", in.file(4));
+    fuzz::write_asset("config/apple_config_coin_reward", in.file(5));
+    fuzz::write_save("coin_reward_time_count", in.file(6));
+    fuzz::write_save("ad_video_play_control", in.file(7));
+
+    g->of_init_app_data();
+    FUZZ_CHECK(g->same_bomb_type >= 1 && g->same_bomb_type <= 3);
+    FUZZ_CHECK(g->fail_limits.size() == 1000 && g->gift_bag_fail_limits.size() == 1000);
+    g->of_pub_cal_date_used(static_cast<long>(in.selector));
+    g->of_init_model("001");
+    const long coins = g->magic->pub_money1;
+    g->of_set_test_data();
+    FUZZ_CHECK(g->magic->pub_money1 >= coins || g->magic->pub_money1 == 5000);
+    (void)PFJava::of_vedio_can_play();
+    fuzz::advance(86400.0 * 400);
+    g->of_pub_cal_date_used(static_cast<long>(in.selector));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input in = fuzz::split_input(data, size, files_of(size > 0 ? data[0] : 0));
     fuzz::fresh(in.day);
-    switch (in.selector % 4) {
+    switch (in.selector % 5) {
         case 0:
             profile(in);
             break;
@@ -161,8 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2:
             achievements(in);
             break;
-        default:
+        case 3:
             tracker(in);
+            break;
+        default:
+            start(in);
             break;
     }
     fuzz::settle();
