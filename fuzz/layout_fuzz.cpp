@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the layout reader as two layout files, the second of which the first
-// may include ("csb/inner.csb"), each as the game loads a screen: the node tree, its timeline run
+// may include ("csb/inner.csb") or name as a skeleton's data ("csb/inner.json", beside an atlas
+// "csb/inner.atlas"), each as the game loads a screen: the node tree, its timeline run
 // on the tree, a few frames on stage, and the tree's dump; once leniently (what the game does)
 // and once strictly. Layouts, the pictures they name and the timelines are assets a damaged
 // install or an update may bring, so none may crash the engine or read outside a node.
-//   files: "csb/outer.csb", "csb/inner.csb"
+//   files: "csb/outer.csb", "csb/inner.csb" (also "csb/inner.json")
 
 #include "FuzzWorld.h"
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh(0);
     fuzz::write_asset("csb/outer.csb", in.file(0));
     fuzz::write_asset("csb/inner.csb", in.file(1));
+    fuzz::write_asset("csb/inner.json", in.file(1));
+    fuzz::write_asset("csb/inner.atlas", "");
     load_and_play(in.selector % 2 == 1);
     eng::AssetPolicy::set_strict(true);
     load_and_play(in.selector % 2 == 0);
