@@ -179,7 +179,9 @@ void TiloThirdModel::of_level_finish_callback(bool won) {
     ++current_index;
     if (current_index >= static_cast<int>(current_set.size())) {
         current_index = 0;
-        ++sets_completed;
+        // A player still inside the side mode may finish another set in the same window; the
+        // count stays at the limit, since the loader rejects a save counting more.
+        if (sets_completed < set_limit) ++sets_completed;
         of_generate_small_levels();
         of_save_data();
         if (listener != nullptr) listener->onEventBigLevelFinish(true);

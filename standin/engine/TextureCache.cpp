@@ -6,6 +6,7 @@
 #include "engine/Texture.h"
 
 #include <map>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -73,8 +74,12 @@ std::vector<std::string> TextureCache::keys() {
 size_t TextureCache::size() { return textures().size(); }
 
 void TextureCache::clear() {
-    std::map<std::string, Retained<Texture>> all;
-    all.swap(textures());
+    // The textures are released only once the map is empty, so a release that reaches back into
+    // the cache finds it cleared.
+    std::vector<Retained<Texture>> held;
+    held.reserve(textures().size());
+    for (const auto& entry : textures()) held.push_back(entry.second);
+    textures().clear();
 }
 
 }  // namespace eng

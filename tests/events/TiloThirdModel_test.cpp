@@ -277,6 +277,22 @@ TEST_F(SideMode, AFinishedSetCountsOnceAndTheNextSetStartsWithItsLastLevel) {
     EXPECT_EQ(model.of_get_start_index(), 4);
 }
 
+TEST_F(SideMode, ASecondSetFinishedInOneWindowKeepsTheProgressOverARestart) {
+    model.of_load();
+    model.of_start_activity();
+    for (int i = 0; i < 10; ++i) model.of_level_finish_callback(true);
+    EXPECT_EQ(model.sets_completed, 1);
+    EXPECT_TRUE(model.of_is_reach_accomplish_limit());
+    EXPECT_EQ(model.highest_won, 8);
+
+    TiloThirdModel again;
+    again.of_load();
+    EXPECT_EQ(again.window_start, model.window_start);
+    EXPECT_EQ(again.current_set, model.current_set);
+    EXPECT_EQ(again.highest_won, 8);
+    EXPECT_TRUE(again.of_is_reach_accomplish_limit());
+}
+
 TEST_F(SideMode, ALostLevelRestartsTheSameSet) {
     model.of_load();
     model.of_level_finish_callback(true);

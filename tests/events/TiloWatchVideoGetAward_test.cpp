@@ -97,6 +97,15 @@ TEST_F(VideoChest, ASavedTimeFromEitherEndOfItsRangeGivesAWaitWithoutOverflow) {
     }
 }
 
+TEST_F(VideoChest, ACountAtTheTopOfItsRangeWithoutADateStaysThereWhenAChestIsTaken) {
+    ASSERT_TRUE(PF::save_string(kKey, save_text(0, 0, INT_MAX)));
+    chest.of_load();
+    EXPECT_EQ(chest.of_take_award(), 1);
+    EXPECT_EQ(chest.count, INT_MAX);
+    EXPECT_EQ(chest.of_get_time_to_next_award(), -1);
+    EXPECT_EQ(chest.of_get_next_award_level(), 1);  // past three on the same date
+}
+
 TEST_F(VideoChest, ThreeChestsADayNineHundredSecondsApart) {
     eng::Clock::set(kDay1 + 3600);
     chest.of_load();
