@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,25 @@ void start_each_in_turn(benchmark::State& state) {
     }
 }
 
+// The first start of a fresh profile: none of the start's keys saved yet, and a fail count the
+// start puts back to 0, so all three keys are written (the last level, its fail count and the
+// tracker's record) in the start's one round of syncs.
+void start_first(benchmark::State& state) {
+    TiloManager& manager = game();
+    const std::string folder = eng::FileUtils::writable_path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* key :
+             {"ii_last_level", "ii_count_fail_times_current_level", "TiloRavikTrack_savedata"}) {
+            std::remove((folder + key).c_str());
+        }
+        manager.last_level = 0;
+        manager.fail_count = 1;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manager.of_start(0));
+    }
+}
+
 // Registered while the program's statics are still being built, when the engine's may not be:
 // the stage list is read here straight from the bundled folder, and the game is set up only when
 // the first benchmark runs.
@@ -86,6 +106,7 @@ const bool registered = [] {
     }
     benchmark::RegisterBenchmark("LevelStart/each_in_turn", start_each_in_turn)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LevelStart/first", start_first)->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

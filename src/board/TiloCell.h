@@ -26,13 +26,16 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "board/CellPoint.h"
 #include "board/TiloCellClear.h"
 
-class TiloCell {
-public:
+// The cell's plain-value fields: all but its two portal lists and its obstacle letter, kept apart
+// so that a cell copies them as one block (a clear pass copies every cell it changes). The rules
+// read and write them through the cell.
+struct TiloCellFields {
     // ---- place ----
     int kind = 1;         // 0..5; 1 = playable position, anything else holds nothing
     int jelly = 0;        // 0..5 jelly layers
@@ -57,12 +60,11 @@ public:
     bool wall_left = false;
     bool wall_right = false;
     bool wall_down = false;
-    std::vector<CellPoint> portal_to;    // where content leaving through a portal reappears
-    std::vector<CellPoint> portal_from;  // whose content comes in here through a portal
-    bool exit = false;                   // fruit leave the board here
-    bool road = false;                   // on a road; a road place keeps no jelly
-    bool portal_source = false;          // entry of a portal
-    bool portal_target = false;          // exit of a portal
+    // portal_to, portal_from (TiloCell)
+    bool exit = false;           // fruit leave the board here
+    bool road = false;           // on a road; a road place keeps no jelly
+    bool portal_source = false;  // entry of a portal
+    bool portal_target = false;  // exit of a portal
 
     // ---- tile ----
     int symbol = -1;          // -1..13, see the symbol codes above
@@ -90,8 +92,8 @@ public:
     int moveoil = 0;          // 0..2 moving-oil layers: each absorbs one hit, forbid swapping
     int havechocolate = 0;    // 0..2 chocolate that comes out when the stone/obstacle is gone
     int havetool = 0;         // 0..7 (never 3) tool that comes out when the stone/obstacle is gone
-    std::string haveobstacle = "0";  // one letter of "0ABCDEHIJKOPQRSTUVXY"; "0" none
-    int collect = 0;                 // 0..9 kind of collectable item; 0 none
+    // haveobstacle (TiloCell)
+    int collect = 0;  // 0..9 kind of collectable item; 0 none
 
     // ---- place ----
     int new_last_color = -1;  // colour the generator dropped last (ease rule)
@@ -119,13 +121,38 @@ public:
 
     // ---- place ----
     bool moving = false;  // the content is falling (set by the fall code); skipped by matching
+};
+
+static_assert(std::is_trivially_copyable<TiloCellFields>::value,
+              "a cell's plain fields copy as one block");
+
+class TiloCell : public TiloCellFields {
+public:
+    // ---- place ----
+    std::vector<CellPoint> portal_to;    // where content leaving through a portal reappears
+    std::vector<CellPoint> portal_from;  // whose content comes in here through a portal
+
+    // ---- tile ----
+    std::string haveobstacle = "0";  // one letter of "0ABCDEHIJKOPQRSTUVXY"; "0" none
 
     // The letters haveobstacle may hold; "0" means none.
     static constexpr const char* kObstacleLetters = "0ABCDEHIJKOPQRSTUVXY";
 
     TiloCell() = default;
     TiloCell(const TiloCell&) = default;
-    TiloCell& operator=(const TiloCell&) = default;
+    // The plain fields as one block; the lists and the letter only when there is something to
+    // copy or to drop, since almost every cell has no portal and a one-letter obstacle code.
+    TiloCell& operator=(const TiloCell& o) {
+        TiloCellFields::operator=(o);
+        copy_points(portal_to, o.portal_to);
+        copy_points(portal_from, o.portal_from);
+        if (haveobstacle.size() == 1 && o.haveobstacle.size() == 1) {
+            haveobstacle[0] = o.haveobstacle[0];
+        } else {
+            haveobstacle = o.haveobstacle;
+        }
+        return *this;
+    }
     ~TiloCell() = default;
 
     // A new default cell onto which of_copy_all copies this one: no covering fields, no portal
@@ -216,4 +243,9 @@ public:
     std::string of_get_spine_symbol_face() const;
     // Overlay frame of the time, move and timer tools, or "".
     std::string of_get_tex_file_tool() const;
+
+private:
+    static void copy_points(std::vector<CellPoint>& to, const std::vector<CellPoint>& from) {
+        if (!to.empty() || !from.empty()) to = from;
+    }
 };

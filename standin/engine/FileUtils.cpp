@@ -13,9 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <unordered_set>
 
 namespace eng {
 namespace {
@@ -46,6 +44,31 @@ bool has_parent_part(const std::string& name) {
         from = end + 1;
     }
     return false;
+}
+
+// The whole of a regular file, read through one descriptor (a folder or a missing file: false).
+// Level starts and saves read several small files each, so this skips the stream machinery. The
+// open does not wait: a pipe in a file's place is refused, not waited on.
+bool read_regular_file(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 bool starts_with(const std::string& text, const std::string& head) {
@@ -103,8 +126,11 @@ bool is_temp_of(const char* entry, const std::string& stem) {
 }
 
 // A write killed before its rename leaves its temporary behind: those of the target go at its
-// next write, so they never pile up.
+// next write, so they never pile up. Only a killed program leaves one (a write that fails removes
+// its own), so the folder is searched at a target's first write in this run, not at every one.
 void remove_stale_temps(const std::string& folder, const std::string& stem) {
+    static std::unordered_set<std::string> swept;
+    if (!swept.insert(folder + stem).second) return;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
@@ -176,12 +202,9 @@ std::string FileUtils::map_external(const std::string& path) {
 
 std::string FileUtils::get_string(const std::string& name_or_path) {
     const std::string path = resolve(name_or_path);
-    if (path.empty() || !is_regular_file(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    if (!path.empty()) read_regular_file(path, text);
+    return text;
 }
 
 std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path) {
@@ -195,13 +218,25 @@ bool FileUtils::exists(const std::string& name_or_path) {
 }
 
 bool FileUtils::holds(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (static_cast<uint64_t>(info.st_size) != bytes.size()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string held(bytes.size(), '\0');
-    return in.read(&held[0], static_cast<std::streamsize>(held.size())) && held == bytes;
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<uint64_t>(info.st_size) == bytes.size();
+    // One byte more than expected is read, so a file that grew since the size check differs.
+    std::string held(bytes.size() + 1, '\0');
+    size_t done = 0;
+    while (same && done < held.size()) {
+        const ssize_t n = ::read(fd, &held[done], held.size() - done);
+        if (n <= 0) {
+            same = n == 0;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return same && done == bytes.size() && held.compare(0, done, bytes) == 0;
 }
 
 bool FileUtils::write_atomic(const std::string& path, const std::string& bytes) {

@@ -45,7 +45,8 @@ public:
 
     // Writes the bytes to a temporary file beside the target, flushes and syncs it, then renames
     // it over the target. On any error the old file stays and the temporary is removed. The
-    // temporaries a write killed before its rename left beside the target are removed first;
+    // temporaries a write killed before its rename left beside the target are removed first (at
+    // the target's first write in this run: only a killed program leaves one behind);
     // a temporary's name stays within the file-name limit, so any target name that fits it can
     // be written.
     static bool write_atomic(const std::string& path, const std::string& bytes);

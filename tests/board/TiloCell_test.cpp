@@ -504,6 +504,42 @@ TEST_F(TiloCellTest, CloneLeavesCoveringPortalsAndFallBehind) {
     EXPECT_FALSE(k->moving);
 }
 
+// A copy takes the plain fields as one block and the lists and the obstacle letter only when
+// either side has something: every mix of empty and filled must still come out equal.
+TEST_F(TiloCellTest, CopyTakesListsAndObstacleWhateverEitherSideHolds) {
+    TiloCell plain;
+    plain.symbol = 3;
+    plain.jelly = 2;
+    plain.moving = true;
+    TiloCell linked = plain;
+    linked.symbol = 9;
+    linked.portal_to = {CellPoint(1, 2), CellPoint(3, 4)};
+    linked.portal_from = {CellPoint(5, 6)};
+    linked.haveobstacle = "B";
+    TiloCell odd_letter;
+    odd_letter.haveobstacle = "";
+    TiloCell long_letter;
+    long_letter.haveobstacle = "a text longer than a short string keeps inside itself";
+    const TiloCell* sources[] = {&plain, &linked, &odd_letter, &long_letter};
+    for (const TiloCell* from : sources) {
+        for (const TiloCell* onto : sources) {
+            TiloCell to = *onto;
+            to = *from;
+            EXPECT_EQ(to.symbol, from->symbol);
+            EXPECT_EQ(to.jelly, from->jelly);
+            EXPECT_EQ(to.moving, from->moving);
+            EXPECT_EQ(to.portal_to, from->portal_to);
+            EXPECT_EQ(to.portal_from, from->portal_from);
+            EXPECT_EQ(to.haveobstacle, from->haveobstacle);
+        }
+    }
+    TiloCell self = linked;
+    const TiloCell& same = self;
+    self = same;
+    EXPECT_EQ(self.portal_to, linked.portal_to);
+    EXPECT_EQ(self.haveobstacle, "B");
+}
+
 TEST_F(TiloCellTest, AroundListsRightLeftUpDown) {
     const auto p = CellPoint::get_around(0, 0);
     ASSERT_EQ(p.size(), 4u);

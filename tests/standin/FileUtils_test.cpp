@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 #include "testkit/TestKit.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <set>
@@ -93,6 +94,14 @@ TEST_F(FileUtilsTest, HoldsIsTrueOnlyForAFileOfExactlyTheseBytes) {
     EXPECT_FALSE(eng::FileUtils::holds(writable(), "")) << "a folder is no file";
     ASSERT_TRUE(tk::write_file(writable() + "empty", ""));
     EXPECT_TRUE(eng::FileUtils::holds(writable() + "empty", ""));
+}
+
+TEST_F(FileUtilsTest, APipeInAFilesPlaceReadsAsNothingWithoutWaiting) {
+    const std::string pipe = writable() + "lives";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(eng::FileUtils::get_string(pipe), "");
+    EXPECT_FALSE(eng::FileUtils::holds(pipe, ""));
+    EXPECT_FALSE(eng::FileUtils::exists(pipe));
 }
 
 TEST_F(FileUtilsTest, FailedAtomicWriteKeepsTheOldContent) {
