@@ -32,4 +32,13 @@ std::string openable_screens();
 // No screen of this build opens it yet. The text to print; `error` is set when nothing opened.
 std::string open_booster_dialog(const std::string& booster, std::string& error);
 
+// Ends the running level scene's attempt as the board controller hands it over, without play:
+// for a win every target's progress is set to its goal and the top panel's coin counter to
+// `coins`; for a loss the targets stay as they are. Then the result panel is created. The text to
+// print (what the panel shows, the wallet); `error` is set without a running level scene.
+std::string finish_level(bool win, long coins, std::string& error);
+// The wallet's coins and lives and the key files a level end writes ("passed_lv",
+// "last_finish_gamelevel"), one per line.
+std::string finish_state();
+
 }  // namespace plat
