@@ -1,5 +1,6 @@
 #include "GameCommands.h"
 
+#include "PanelPrint.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -7,6 +8,7 @@
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
 #include "frontend/DialogAchievement.h"
+#include "frontend/DialogBuyMagic.h"
 #include "frontend/DialogChristmasShop.h"
 #include "frontend/DialogDailyGiftBox.h"
 #include "frontend/DialogFreeItem.h"
@@ -18,10 +20,8 @@
 #include "level/LayerGame.h"
 #include "level/PanelFinish.h"
 #include "level/PanelUp.h"
-#include "manager/TiloMagic.h"
-#include "PanelPrint.h"
-#include "frontend/DialogBuyMagic.h"
 #include "manager/TiloAchievement.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
@@ -185,8 +185,7 @@ std::string finish_level(bool win, long coins, std::string& error) {
     PanelFinish* panel = layer->panel_finish.get();
     std::string text = "result panel of level " + PF::tostring(g->current_level) + ": ";
     text += panel != nullptr && panel->passed ? "won" : "lost";
-    if (panel != nullptr && panel->passed)
-        text += ", award " + PF::tostring(panel->coin_award);
+    if (panel != nullptr && panel->passed) text += ", award " + PF::tostring(panel->coin_award);
     return text + "\n" + finish_state();
 }
 

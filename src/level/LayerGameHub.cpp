@@ -7,8 +7,8 @@
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
-#include "engine/Clock.h"
 #include "engine/BitmapText.h"
+#include "engine/Clock.h"
 #include "engine/Node.h"
 #include "events/TiloThirdModel.h"
 #include "events/TiloTreasure.h"
@@ -64,74 +64,74 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
     PFJava::call_void("of_resume_game", PFJava::kVoid);
     if (closing()) return;  // the scene is on its way out: nothing may start again
     switch (action) {
-    case DialogAction::kPlay:
-        of_start();
-        break;
-    case DialogAction::kSelectClosed:
-    case DialogAction::kBackToMap:
-        do_close(false);
-        break;
-    case DialogAction::kRetry:
-        if (g != nullptr) g->of_retry();
-        do_close(true);
-        break;
-    case DialogAction::kPauseResume:
-        input_enabled = true;
-        if (panel_game != nullptr && panel_game->node_board != nullptr)
-            panel_game->node_board->set_visible(true);
-        break;
-    case DialogAction::kPauseQuit:
-        record_abandoned_level(104);
-        of_send_level_end_record();
-        do_close(false);
-        break;
-    case DialogAction::kPauseRetry:
-        // The records describe the attempt just abandoned; the level restarts last, so none of
-        // them reads a fresh level's zero moves and score.
-        record_abandoned_level(105);
-        of_send_level_end_record();
-        if (g != nullptr) g->of_retry();
-        do_close(true);
-        break;
-    case DialogAction::kBoosterShopClosed:
-        input_enabled = true;
-        if (panel_up != nullptr) panel_up->of_refresh_base();
-        break;
-    case DialogAction::kContinueDeclined:
-        if (g != nullptr && g->treasure != nullptr) g->treasure->of_fail();
-        of_run_step(0.1f, [this] { of_show_result(); });
-        break;
-    case DialogAction::kContinueBought:
-        of_goon();
-        break;
-    case DialogAction::kContinueSkip:
-        if (g != nullptr && g->target != nullptr) {
-            for (const auto& single : g->target->of_get_target_list())
-                if (single != nullptr && single->goal != nullptr && single->progress != nullptr)
-                    *single->progress = *single->goal;
-        }
-        of_show_result();
-        break;
-    case DialogAction::kBoosterBought:
-        // The purchase dialog stays open: input stays off until it closes (11).
-        if (panel_up != nullptr) panel_up->of_refresh_base();
-        break;
-    case DialogAction::kNextLevel:
-        if (g != nullptr) {
-            if (g->stage != nullptr && g->stage->of_can_open_next(g->current_level))
-                g->of_next();
-            else
-                g->of_retry();
-        }
-        do_close(true);
-        break;
-    case DialogAction::kCompetitionContinue:
-    case DialogAction::kBuildingContinue:
-    case DialogAction::kSevenDayGiftClosed:
-        of_start();
-        break;
-    default:
-        break;
+        case DialogAction::kPlay:
+            of_start();
+            break;
+        case DialogAction::kSelectClosed:
+        case DialogAction::kBackToMap:
+            do_close(false);
+            break;
+        case DialogAction::kRetry:
+            if (g != nullptr) g->of_retry();
+            do_close(true);
+            break;
+        case DialogAction::kPauseResume:
+            input_enabled = true;
+            if (panel_game != nullptr && panel_game->node_board != nullptr)
+                panel_game->node_board->set_visible(true);
+            break;
+        case DialogAction::kPauseQuit:
+            record_abandoned_level(104);
+            of_send_level_end_record();
+            do_close(false);
+            break;
+        case DialogAction::kPauseRetry:
+            // The records describe the attempt just abandoned; the level restarts last, so none of
+            // them reads a fresh level's zero moves and score.
+            record_abandoned_level(105);
+            of_send_level_end_record();
+            if (g != nullptr) g->of_retry();
+            do_close(true);
+            break;
+        case DialogAction::kBoosterShopClosed:
+            input_enabled = true;
+            if (panel_up != nullptr) panel_up->of_refresh_base();
+            break;
+        case DialogAction::kContinueDeclined:
+            if (g != nullptr && g->treasure != nullptr) g->treasure->of_fail();
+            of_run_step(0.1f, [this] { of_show_result(); });
+            break;
+        case DialogAction::kContinueBought:
+            of_goon();
+            break;
+        case DialogAction::kContinueSkip:
+            if (g != nullptr && g->target != nullptr) {
+                for (const auto& single : g->target->of_get_target_list())
+                    if (single != nullptr && single->goal != nullptr && single->progress != nullptr)
+                        *single->progress = *single->goal;
+            }
+            of_show_result();
+            break;
+        case DialogAction::kBoosterBought:
+            // The purchase dialog stays open: input stays off until it closes (11).
+            if (panel_up != nullptr) panel_up->of_refresh_base();
+            break;
+        case DialogAction::kNextLevel:
+            if (g != nullptr) {
+                if (g->stage != nullptr && g->stage->of_can_open_next(g->current_level))
+                    g->of_next();
+                else
+                    g->of_retry();
+            }
+            do_close(true);
+            break;
+        case DialogAction::kCompetitionContinue:
+        case DialogAction::kBuildingContinue:
+        case DialogAction::kSevenDayGiftClosed:
+            of_start();
+            break;
+        default:
+            break;
     }
 }
 

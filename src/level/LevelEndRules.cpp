@@ -20,9 +20,8 @@ int64_t goon_time_left(int64_t time_left, int64_t time_total) {
 }
 
 std::string level_end_record_payload(const LevelEndRecord& record) {
-    const int64_t score =
-        std::clamp<int64_t>(record.score, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max());
+    const int64_t score = std::clamp<int64_t>(record.score, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
     return "U:" + record.player + (record.side_mode ? ";M:1;G:" : ";M:0;G:") +
            PF::tostring(record.level) + ";D:" + PF::tostring(record.seconds) +
            ";T:" + PF::tostring(record.moves_used) + ";P:" + (record.passed ? "1" : "0") +

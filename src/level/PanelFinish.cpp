@@ -2,6 +2,8 @@
 // outcomes of the dialogs it opens, and the pure rules the other files use.
 #include "level/PanelFinish.h"
 
+#include "board/TiloTarget.h"
+#include "engine/Audio.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeOut.h"
@@ -29,8 +31,6 @@
 #include "manager/TiloStage.h"
 #include "manager/TiloTask.h"
 #include "manager/TiloUser.h"
-#include "board/TiloTarget.h"
-#include "engine/Audio.h"
 #include "play/PanelGame.h"
 
 #include <algorithm>
@@ -234,7 +234,8 @@ void PanelFinish::on_fail_continue() {
     if (eng::Node* girl = PUI::of_find_by_name(node_result, "node_girl"))
         girl->run_action(eng::MoveBy::create(0.3f, eng::Vec2(-300, 0)));
     if (eng::Node* effect = PUI::of_find_by_name(node_result, "node_win_effect"))
-        effect->run_action(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::Hide::create()));
+        effect->run_action(
+            eng::Sequence::create(eng::DelayTime::create(0.3f), eng::Hide::create()));
     if (g != nullptr) g->play_sound("music/sound_button_clicked.mp3");
     if (layer_game == nullptr) return;
     LayerGame* game = layer_game;
@@ -253,7 +254,8 @@ void PanelFinish::on_next_do() {
         if (eng::Node* node = PUI::of_find_by_name(node_result, name))
             node->run_action(eng::FadeOut::create(0.3f));
     if (eng::Node* effect = PUI::of_find_by_name(node_result, "node_win_effect"))
-        effect->run_action(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::Hide::create()));
+        effect->run_action(
+            eng::Sequence::create(eng::DelayTime::create(0.3f), eng::Hide::create()));
     of_later(0.5f, &PanelFinish::on_next_do_post);
 }
 

@@ -39,9 +39,9 @@ public:
     bool streak_handled = false;
     bool next_pressed = false;
     bool double_used = false;
-    bool doubling = false;                         // the doubled coins are being counted onto the label
-    int64_t coin_award = 0;                        // coins of this level not yet in the wallet
-    int64_t coin_arrivals = 0;                     // chunks that have landed
+    bool doubling = false;      // the doubled coins are being counted onto the label
+    int64_t coin_award = 0;     // coins of this level not yet in the wallet
+    int64_t coin_arrivals = 0;  // chunks that have landed
     PanelBuildingLittle* building_panel = nullptr;  // owned
     std::string building_reward;
     std::string gift_source;  // "succ_box" or "building_award" while a gift display is open
@@ -61,7 +61,7 @@ public:
     static const char* const kTreasureLayout;
     static const char* const kTreasureName;  // "nodecsb_dialog_treasure_get"
     static const char* const kPhotoLayout;
-    static const char* const kPhotoName;  // "csbnode_dialog_photo_get_piece"
+    static const char* const kPhotoName;      // "csbnode_dialog_photo_get_piece"
     static constexpr int kHardFailCount = 4;  // fails of a level before its win brings the offer
     static constexpr int kVideoBoxCoins = 30;
 
@@ -164,7 +164,9 @@ struct AwardBoxProgress {
     int64_t shown = 0;
     int64_t needed = 1;
     bool collecting = false;
-    float percent() const { return static_cast<float>(shown) * 100.0f / static_cast<float>(needed); }
+    float percent() const {
+        return static_cast<float>(shown) * 100.0f / static_cast<float>(needed);
+    }
 };
 AwardBoxProgress finish_award_box_progress(int64_t stars, int64_t base, int64_t target);
 // The "T0G" record of hard-level coins: granted `coins`, the wallet holding `wallet_after`.

@@ -124,7 +124,8 @@ void PanelFinish::on_double() {
     double_used = true;
     doubling = true;
     double_total = coin_award * 2;
-    for (const char* name : {"button_double", "button_next", "button_next_button", "button_open_box"})
+    for (const char* name :
+         {"button_double", "button_next", "button_next_button", "button_open_box"})
         disable_button(node_result, name);
     PUI::of_hide_allchildren(node_result, "button_double");
     PUI::of_hide_allchildren(node_result, "button_next_button");

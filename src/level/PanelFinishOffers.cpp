@@ -47,14 +47,17 @@ void PanelFinish::of_init_ui_show_gaming_video_box() {
     }
     dialog->set_name(kVideoBoxName);
     g->of_set_ui_by_country(dialog);
-    of_bind_button(dialog, "button_video_ad_show", [this] { of_init_ui_show_gaming_video_box_video(); });
+    of_bind_button(dialog, "button_video_ad_show",
+                   [this] { of_init_ui_show_gaming_video_box_video(); });
     of_bind_button(dialog, "button_video_box_gaming",
                    [this] { of_init_ui_show_gaming_video_box_video(); });
     of_bind_button(dialog, "button_close", [this] { of_init_ui_show_gaming_video_box_close(); });
     eng::Node* box = PUI::of_find_by_name(dialog, "button_video_box_gaming");
     if (eng::Node* holder = PUI::of_find_by_name(box, "node_spine_parent")) {
-        eng::SkeletonData* data = eng::SkeletonData::shared("spine/ad/lihe.json", "spine/ad/lihe.atlas", 1);
-        if (eng::SkeletonNode* gift = data != nullptr ? eng::SkeletonNode::create_with_data(data) : nullptr) {
+        eng::SkeletonData* data =
+            eng::SkeletonData::shared("spine/ad/lihe.json", "spine/ad/lihe.atlas", 1);
+        if (eng::SkeletonNode* gift =
+                data != nullptr ? eng::SkeletonNode::create_with_data(data) : nullptr) {
             gift->set_position(0, 0);
             gift->set_animation(0, "act_normal", true);
             gift->set_name("spine_lihe_panel_down");
@@ -76,13 +79,15 @@ void PanelFinish::of_init_ui_show_gaming_video_box_video() {
     g->of_track_function("n_video_finish_ad_play");
     TiloAchievement::of_add_key(TiloAchievement::kCountAd);
     PFJava::of_static_call_umeng_use("vedio", 1, 10);
-    auto* gift = dynamic_cast<eng::SkeletonNode*>(PUI::of_find_by_name(dialog, "spine_lihe_panel_down"));
+    auto* gift =
+        dynamic_cast<eng::SkeletonNode*>(PUI::of_find_by_name(dialog, "spine_lihe_panel_down"));
     if (gift == nullptr) return;
     gift->set_animation(0, "act_close", false);
     if (eng::Node* at = PUI::of_find_by_name(dialog, "node_panel_down_gift_pos_effect"))
         PUI::of_create_movie_by_csb_once(at, "csb_effect1/effect_lihe.csb", 0, 0, 1, 1);
     g->play_sound("music/sound_gift_boxshow.mp3");
-    dialog->run_action(eng::Sequence::create(eng::DelayTime::create(1.2f), eng::RemoveSelf::create()));
+    dialog->run_action(
+        eng::Sequence::create(eng::DelayTime::create(1.2f), eng::RemoveSelf::create()));
     // Paid as the video starts, whatever its outcome: the offer does not wait for the answer.
     if (g->magic != nullptr) {
         g->magic->pub_money1 += kVideoBoxCoins;
@@ -92,8 +97,9 @@ void PanelFinish::of_init_ui_show_gaming_video_box_video() {
     DialogGiftShow* shown = DialogGiftShow::make(layer_game, 999, nullptr);
     of_later(2.0f, &PanelFinish::of_init_ui);
     if (shown != nullptr) {
-        shown->run_action(eng::Sequence::create(
-            eng::DelayTime::create(1.1f), eng::CallFunc::create([shown] { shown->on_button_close(); })));
+        shown->run_action(
+            eng::Sequence::create(eng::DelayTime::create(1.1f),
+                                  eng::CallFunc::create([shown] { shown->on_button_close(); })));
     }
 }
 
@@ -158,15 +164,14 @@ void PanelFinish::of_ad_hard_close() {
     if (dialog == nullptr) return;  // granted already: the offer has gone
     const int64_t wallet = g->magic != nullptr ? g->magic->pub_money1 : 0;
     PFJava::of_static_of_SarvoAnalysis_more_log(
-        "T0G", finish_hard_grant_record(player_id(), g->current_level, hard_reward,
-                                        wallet + hard_reward));
+        "T0G",
+        finish_hard_grant_record(player_id(), g->current_level, hard_reward, wallet + hard_reward));
     if (g->magic != nullptr) {
         g->magic->pub_money1 += hard_reward;
         g->magic->of_save();
     }
-    PUI::of_create_movie_by_csb_once(layer_game, coin_movie(hard_reward),
-                                     g->visible_size.width / 2, g->visible_size.height / 2, 999,
-                                     g->ui_scale);
+    PUI::of_create_movie_by_csb_once(layer_game, coin_movie(hard_reward), g->visible_size.width / 2,
+                                     g->visible_size.height / 2, 999, g->ui_scale);
     PUI::of_remove_now(dialog);
     of_init_ui();
 }

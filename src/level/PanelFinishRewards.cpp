@@ -40,7 +40,9 @@ namespace {
 constexpr long kSaleCoinsLimit = 899;  // more coins than this: no sale offer
 constexpr float kSaleChance = 0.1f;
 
-eng::Node* find(eng::Node* root, const std::string& name) { return PUI::of_find_by_name(root, name); }
+eng::Node* find(eng::Node* root, const std::string& name) {
+    return PUI::of_find_by_name(root, name);
+}
 
 void set_visible(eng::Node* root, const std::string& name, bool visible) {
     if (eng::Node* node = find(root, name)) node->set_visible(visible);
@@ -216,24 +218,27 @@ void PanelFinish::of_play_award_box_star_begin() {
     eng::Node* start = find(node_result, "node_pos_sp_start1");
     eng::Node* effect = find(node_result, "node_win_effect");
     if (start == nullptr || effect == nullptr) return;
-    const eng::Vec2 from = start->convert_to_node_space(effect->convert_to_world_space(eng::Vec2()));
-    eng::Node* star = PUI::of_create_movie_by_csb_retain(start, "csb_effect1/effect_win_star_add.csb",
-                                                         from.x, from.y, 9, 1);
+    const eng::Vec2 from =
+        start->convert_to_node_space(effect->convert_to_world_space(eng::Vec2()));
+    eng::Node* star = PUI::of_create_movie_by_csb_retain(
+        start, "csb_effect1/effect_win_star_add.csb", from.x, from.y, 9, 1);
     if (star == nullptr) {
         of_play_award_box_star_end();
         return;
     }
     star->run_action(eng::Sequence::create(
-        eng::Spawn::create(eng::ActionEase::create(eng::JumpTo::create(1.2f, eng::Vec2(0, 0), 50, 1),
-                                                   eng::ActionEase::Curve::kQuadraticIn),
-                           eng::ScaleTo::create(1.2f, 0.25f), eng::RotateBy::create(1.2f, 360)),
+        eng::Spawn::create(
+            eng::ActionEase::create(eng::JumpTo::create(1.2f, eng::Vec2(0, 0), 50, 1),
+                                    eng::ActionEase::Curve::kQuadraticIn),
+            eng::ScaleTo::create(1.2f, 0.25f), eng::RotateBy::create(1.2f, 360)),
         eng::CallFunc::create([this] { of_play_award_box_star_end(); })));
 }
 
 void PanelFinish::of_play_award_box_star_end() {
     if (g != nullptr) g->play_sound("music/sound_awardbox_addstar.mp3");
     if (eng::Node* start = find(node_result, "node_pos_sp_start1"))
-        PUI::of_create_movie_by_csb_once(start, "csb_effect1/effect_win_particle.csb", 0, 0, 10, 0.5f);
+        PUI::of_create_movie_by_csb_once(start, "csb_effect1/effect_win_particle.csb", 0, 0, 10,
+                                         0.5f);
     of_refresh_award_box();
 }
 

@@ -83,7 +83,8 @@ void PanelFinish::of_init_succ() {
     if (PFJava::of_vedio_can_play() && coin_award > 0) {
         PFJava::of_static_of_SarvoAnalysis_more_log("T0R", "I:doubleCoins;R:1;S:1");
     } else {
-        if (auto* button = dynamic_cast<eng::Button*>(PUI::of_find_by_name(dialog, "button_double")))
+        if (auto* button =
+                dynamic_cast<eng::Button*>(PUI::of_find_by_name(dialog, "button_double")))
             button->set_enabled(false);
         PUI::of_hide_allchildren(dialog, "button_double");
     }

@@ -7,14 +7,16 @@
 #include "events/DialogCompetitionResult.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
+#include "foundation/PRandom.h"
 #include "foundation/PUI.h"
+#include "foundation/TiloApplication.h"
 #include "level/LayerGame.h"
 #include "level/PanelUp.h"
 #include "manager/TiloMagic.h"
-#include "foundation/TiloApplication.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
+#include "play/PanelGame.h"
 #include "support/LevelStage.h"
 #include "testkit/Stage.h"
 
@@ -37,8 +39,9 @@ TEST(PanelFinishRules, CountUpChunksAreATenthOfTheAwardAtLeastOne) {
         int64_t first;
         int64_t last;
     };
-    const Case cases[] = {{15, 15, 1, 1},  {25, 13, 2, 1},  {100, 10, 10, 10}, {19, 19, 1, 1},
-                          {80, 10, 8, 8},  {101, 11, 10, 1}, {1, 1, 1, 1},     {1000000, 10, 100000, 100000}};
+    const Case cases[] = {
+        {15, 15, 1, 1}, {25, 13, 2, 1},   {100, 10, 10, 10}, {19, 19, 1, 1},
+        {80, 10, 8, 8}, {101, 11, 10, 1}, {1, 1, 1, 1},      {1000000, 10, 100000, 100000}};
     for (const Case& c : cases) {
         const std::vector<int64_t> chunks = finish_coin_chunks(c.award);
         ASSERT_EQ(chunks.size(), c.flights) << c.award;
@@ -58,8 +61,8 @@ TEST(PanelFinishRules, PassedLevelNeverDecreases) {
         int64_t level;
         int64_t expected;
     };
-    const Case cases[] = {{"", 5, 5},    {"7", 5, 7},   {"7", 8, 8},  {"abc", 3, 3},
-                          {"-4", 2, 2},  {"10", 10, 10}, {"12x", 3, 12}};
+    const Case cases[] = {{"", 5, 5},   {"7", 5, 7},    {"7", 8, 8},   {"abc", 3, 3},
+                          {"-4", 2, 2}, {"10", 10, 10}, {"12x", 3, 12}};
     for (const Case& c : cases)
         EXPECT_EQ(finish_passed_level(c.stored, c.level), c.expected) << c.stored << " " << c.level;
 }
@@ -71,10 +74,10 @@ TEST(PanelFinishRules, StarChestShowsStarsAgainstItsTarget) {
         bool collecting;
     };
     // Targets 10 and 25: the first chest counts from 1, the next from 11.
-    const Case cases[] = {{3, 1, 10, 3, 10, true},     {9, 1, 10, 9, 10, true},
-                          {10, 1, 10, 10, 10, false},  {10, 11, 25, 0, 15, true},
-                          {11, 11, 25, 1, 15, true},   {25, 11, 25, 15, 15, false},
-                          {0, 1, 10, 0, 10, true},     {0, 5, 3, 0, 1, true}};
+    const Case cases[] = {{3, 1, 10, 3, 10, true},    {9, 1, 10, 9, 10, true},
+                          {10, 1, 10, 10, 10, false}, {10, 11, 25, 0, 15, true},
+                          {11, 11, 25, 1, 15, true},  {25, 11, 25, 15, 15, false},
+                          {0, 1, 10, 0, 10, true},    {0, 5, 3, 0, 1, true}};
     for (const Case& c : cases) {
         const AwardBoxProgress bar = finish_award_box_progress(c.stars, c.base, c.target);
         EXPECT_EQ(bar.shown, c.shown) << c.stars << "/" << c.base << "-" << c.target;
@@ -118,8 +121,9 @@ protected:
     }
     LayerGame* running_layer() {
         eng::Scene* scene = director().running_scene();
-        return scene != nullptr ? dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName))
-                                : nullptr;
+        return scene != nullptr
+                   ? dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName))
+                   : nullptr;
     }
     long saved_coins() {
         TiloMagic fresh;
@@ -305,6 +309,7 @@ TEST_F(PanelFinishTest, HardLevelOfferComesBeforeTheWinOnlyWithAVideo) {
 TEST_F(PanelFinishTest, HardLevelCancelledVideoThenPlainButtonGrantsThirty) {
     g->fail_count = 4;
     platform.state.video = plat::Outcome::Fail;
+    plat::Registry::clear_calls();
     PanelFinish* panel = finish(true, 0);
     ASSERT_NE(layer->child_by_name(PanelFinish::kHardName), nullptr);
     tk::tick(frames(1.0));
@@ -312,9 +317,13 @@ TEST_F(PanelFinishTest, HardLevelCancelledVideoThenPlainButtonGrantsThirty) {
     tk::tick(frames(0.3));
     EXPECT_NE(layer->child_by_name(PanelFinish::kHardName), nullptr);  // the offer stays
     EXPECT_EQ(g->magic->pub_money1, coins_before);
+    EXPECT_EQ(plat::Registry::count("of_add_norrit_level"), 0u);  // not before the offer closes
     ASSERT_TRUE(tk::click("button_goon"));
     EXPECT_EQ(g->magic->pub_money1, coins_before + 30);
-    EXPECT_EQ(last_record("T0G"), finish_hard_grant_record("tilo-player-1", 2, 30, coins_before + 30));
+    EXPECT_EQ(plat::Registry::count("of_add_norrit_level"), 1u);
+    EXPECT_EQ(PF::read_string("last_finish_gamelevel"), "2");
+    EXPECT_EQ(last_record("T0G"),
+              finish_hard_grant_record("tilo-player-1", 2, 30, coins_before + 30));
     EXPECT_EQ(layer->child_by_name(PanelFinish::kHardName), nullptr);
     EXPECT_NE(panel->node_result, nullptr);  // the win dialog follows
 }
@@ -331,6 +340,68 @@ TEST_F(PanelFinishTest, HardLevelVideoButtonShowsNinetyWhenThePlatformSaysSo) {
     ASSERT_TRUE(tk::click("button_goon_video2"));
     tk::tick(frames(0.3));
     EXPECT_EQ(g->magic->pub_money1, coins_before + 90);
+}
+
+// Seeds the random draws so that the panel's first draw is even (odd), then leaves the seed so.
+void seed_first_draw(bool even) {
+    for (unsigned s = 1; s < 100; ++s) {
+        PRandom::seed(s);
+        if ((PRandom::next() % 2 == 0) == even) {
+            PRandom::seed(s);
+            return;
+        }
+    }
+}
+
+TEST_F(PanelFinishTest, VideoBoxAfterALossPaysThirtyWhenTheVideoStarts) {
+    layer->panel_game->video_box_ready = true;
+    platform.state.video = plat::Outcome::Wait;  // the outcome never comes: the box pays anyway
+    seed_first_draw(true);
+    PanelFinish* panel = finish(false);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(layer->child_by_name(PanelFinish::kVideoBoxName), nullptr);
+    EXPECT_EQ(panel->node_result, nullptr);  // the fail dialog waits for the offer
+    tk::tick(frames(1.0));
+    ASSERT_TRUE(tk::click("button_video_ad_show"));
+    EXPECT_EQ(g->magic->pub_money1, coins_before + 30);
+    EXPECT_EQ(saved_coins(), coins_before + 30);
+    tk::click("button_video_ad_show");  // the buttons are off after the first press
+    EXPECT_EQ(g->magic->pub_money1, coins_before + 30);
+    tk::tick(frames(2.1));
+    EXPECT_EQ(layer->child_by_name(PanelFinish::kVideoBoxName), nullptr);
+    EXPECT_NE(panel->node_result, nullptr);  // the fail dialog
+    EXPECT_FALSE(panel->hard_offer_shown);
+}
+
+TEST_F(PanelFinishTest, VideoBoxNeedsItsFlagAnEvenDrawAndAVideo) {
+    struct Case {
+        bool ready;
+        bool even;
+        int64_t video;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, true, 1, true}, Case{false, true, 1, false},
+                          Case{true, false, 1, false}, Case{true, true, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.ready) + std::to_string(c.even) + std::to_string(c.video));
+        ASSERT_TRUE(start_level(2));
+        layer = run_scene();
+        layer->panel_game->video_box_ready = c.ready;
+        platform.state.video_ready = c.video;
+        seed_first_draw(c.even);
+        finish(true, 5);
+        EXPECT_EQ(layer->child_by_name(PanelFinish::kVideoBoxName) != nullptr, c.shown);
+    }
+}
+
+TEST_F(PanelFinishTest, DeclinedVideoBoxShowsTheResultAtOnce) {
+    layer->panel_game->video_box_ready = true;
+    seed_first_draw(true);
+    PanelFinish* panel = finish(true, 5);
+    tk::tick(frames(1.0));
+    ASSERT_TRUE(tk::click("button_close"));
+    EXPECT_EQ(layer->child_by_name(PanelFinish::kVideoBoxName), nullptr);
+    EXPECT_NE(panel->node_result, nullptr);
+    EXPECT_EQ(g->magic->pub_money1, coins_before);
 }
 
 TEST_F(PanelFinishTest, CompetitionResultOpensOnlyWhenTheModelHasSomethingToShow) {
