@@ -12,6 +12,7 @@
 #include "foundation/TiloApplication.h"
 #include "level/LayerGame.h"
 #include "level/PanelUp.h"
+#include "manager/TiloAchievement.h"
 #include "manager/TiloMagic.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
@@ -350,6 +351,20 @@ void seed_first_draw(bool even) {
             PRandom::seed(s);
             return;
         }
+    }
+}
+
+TEST_F(PanelFinishTest, OnlyAFirstWinCountsAStarForTheChest) {
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(start_level(2));
+        layer = run_scene();
+        g->level_never_passed = first;
+        const int64_t before = TiloAchievement::of_load_key(TiloAchievement::kCountStars);
+        PanelFinish* panel = finish(true, 0);
+        ASSERT_NE(panel->node_result, nullptr);
+        EXPECT_EQ(TiloAchievement::of_load_key(TiloAchievement::kCountStars),
+                  before + (first ? 1 : 0));
     }
 }
 
