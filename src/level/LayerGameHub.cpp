@@ -143,7 +143,6 @@ void LayerGame::of_create_panel_finish() {
 }
 
 void LayerGame::of_show_result() {
-    if (panel_game != nullptr) panel_game->result_shown = true;
     of_create_panel_finish();
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
 #include "foundation/TiloApplication.h"
+#include "frontend/DialogGiftShow.h"
 #include "level/LayerGame.h"
 #include "level/PanelUp.h"
 #include "manager/TiloAchievement.h"
@@ -366,6 +367,35 @@ TEST_F(PanelFinishTest, OnlyAFirstWinCountsAStarForTheChest) {
         EXPECT_EQ(TiloAchievement::of_load_key(TiloAchievement::kCountStars),
                   before + (first ? 1 : 0));
     }
+}
+
+TEST_F(PanelFinishTest, LevelGiftBoxComesOnceOnTheLevelItsEntryNames) {
+    // The bundled list's first entry names level 10: its reward is paid when the box opens.
+    g->current_level = 10;
+    PanelFinish* panel = finish(true, 0);
+    eng::Node* box = layer->child_by_name(PanelFinish::kGiftBoxName);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel->node_result, nullptr);
+    EXPECT_EQ(g->magic->pub_money1, coins_before + 50);
+    tk::tick(frames(2.0));
+    ASSERT_TRUE(tk::click("button_clame"));
+    tk::click("button_clame");  // a second claim does nothing
+    DialogGiftShow* shown = nullptr;
+    for (eng::Node* child : layer->children())
+        if (auto* gift = dynamic_cast<DialogGiftShow*>(child)) shown = gift;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(panel->gift_source, "succ_box");
+    panel->doDialogAction(shown, DialogAction::kGiftClosed);
+    EXPECT_EQ(layer->child_by_name(PanelFinish::kGiftBoxName), nullptr);
+    EXPECT_NE(panel->node_result, nullptr);              // the win dialog
+    EXPECT_EQ(g->magic->pub_money1, coins_before + 50);  // shown, not paid again
+
+    ASSERT_TRUE(start_level(2));
+    layer = run_scene();
+    g->current_level = 10;
+    panel = finish(true, 0);
+    EXPECT_EQ(layer->child_by_name(PanelFinish::kGiftBoxName), nullptr);
+    EXPECT_NE(panel->node_result, nullptr);
 }
 
 TEST_F(PanelFinishTest, VideoBoxAfterALossPaysThirtyWhenTheVideoStarts) {
