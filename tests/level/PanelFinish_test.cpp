@@ -369,6 +369,34 @@ TEST_F(PanelFinishTest, OnlyAFirstWinCountsAStarForTheChest) {
     }
 }
 
+TEST_F(PanelFinishTest, StarChestFillsWithTheFirstWinAndOpensIntoTheNextChest) {
+    // The bundled chests need 3 stars, then 8. Two stars counted: this win fills the first one.
+    TiloAchievement::of_add_key(TiloAchievement::kCountStars);
+    TiloAchievement::of_add_key(TiloAchievement::kCountStars);
+    g->magic->pub_money1 = 1000;  // no sale offer over the dialog
+    g->level_never_passed = true;
+    PanelFinish* panel = finish(true, 0);
+    ASSERT_NE(panel->node_result, nullptr);
+    auto text = [panel](const char* name) {
+        return PUI::of_get_string(PUI::of_find_by_name(panel->node_result, name));
+    };
+    eng::Node* open = PUI::of_find_by_name(panel->node_result, "button_open_box");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(text("label_current"), "2");  // read before this win's star
+    EXPECT_EQ(text("label_needed"), "3");
+    EXPECT_FALSE(open->visible());
+    tk::tick(frames(1.2 + 1.2 + 0.1));  // the star has landed
+    EXPECT_EQ(text("label_current"), "3");
+    EXPECT_FALSE(open->visible());
+    tk::tick(frames(1.0));
+    EXPECT_TRUE(open->visible());
+    ASSERT_TRUE(tk::click("button_open_box"));
+    EXPECT_EQ(g->magic->pub_money1, 1020);
+    EXPECT_EQ(text("label_current"), "0");  // the next chest counts from its own base
+    EXPECT_EQ(text("label_needed"), "5");
+    EXPECT_FALSE(open->visible());
+}
+
 TEST_F(PanelFinishTest, LevelGiftBoxComesOnceOnTheLevelItsEntryNames) {
     // The bundled list's first entry names level 10: its reward is paid when the box opens.
     g->current_level = 10;
@@ -475,6 +503,13 @@ TEST_F(PanelFinishTest, CompetitionResultOpensOnlyWhenTheModelHasSomethingToShow
                 shown = shown || dynamic_cast<DialogCompetitionResult*>(child) != nullptr;
         EXPECT_EQ(shown, c.opens);
         EXPECT_EQ(running_layer() == layer, c.opens);
+        if (!c.opens) continue;
+        // Its close goes on to the next level.
+        for (eng::Node* child : layer->children())
+            if (auto* result = dynamic_cast<DialogCompetitionResult*>(child)) result->on_close();
+        tk::tick(frames(0.5));
+        EXPECT_NE(running_layer(), layer);
+        EXPECT_EQ(g->current_level, 3);
     }
 }
 
