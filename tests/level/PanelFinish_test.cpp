@@ -1,10 +1,12 @@
 #include "level/PanelFinish.h"
 
 #include "board/TiloTarget.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "events/DialogCompetitionResult.h"
+#include "events/TiloBuildingLittle.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PF.h"
 #include "foundation/PRandom.h"
@@ -395,6 +397,41 @@ TEST_F(PanelFinishTest, StarChestFillsWithTheFirstWinAndOpensIntoTheNextChest) {
     EXPECT_EQ(text("label_current"), "0");  // the next chest counts from its own base
     EXPECT_EQ(text("label_needed"), "5");
     EXPECT_FALSE(open->visible());
+}
+
+TEST_F(PanelFinishTest, BuildingGiftComesAfterTheCountUpOnlyOnABoxWin) {
+    struct Case {
+        int64_t wins_before;
+        bool gift;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.wins_before);
+        ASSERT_TRUE(start_level(2));
+        layer = run_scene();
+        TiloBuildingLittle& task = *g->building_little;
+        task.time_begin = eng::Clock::epoch_seconds() - 10;
+        task.time_end = eng::Clock::epoch_seconds() + 3600;
+        task.level_passed = c.wins_before;
+        g->level_never_passed = true;
+        g->magic->pub_money1 = 1000;  // no sale offer
+        PanelFinish* panel = finish(true, 3);
+        ASSERT_NE(panel->building_panel, nullptr);
+        EXPECT_EQ(task.level_passed, c.wins_before + 1);
+        EXPECT_EQ(panel->building_reward.empty(), !c.gift);
+        tk::tick(frames(3.0));
+        ASSERT_TRUE(tk::click("button_next"));
+        tk::tick(frames(0.3 + 0.5 + 0.68 + 0.5 + 0.1));  // three chunks, the leave sequence
+        DialogGiftShow* shown = nullptr;
+        if (running_layer() == layer)
+            for (eng::Node* child : layer->children())
+                if (auto* gift = dynamic_cast<DialogGiftShow*>(child)) shown = gift;
+        EXPECT_EQ(shown != nullptr, c.gift);
+        if (shown == nullptr) continue;
+        EXPECT_EQ(panel->gift_source, "building_award");
+        panel->doDialogAction(shown, DialogAction::kGiftClosed);
+        tk::tick(frames(0.2));
+        EXPECT_NE(running_layer(), layer);  // on to the next level
+    }
 }
 
 TEST_F(PanelFinishTest, LevelGiftBoxComesOnceOnTheLevelItsEntryNames) {
