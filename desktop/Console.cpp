@@ -400,6 +400,16 @@ bool Console::execute(const std::vector<std::string>& w) {
         std::string error;
         out_ << open_screen(w[1], pending, n > 2, error);
         if (!error.empty()) fail(error);
+    } else if (cmd == "finish") {
+        const bool coins_given = n == 3 && to_count(w[2], count);
+        if ((n != 2 && !coins_given) || (w[1] != "win" && w[1] != "fail"))
+            return fail("usage: finish win [COINS] | finish fail"), true;
+        std::string error;
+        out_ << finish_level(w[1] == "win", coins_given ? static_cast<long>(count) : 0, error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "wallet") {
+        if (n != 1) return fail("usage: wallet"), true;
+        out_ << finish_state();
     } else if (cmd == "panel") {
         if (n != 1) return fail("usage: panel"), true;
         LayerGame* layer = running_level_scene();

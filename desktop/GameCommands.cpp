@@ -1,6 +1,7 @@
 #include "GameCommands.h"
 
 #include "LevelPrint.h"
+#include "PanelPrint.h"
 #include "platform/Drive.h"
 
 #include "board/TiloScreen.h"
@@ -12,6 +13,7 @@
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
 #include "frontend/DialogAchievement.h"
+#include "frontend/DialogBuyMagic.h"
 #include "frontend/DialogChristmasShop.h"
 #include "frontend/DialogDailyGiftBox.h"
 #include "frontend/DialogFreeItem.h"
@@ -20,9 +22,11 @@
 #include "frontend/DialogThanks.h"
 #include "frontend/LayerSplash.h"
 #include "level/DialogHelp.h"
-#include "frontend/DialogBuyMagic.h"
 #include "level/LayerGame.h"
+#include "level/PanelFinish.h"
+#include "level/PanelUp.h"
 #include "manager/TiloAchievement.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 #include "play/PanelGame.h"
@@ -165,6 +169,40 @@ std::string open_booster_dialog(const std::string& booster, std::string& error) 
         return "";
     }
     return "booster dialog for " + booster + " on " + owner->type_name() + "\n";
+}
+
+std::string finish_level(bool win, long coins, std::string& error) {
+    LayerGame* layer = running_level_scene();
+    if (layer == nullptr || g == nullptr || g->target == nullptr) {
+        error = "no level scene is running";
+        return "";
+    }
+    if (layer->panel_finish != nullptr) {
+        error = "the result panel is open already";
+        return "";
+    }
+    if (win) {
+        for (const auto& single : g->target->of_get_target_list())
+            if (single != nullptr && single->goal != nullptr && single->progress != nullptr)
+                *single->progress = std::max(*single->progress, *single->goal);
+        if (layer->panel_up != nullptr) layer->panel_up->coin_counter = coins;
+    }
+    layer->of_show_result();
+    PanelFinish* panel = layer->panel_finish.get();
+    std::string text = "result panel of level " + PF::tostring(g->current_level) + ": ";
+    text += panel != nullptr && panel->passed ? "won" : "lost";
+    if (panel != nullptr && panel->passed) text += ", award " + PF::tostring(panel->coin_award);
+    return text + "\n" + finish_state();
+}
+
+std::string finish_state() {
+    std::string text;
+    if (g != nullptr && g->magic != nullptr)
+        text += "coins " + PF::tostring(g->magic->pub_money1) + ", lives " +
+                PF::tostring(g->magic->pub_life) + "\n";
+    text += "passed_lv \"" + PF::read_string("passed_lv") + "\", last_finish_gamelevel \"" +
+            PF::read_string("last_finish_gamelevel") + "\"\n";
+    return text;
 }
 
 }  // namespace plat

@@ -41,5 +41,13 @@ std::string show_board(TiloManager& manager, std::string& error);
 std::string swap_cell(int row, int col, const std::string& direction, std::string& error);
 // A tap on the centre of cell (row, col); `twice` taps again 0.1 s later (a double tap).
 std::string touch_cell(int row, int col, bool twice, std::string& error);
+// Ends the running level scene's attempt as the board controller hands it over, without play:
+// for a win every target's progress is set to its goal and the top panel's coin counter to
+// `coins`; for a loss the targets stay as they are. Then the result panel is created. The text to
+// print (what the panel shows, the wallet); `error` is set without a running level scene.
+std::string finish_level(bool win, long coins, std::string& error);
+// The wallet's coins and lives and the key files a level end writes ("passed_lv",
+// "last_finish_gamelevel"), one per line.
+std::string finish_state();
 
 }  // namespace plat

@@ -337,7 +337,10 @@ def main():
                   "sound_bonus_time", "sound_win_complete", "sound_msg_in", "sound_yanhua_exp",
                   "sound_warn_move", "word/word_shuffling", "word/word_amazing", "word/word_sweet",
                   "word/word_incredible", "word/word_exciting", "sound_target_collect",
-                  "sound_target_full", "sound_clear_fruit", "sound_coin_add"):
+                  "sound_target_full", "sound_clear_fruit", "sound_coin_add",
+                  # the result panel's music and sounds
+                  "music_succ", "music_fail", "sound_coin_add_much", "sound_awardbox_addstar",
+                  "sound_succ", "sound_gameover", "sound_msg_out"):
         write("music/%s.mp3" % sound, silent_mp3())
 
     for i in range(10):

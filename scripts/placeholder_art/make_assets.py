@@ -603,3 +603,74 @@ layout('csb_ui999/ui_game/pig/node_coin_add_pig.csb', {
     'name': 'node_coin_add_pig', 'frames': 20,
     'children': [sprite('sp_pig', 'effect_coin_0.png')],
     'timeline': {'sp_pig': [{'frame': 0, 'scale': 1}, {'frame': 10, 'scale': 1.2}, {'frame': 20, 'scale': 1}]}})
+
+# ---- the result panel: fail and win dialogs, the two offers, the win follow-ups ------------------
+def pic(name, pos=(0, 0), size=(40, 40), image='pic/star_marker.png'):
+    return {'kind': 'Sprite', 'name': name, 'image': image, 'pos': list(pos), 'size': list(size)}
+
+def label(name, pos, text='0'):
+    return {'kind': 'BitmapText', 'name': name, 'pos': list(pos), 'text': text, 'font': FONT}
+
+dialog('csb_ui999/dialog_fail.csb', 'Level failed',
+       [{'name': 'node_girl', 'pos': [120, 300], 'children': [{'name': 'node_role_position'}]},
+        {'name': 'node_win_effect', 'pos': [220, 420]},
+        pic('sp_life_reduce', (300, 300)), pic('sp_text_continue', (220, 200), (160, 30)),
+        button('button_retry', (220, 120), 'Retry')], 160, 120, 130)
+dialog('csb_ui999/dialog_succ.csb', 'Level complete',
+       [{'name': 'node_align_top', 'pos': [0, 560], 'children': [
+            {'name': 'panel_pub', 'children': [
+                label('label_coin_count_pub', (300, -30)),
+                button('button_add_coin_pub', (380, -30), '+')]}]},
+        {'name': 'node_girl', 'pos': [100, 300], 'children': [{'name': 'sp_girl_succ_ui'}]},
+        {'name': 'node_win_effect', 'pos': [220, 430]},
+        {'name': 'sp_coin_frame', 'pos': [260, 330], 'children': [
+            pic('sp_coin', (-60, 0), (36, 36)),
+            {'name': 'node_coin_award', 'children': [label('label_coin_award', (0, 0))]}]},
+        {'name': 'node_coin_effect', 'pos': [300, 530]},
+        {'name': 'node_award_box', 'pos': [220, 250], 'children': [
+            {'kind': 'LoadingBar', 'name': 'loadingbar_progress', 'pos': [0, -40], 'size': [200, 16],
+             'image': 'pic/score_bar.png', 'percent': 0},
+            label('label_current', (-30, -40)), label('label_needed', (30, -40)),
+            pic('sp_doing_frame', (0, 0), (60, 60)),
+            {'name': 'node_pos_sp_start1', 'pos': [0, 0]},
+            dict(button('button_open_box', (0, 0), 'Open'), visible=False)]},
+        pic('sp_text_continue', (220, 180), (160, 30)),
+        dict(button('button_double', (120, 110), 'x2'), children=[pic('sp_double_video', (40, 0), (24, 24))]),
+        button('button_next', (320, 110), 'Next'),
+        dict(button('button_next_button', (220, 60), 'Continue'), children=[pic('sp_next_arrow', (60, 0), (24, 24))]),
+        close_button()], 200, 170, 180)
+dialog('csb_ui999/dialog_finish_show_video_box.csb', 'A gift for a video',
+       [close_button(), button('button_video_ad_show', (220, 120), 'Watch'),
+        dict(button('button_video_box_gaming', (220, 300), ''), children=[
+            {'name': 'node_spine_parent'}, {'name': 'node_panel_down_gift_pos_effect'}])], 60, 50, 55)
+dialog('csb_ui999/dialog_hardlevel_success.csb', 'A hard level won',
+       [button('button_goon', (220, 120), '30 coins'),
+        button('button_goon_video1', (220, 200), '60 coins'), pic('sp_magic_text1', (220, 240), (120, 20)),
+        button('button_goon_video2', (220, 200), '90 coins'), pic('sp_magic_text2', (220, 240), (120, 20))],
+       60, 40, 45)
+dialog('csb_ui999/dialog_succ_box_gift.csb', 'Level gift',
+       [{'name': 'panel_pub', 'children': [button('button_clame', (220, 120), 'Claim')]},
+        pic('sp_box_pub', (220, 300), (120, 100))] +
+       [pic('sp_box_%d' % i, (220, 300), (120, 100)) for i in range(5)], 130, 105, 110)
+dialog('csb_ui_treasure/dialog_treasure_get.csb', 'Win streak',
+       [button('button_close_treasure', (220, 120), 'OK')] +
+       [{'name': 'node_box%d' % i, 'pos': [220, 300], 'children': [pic('sp_box', (0, 0), (100, 90))]}
+        for i in range(1, 6)], 110, 100, 105)
+dialog('csb_ui_photo/dialog_photo_get_piece.csb', 'A photo piece',
+       [close_button(), button('button_open', (220, 120), 'Open'),
+        {'name': 'node_pos_photo_piece', 'pos': [220, 300], 'children': [pic('sp_demo', (0, 0), (120, 120))]}],
+       60, 45, 50)
+
+def movie(path, frames, **glow):
+    layout(path, {'name': os.path.splitext(os.path.basename(path))[0], 'frames': frames,
+                  'children': [pic('sp_glow', (0, 0), (80, 80))],
+                  'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.5, 'opacity': 255},
+                                           {'frame': frames, 'scale': 1.2, 'opacity': glow.get('end', 0)}]}})
+
+for name, frames, end in [('effect_failed', 40, 255), ('effect_win', 40, 255),
+                          ('effect_failed_glow_xh', 60, 120), ('effect_win_glow_xh', 60, 120),
+                          ('effect_win_particle', 30, 0), ('effect_win_star_add', 30, 255),
+                          ('effect_lihe', 30, 0)]:
+    movie('csb_effect1/%s.csb' % name, frames, end=end)
+for coins in ('', '60', '90'):
+    movie('csb_ui999/coin/effect_node_addcoin%s.csb' % coins, 40)

@@ -145,6 +145,21 @@ public:
     // board.
     static int64_t of_get_bonus_coins();
 
+    // ---- the end of a level: the result panel and the dialog hub (LayerGameHub.cpp) ----------
+
+    // The result hand-over: creates the result panel once and keeps it in panel_finish. The
+    // board controller's result recording ends here; the hub's decline (12) and skip (14) reach
+    // it too.
+    void of_create_panel_finish();
+    // The hub's way to the result: the board controller records it and hands over; until that
+    // recording exists this opens the result panel directly, once.
+    void of_show_result();
+    // The continue bought from the continue offer (13).
+    void of_goon();
+    // The end-of-level "T09" record and the platform's level-end log.
+    void of_send_level_end_record();
+    // ---- end of the result-panel block ----------------------------------------------------------
+
     // ---- helpers -------------------------------------------------------------------------------
 
     // Runs `step` after `delay` seconds as an action on this layer (the scene's timing).
