@@ -109,6 +109,16 @@ public:
     void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler
     void on_tap_continue();                            // "button_tap_continue"
 
+    // ---- in-play messages (LayerGameMessages.cpp) ---------------------------------------------
+    // Banners of the turn end and the fails; until their pictures exist each only notes its
+    // name in the journal ("message").
+    void of_play_msg_fail_moves_out();
+    void of_play_msg_fail_time_out();
+    void of_play_msg_fail_no_way();
+    void of_play_msg_fail_bomb_timer();  // shows nothing
+    void of_play_msg_no_match();
+    void of_play_msg_rand();  // the next praise word
+
     // ---- helpers -------------------------------------------------------------------------------
 
     // Runs `step` after `delay` seconds as an action on this layer (the scene's timing).

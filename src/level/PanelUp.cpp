@@ -3,3 +3,9 @@
 PanelUp::PanelUp(LayerGame* game) : layer_game(game) {}
 
 PanelUp::~PanelUp() = default;
+
+void PanelUp::of_play_girl_fail() {}
+
+void PanelUp::of_play_girl_help() {}
+
+void PanelUp::of_play_fail_bug_up(const std::vector<CellPoint>&) {}

@@ -3,7 +3,10 @@
 // targets, the character and the coin counter. Owned by the level scene. For now a shell: it
 // keeps its owner and the members other parts read; the panel's nodes are not bound yet.
 
+#include "board/CellPoint.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 class BitmapText;
@@ -21,6 +24,13 @@ public:
     int64_t coin_counter = 0;                // coins won in this attempt, shown after a win
 
     explicit PanelUp(LayerGame* game);
+
+    // The character and the targets' reactions to the board; the panel's nodes are not bound
+    // yet, so they show nothing.
+    void of_play_girl_fail();
+    void of_play_girl_help();
+    void of_play_fail_bug_up(const std::vector<CellPoint>& bugs);
+
     ~PanelUp();
     PanelUp(const PanelUp&) = delete;
     PanelUp& operator=(const PanelUp&) = delete;
