@@ -10,11 +10,13 @@
 #include "engine/Clock.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
+#include "platform/Registry.h"
 #include "play/SpriteTilo.h"
 #include "support/LevelStage.h"
 #include "testkit/Stage.h"
 
 #include <memory>
+#include <vector>
 
 namespace tk {
 
@@ -95,6 +97,15 @@ protected:
     }
     // Seconds of virtual time in whole frames.
     static void run_for(double seconds) { plat::tick(static_cast<int>(seconds * 60 + 0.5)); }
+
+    // The codes of the level analytics sent so far, in order.
+    static std::vector<int> level_codes() {
+        std::vector<int> codes;
+        for (const eng::BridgeCall& call :
+             plat::Registry::calls_of("of_static_track_new_all_event"))
+            codes.push_back(static_cast<int>(call.args.at(0).number));
+        return codes;
+    }
 
     LayerGame* layer = nullptr;
     PanelGame* game = nullptr;

@@ -1,0 +1,116 @@
+// The end-of-turn rules: their order, once per move, the flight wait, the full charge, the win.
+
+#include "board/TiloTarget.h"
+#include "manager/TiloMagic.h"
+#include "support/BoardStage.h"
+
+namespace {
+
+class TurnRulesTest : public tk::BoardStage {
+protected:
+    // A two-colour tile that turns into a colour making no line, and a wind on an empty cell.
+    void lay_out_colour2_and_wind() {
+        set_colour(2, 2, 0);
+        cell(2, 2).color2 = 1;
+        redraw(2, 2);
+        set_empty(0, 0);
+        cell(0, 0).wind = 2;
+        redraw(0, 0);
+    }
+    // What the clear pass a rule started leaves behind: no queued hits.
+    void pass_done() {
+        for (auto& row : screen().cell_clears)
+            for (TiloCellClear& record : row) record.reset();
+    }
+};
+
+TEST_F(TurnRulesTest, SecondColourWindAndRoadRunOncePerMoveInOrder) {
+    lay_out_colour2_and_wind();
+
+    game->do_down_step2();
+    // No match after the colour change: the wind rule runs in the same call and starts a pass.
+    EXPECT_EQ(cell(2, 2).symbol, 1);
+    EXPECT_TRUE(game->color2_done);
+    EXPECT_TRUE(game->wind_done);
+    EXPECT_FALSE(game->road_done) << "the wind's pass comes first";
+    EXPECT_EQ(cell(0, 0).wind, 1) << "the wind left its cell";
+    EXPECT_EQ(game->turn_count, 0);
+
+    pass_done();
+    game->do_down_step2();  // after that pass: neither rule again, on to the turn end
+    EXPECT_EQ(cell(2, 2).symbol, 1) << "the colour is not swapped back";
+    EXPECT_TRUE(game->road_done);
+    EXPECT_EQ(game->turn_count, 1);
+
+    game->do_down_step2();
+    EXPECT_EQ(cell(2, 2).symbol, 1);
+    EXPECT_EQ(game->turn_count, 2);
+    EXPECT_EQ(screen().target->move_cascades, 3) << "every entry counts a cascade step";
+}
+
+TEST_F(TurnRulesTest, FlightsOnTheWayHoldTheRules) {
+    game->flight_hold = 1;
+    game->do_down_step2();
+    run_for(0.1);
+    EXPECT_EQ(screen().target->move_cascades, 0);
+    game->do_clear_factory_create_end_one();
+    run_for(0.05);
+    EXPECT_EQ(game->turn_count, 1) << "the rules ran once the flight landed";
+}
+
+TEST_F(TurnRulesTest, FullChargeRunsOnlyWhenTheGiftHasACell) {
+    struct Case {
+        const char* name;
+        bool free_cell;
+        bool pass_started;
+    } cases[] = {{"a free cell: the pass spends the charge", true, true},
+                 {"no cell: the turn goes on, the charge kept", false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        paint_live();
+        game->turn_count = 0;
+        // Every tile a line tool: none can take the gift, and the board still has moves.
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) cell(r, c).tool = 1;
+        if (k.free_cell) cell(3, 3).tool = 0;
+        manager().magic->magic_charge_need = 100;
+        manager().magic->magic_charge_points = 100;
+        game->do_down_step2();
+        EXPECT_EQ(game->turn_count, k.pass_started ? 0 : 1);
+        EXPECT_EQ(manager().magic->magic_charge_points, 100);
+        // Settling again repeats the choice: with no cell it never loops.
+        game->do_down_step2();
+        EXPECT_EQ(game->turn_count, k.pass_started ? 0 : 2);
+    }
+}
+
+TEST_F(TurnRulesTest, TargetsMetStartTheSuccessRun) {
+    screen().target->progress[4] = 999;  // the colour-1 goal
+    screen().target->move_cascades = 5;
+    game->do_down_step2();
+    EXPECT_TRUE(game->succ_running);
+    EXPECT_TRUE(manager().targets_met);
+    EXPECT_EQ(screen().target->move_cascades, 0);
+    EXPECT_EQ(game->turn_count, 0) << "no turn end";
+}
+
+TEST_F(TurnRulesTest, BugsClimbFromTheSecondSettleOnOncePerMove) {
+    // A bug under a stone climbs over it to the tile above.
+    TiloCell& bug = cell(1, 4);
+    bug.symbol = 11;
+    bug.move_type = 1;
+    bug.move_hits = 1;
+    redraw(1, 4);
+    set_stone(2, 4);
+
+    game->do_down_step2();
+    EXPECT_EQ(cell(1, 4).symbol, 11) << "no climb before the first turn end";
+    game->bug_up_done = false;
+    game->do_down_step2();
+    EXPECT_EQ(cell(3, 4).symbol, 11) << "two cells up over the stone";
+    EXPECT_TRUE(game->bug_up_done);
+    game->do_down_step2();
+    EXPECT_EQ(cell(3, 4).symbol, 11) << "once per move";
+}
+
+}  // namespace
