@@ -2,7 +2,10 @@
 
 #include "board/TiloTarget.h"
 #include "manager/TiloMagic.h"
+#include "engine/Clock.h"
 #include "support/BoardStage.h"
+
+#include <string>
 
 namespace {
 
@@ -111,6 +114,65 @@ TEST_F(TurnRulesTest, BugsClimbFromTheSecondSettleOnOncePerMove) {
     EXPECT_TRUE(game->bug_up_done);
     game->do_down_step2();
     EXPECT_EQ(cell(3, 4).symbol, 11) << "once per move";
+}
+
+}  // namespace
+
+namespace {
+
+class TurnRulesBoardTest : public TurnRulesTest {};
+
+TEST_F(TurnRulesBoardTest, ChocolateGrowsOnlyAfterASwapSinceItLastGrew) {
+    TiloCell& source = cell(0, 0);
+    source.symbol = 10;
+    source.chocolate = 1;
+    redraw(0, 0);
+    auto chocolate_cells = [&] {
+        int n = 0;
+        for (const TiloCell& k : screen().cells) n += k.symbol == 10 ? 1 : 0;
+        return n;
+    };
+    game->do_down_step2();
+    EXPECT_EQ(chocolate_cells(), 1) << "no swap since the level began";
+    game->chocolate_idle_moves = 1;
+    game->do_down_step2();
+    EXPECT_EQ(chocolate_cells(), 2);
+    EXPECT_EQ(game->chocolate_idle_moves, 0);
+    game->do_down_step2();
+    EXPECT_EQ(chocolate_cells(), 2) << "once per move";
+}
+
+TEST_F(TurnRulesBoardTest, GroupBlastHitsTheWholeBoardAndHoldsOtherPasses) {
+    const int parts[4][3] = {{1, 1, 10}, {1, 2, 11}, {2, 1, 12}, {2, 2, 13}};
+    for (const auto& p : parts) {
+        TiloCell& k = cell(p[0], p[1]);
+        k.symbol = 9;
+        k.subtype = p[2];
+        k.hits = 1;
+        k.final_blow = true;
+    }
+    TiloCell& unarmed = cell(4, 4);  // a part of another group, not armed
+    unarmed.symbol = 9;
+    unarmed.subtype = 20;
+    unarmed.hits = 2;
+    eng::Clock::advance(3);
+    game->do_tool_need_ending_pie_bomb();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+            const bool hit = !(r == 4 && c == 4);
+            EXPECT_EQ(screen().cell_clears[r][c].of_has_reason(8), hit);
+        }
+    EXPECT_EQ(game->ii_count_stop_clearing, 1);
+    EXPECT_DOUBLE_EQ(game->last_shake_time, eng::Clock::now());
+    const double blast = game->last_shake_time;
+    run_for(1.9);
+    game->play_panel_shake(0);  // the blast's recoil asks for a shake: too soon
+    EXPECT_DOUBLE_EQ(game->last_shake_time, blast);
+    run_for(0.55);
+    EXPECT_EQ(game->ii_count_stop_clearing, 1);
+    run_for(0.1);
+    EXPECT_EQ(game->ii_count_stop_clearing, 0) << "released 2.5 s on";
 }
 
 }  // namespace
