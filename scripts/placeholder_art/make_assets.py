@@ -74,6 +74,7 @@ colours = range(8)
 for stem in ['f', 'row', 'col', 'bomb', 'fish', 'timer_bomb', 'egg', 'luck']:
     add(['%s%d.png' % (stem, c) for c in colours])
 add(['same.png', 'wheel.png', 'batch_back_128.png'])
+add(['fish%d_1.png' % c for c in colours])  # the second frame of a swimming fish
 add(['stone_color%d_%d.png' % (c, h) for c in colours for h in range(1, 6)])
 add(['stone%d.png' % h for h in range(1, 6)] + ['stone1_none.png', 'stone_oil.png'])
 add(['hardstone%d.png' % h for h in range(1, 6)])
@@ -101,6 +102,7 @@ def addE(names, w=T, h=T):
     for n in names:
         eff.append((n, w, h))
 addE(['effect_white_128.png', 'effect_glow.png', 'effect_star.png'])
+addE(['effect_white_128_head.png', 'effect_bomb_timer_exp.png'])
 addE(['effect_coin_%d.png' % i for i in range(10)], 64, 64)
 addE(['chocolate1.png', 'chocolate2.png', 'bug.png', 'bomb_fuse.png', 'fruit12.png', 'fruit13.png'])
 addE(['cake_a%d.png' % j for j in range(1, 4)] + ['cake_b%d.png' % j for j in range(1, 7)], 64, 64)
@@ -132,6 +134,18 @@ plist('particle/play_effect_particle_daoju_star.plist',
        ('speed_variance', 10.0), ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 12.0),
        ('end_size', 2.0), ('start_color', '1 1 0.6 1'), ('end_color', '1 1 1 0'),
        ('texture', 'tex/particle_tex.png'), ('additive', True)])
+# Tool blasts: the sparks after a line, the gathering before a pie-group blast.
+plist('particle_clear/particle_hengshuxiao_bomb.plist',
+      [('total', 30), ('duration', 0.3), ('life', 0.5), ('life_variance', 0.2), ('speed', 120.0),
+       ('angle', 0.0), ('angle_variance', 10.0), ('start_size', 10.0), ('end_size', 0.0),
+       ('start_color', '1 1 1 1'), ('end_color', '1 1 1 0'),
+       ('texture', 'tex/particle_tex.png'), ('additive', True)])
+for n in (1, 2):
+    plist('particle/particle_power_collect%d.plist' % n,
+          [('total', 40), ('duration', 1.5), ('life', 0.6), ('life_variance', 0.2),
+           ('speed', -60.0 * n), ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 14.0),
+           ('end_size', 2.0), ('start_color', '1 0.9 0.5 1'), ('end_color', '1 1 1 0'),
+           ('texture', 'tex/particle_tex.png'), ('additive', True)])
 plist('particle/particle_coin_collect_fly.plist',
       [('total', 40), ('duration', -1), ('life', 0.4), ('life_variance', 0.1), ('speed', 20.0),
        ('angle', 270.0), ('angle_variance', 60.0), ('start_size', 10.0), ('end_size', 0.0),
@@ -235,6 +249,49 @@ for t in range(1, 9):
 layout('csb_effect1/effect_hecheng.csb', {
     'name': 'effect_hecheng', 'frames': 30, 'children': [sprite('sp_star', 'effect_star.png', additive=True)],
     'timeline': {'sp_star': [{'frame': 0, 'scale': 0.2, 'opacity': 255}, {'frame': 30, 'scale': 1.5, 'opacity': 0}]}})
+
+# ---- tool movies: lines, bombs, colour-bomb beams and hits, the colour-bomb pair -----------
+def flash(path, frame, frames=30, grow=1.5, **kw):
+    name = os.path.splitext(os.path.basename(path))[0]
+    layout(path, {
+        'name': name, 'frames': frames, 'children': [sprite('sp_flash', frame, additive=True, **kw)],
+        'timeline': {'sp_flash': [{'frame': 0, 'scale': 0.4, 'opacity': 255},
+                                  {'frame': frames, 'scale': grow, 'opacity': 0}]}})
+for c in colours:
+    layout('csb_effect1/effect_line_0%d.csb' % c, {
+        'name': 'effect_line_0%d' % c, 'frames': 24,
+        'children': [sprite('sp_line', 'effect_white_128.png', additive=True, color=tints[c],
+                            scale=[0.2, 0.3])],
+        'timeline': {'sp_line': [{'frame': 0, 'scale': [0.2, 0.3]}, {'frame': 24, 'scale': [12, 0.3], 'opacity': 0}]}})
+flash('csb_effect1/effect_bomb.csb', 'effect_glow.png', 30, 3)
+flash('csb_effect1/effect_fish_bomb.csb', 'effect_glow.png', 24, 2)
+flash('csb_effect1/effect_bomb_big.csb', 'effect_glow.png', 40, 8)
+flash('csb_effect1/effect_juneng_end.csb', 'effect_star.png', 30, 1.5)
+flash('csb_effect1/effect_same_exp.csb', 'effect_glow.png', 40, 2.5)
+flash('csb_effect1/effect_same_exp_end.csb', 'effect_star.png', 24, 1.2)
+layout('csb_effect1/effect_same_fly.csb', {
+    'name': 'effect_same_fly', 'frames': 20, 'children': [sprite('sp_head', 'effect_glow.png', additive=True)],
+    'timeline': {'sp_head': [{'frame': 0, 'opacity': 255}, {'frame': 10, 'opacity': 160}, {'frame': 20, 'opacity': 255}]}})
+for way, size in (('row', [3, 1]), ('col', [1, 3])):
+    layout('csb_effect1/effect_samesame_exp_%s.csb' % way, {
+        'name': 'effect_samesame_exp_%s' % way, 'frames': 120,
+        'children': [sprite('sp_glow', 'effect_glow.png', additive=True, scale=size)],
+        'timeline': {'sp_glow': [{'frame': 0, 'rot': 0, 'opacity': 255}, {'frame': 120, 'rot': 720, 'opacity': 0}]}})
+
+# ---- the board's sounds: flat silence -----------------------------------------------------------
+def silent_mp3(path, frames=3):
+    full = os.path.join(A, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    header = b"\xff\xfb\x90\x64"
+    with open(full, 'wb') as f:
+        f.write((header + b"\x00" * (417 - len(header))) * frames)
+for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_bear', 'sound_create',
+              'sound_starshow', 'sound_power_collect', 'sound_pop_star', 'sound_time_out',
+              'sound_warning', 'sound_tool_line', 'sound_tool_bomb', 'sound_tool_bomb_line',
+              'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame'] + \
+             ['sound_combo%d' % n for n in range(1, 6)]:
+    silent_mp3('music/%s.mp3' % sound)
+silent_mp3('music/word/word_cool.mp3')
 
 # ---- dialogs of the shop, the rewards and the events --------------------------------------
 def button(name, pos, title):

@@ -108,6 +108,17 @@ public:
 
     void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler
     void on_tap_continue();                            // "button_tap_continue"
+    // Opens the pause unless refused: input off, a busy or finished board, no moves or time
+    // left, a tutorial running.
+    void do_pause();
+    // Whether the bottom panel's booster buttons may act now: exactly when a pause would open.
+    bool of_can_touch_button() const;
+    // One tick of the one-second clock; schedules the next one itself.
+    void of_timing();
+    // The coins the bonus run of a first win would have paid: one per move left (on a timed
+    // level, one per line tool the seconds left become) plus the award of every tool on the
+    // board.
+    static int64_t of_get_bonus_coins();
 
     // ---- in-play messages (LayerGameMessages.cpp) ---------------------------------------------
     // Banners of the turn end and the fails; until their pictures exist each only notes its

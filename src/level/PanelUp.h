@@ -6,6 +6,7 @@
 #include "board/CellPoint.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -14,6 +15,7 @@ class Node;
 }  // namespace eng
 
 class LayerGame;
+class TiloCell;
 
 class PanelUp {
 public:
@@ -25,13 +27,24 @@ public:
 
     explicit PanelUp(LayerGame* game);
 
-    // The character and the targets' reactions to the board; the panel's nodes are not bound
-    // yet, so they show nothing.
-    void of_play_girl_fail();
-    void of_play_girl_help();
-    void of_play_fail_bug_up(const std::vector<CellPoint>& bugs);
-
     ~PanelUp();
     PanelUp(const PanelUp&) = delete;
     PanelUp& operator=(const PanelUp&) = delete;
+
+    // ---- what the board tells the panel: nothing shows yet -------------------------------------
+    void of_play_girl_combo();     // the character cheers a cascade
+    void of_play_girl_succ();      // the targets are met
+    void of_play_girl_tool();      // a tool combination or a batch of tools goes off
+    void of_play_girl_xingfen();   // a swap of tools starts
+    void of_play_girl_magic();     // a booster was used on the board
+    void of_play_moves_left_alert();
+    void of_refresh_base();  // score, stars, moves or clock
+    void of_refresh_target(bool animate, const std::string& icon);
+    // Target icons fly from a cell to the target bar.
+    void of_play_target_add(const std::vector<std::string>& icons, int row, int col,
+                            const TiloCell& before);
+    void of_play_coin_add(int row, int col, int coins);  // coins fly to the coin counter
+    void of_play_girl_fail();  // the attempt failed
+    void of_play_girl_help();  // the idle hint points at a move
+    void of_play_fail_bug_up(const std::vector<CellPoint>& bugs);  // the escaped bugs
 };

@@ -9,11 +9,13 @@
 // are added beside it (EffectGameClear.cpp, EffectGameTools.cpp, ...).
 
 #include "board/CellPoint.h"
+#include "board/ToolNeeding.h"
 #include "engine/Geometry.h"
 
 #include <cstdint>
 
 namespace eng {
+class Action;
 class ActionInterval;
 class ClippingNode;
 class FiniteTimeAction;
@@ -22,6 +24,8 @@ class Node;
 
 class PanelGame;
 class SpriteTilo;
+class TiloCell;
+class TiloCellClear;
 
 class EffectGame {
 public:
@@ -54,6 +58,55 @@ public:
     void of_play_movie_tool_create_do(float x, float y, int n);
     // Score shown where it is added: shows nothing.
     void of_play_score_adding(CellPoint cell, int64_t score, int kind);
+
+    // ---- tool activations (EffectGameTools.cpp) ---------------------------------------------
+
+    // Plays one activation the clear pass starts: its movie and sound, then the recoil.
+    void of_play_tool_needing(ToolNeeding& need);
+    // A line over the row (dir 1) or the column (dir 2); its particles follow 0.2 s later.
+    void of_play_movie_line(int row, int col, int dir, int colour);
+    void of_play_movie_line_post(int row, int col, int dir, int colour);
+    void of_play_movie_bomb(int row, int col, int unused = 0);
+    void of_play_movie_bomb_little(int row, int col, int unused = 0);
+    void of_play_movie_bomb_big(int row, int col, int unused = 0);
+    // The three lines of a bomb with line (kind 7 rows, kind 8 columns).
+    void of_play_bomb_line_effect(ToolNeeding need);
+    // The recoil of the tiles around a blast, by the kind's radius; 0 when the kind has none.
+    void of_play_phisical_effect(int row, int col, ToolDoingType kind);
+    static int of_get_phisical_radius(ToolDoingType kind);
+    // The gathering before a pie-group blast, at a point of layer_effect.
+    void of_play_power_collect(float x, float y);
+    // The pie-group blast; no board shake follows for 2 s.
+    void of_play_movie_bomb_full_screen(float x, float y);
+    // A timer bomb at zero: the flashing explosion, or null when its cell shows no tile.
+    eng::Node* of_play_movie_bomb_timer_exp(int row, int col);
+    // The burst on a tile that receives the charge.
+    void of_play_movie_juneng_create(int row, int col);
+    // The spinning wheel of a wheel activation; the caller keeps it.
+    eng::Node* of_create_wheel_active(CellPoint cell);
+
+    // ---- colour-bomb beams and fish flights (EffectGameBeams.cpp) ---------------------------
+
+    // The colour-bomb sequence: the bomb's explosion replays, then one beam per target.
+    void of_play_same_sequence(ToolNeeding& need);
+    // One beam from a colour bomb to a target; holds the fall 1.61 s. Nothing to a target off
+    // the board, without a tile, or not a plain colour.
+    void of_play_same_arrow(CellPoint from, CellPoint to, bool unused, ToolDoingType kind,
+                            float t);
+    void of_play_same_arrow_end(CellPoint from, CellPoint to, bool unused, ToolDoingType kind,
+                                float t);
+    // The fish of an activation, waiting stacked on its source cell, one per target.
+    void of_create_fish_active(ToolNeeding& need);
+    static eng::Action* of_create_fish_fly(int kind);  // the swimming frames, forever
+    // Sends the fish to their targets; each holds the fall until 0.2 s after it arrives.
+    void of_play_fish_arrow(ToolNeeding& need);
+    void of_play_fish_arrow_end() {}
+
+    // ---- clear effects (EffectGamePending.cpp): minimal until they are built --------------------
+    void of_play_tool_area_light(int row, int col);
+    void of_play_effect_clearing(CellPoint cell, const TiloCell& before, const TiloCell& after,
+                                 const TiloCellClear& record);
+    void of_play_add_coin(int kind, int row, int col, int coins);
 
     // Layout and sound names of the shared effects.
     static const char* const kToolCreateMovie;  // "csb_effect1/effect_hecheng.csb"

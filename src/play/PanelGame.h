@@ -12,10 +12,11 @@
 //
 // The definition is split by concern: PanelGame.cpp (state, timing, hold counters),
 // PanelGameView.cpp (the node tree and its geometry), PanelGameLayers.cpp (the pictures of one
-// cell), PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
+// cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
+// PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
 // PanelGameTurnEnd.cpp (turn end, reshuffle, fails), PanelGameHint.cpp (hint, shake, continue),
-// PanelGameLater.cpp (steps of later phases), and one file per later phase (PanelGameClear.cpp,
-// PanelGameMap.cpp, PanelGameHelp.cpp).
+// PanelGamePending.cpp and PanelGameLater.cpp (steps of later phases), and one file per later
+// phase (PanelGameMap.cpp, PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
@@ -33,12 +34,14 @@ class ClippingNode;
 class Node;
 class ParticleBatchNode;
 class Sprite;
+class Touch;
 }  // namespace eng
 
 class EffectGame;
 class LayerGame;
 class SpriteTilo;
 class TiloCell;
+class TiloCellClear;
 class TiloScreen;
 
 template <class T>
@@ -204,9 +207,64 @@ public:
 
     void update(float dt);  // the per-frame fall (PanelGameFall.cpp)
 
+    // ---- touch and swap (PanelGameTouch.cpp) ----------------------------------------------
+
+    // One touch routed by the level scene: a touch begin (is_move false) selects a cell, a
+    // move or end (is_move true) names the second cell by position or by the drag's direction;
+    // a complete pair (or a double tap, the same cell twice) is swapped, refused or bounced.
+    void do_touch_apptype_1(eng::Touch* touch, bool is_move, bool is_double_tap);
+    // The same with the touch's point already in the space of sp_clip_back.
+    void do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool is_double_tap);
+    // The cell under a touch (no bounds check), and its point in the space of sp_clip_back.
+    CellPoint of_get_cellpoint_by_touch(eng::Touch* touch) const;
+    eng::Vec2 of_touch_point(eng::Touch* touch) const;
+    CellPoint of_get_cellpoint_by_point(const eng::Vec2& point) const;
+    // Exchanges two cells on the model and their tile sprites on the view; nothing when either
+    // is off the board or shows no tile.
+    void do_exchange(CellPoint a, CellPoint b, float duration);
+    // The start effect of an accepted swap; the delay before its first clear pass.
+    float play_big_tool_effect(CellPoint a, CellPoint b, ClearAction action);
+    // The second cell of a touch move or end: a 4-neighbour of `first` under the finger, else
+    // the neighbour in the drag's direction; (-1, -1) when the finger stayed within 0.05 cell.
+    CellPoint of_get_drag_neighbour(CellPoint first, CellPoint touched,
+                                    const eng::Vec2& point) const;
+    void of_remove_touch_light();
+
+    // ---- clear pass (PanelGameClear.cpp) -----------------------------------------------------
+
+    // One clear pass of everything the clear engine marked, then the next step: another pass
+    // for a batch of pending activations, or the hand-over to falling.
+    void do_clear(ClearAction action);
+    // Clears every marked cell, collecting the cleared eggs and luck tools.
+    void do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPoint>& lucks);
+    void do_clear_break_eggs(std::vector<CellPoint>& eggs, std::vector<CellPoint>& lucks);
+    // Creates the tools the matches earned; raises `delay` when a new tool will fall.
+    void do_clear_combine(const ColorMatrix& colours, float& delay);
+    // Queues the activation of a tool that went off; true when one joined the pending list.
+    bool do_clear_symbol_add_needing(const TiloCell& before, const TiloCell& after, int row,
+                                     int col, const TiloCellClear& record);
+    float do_clear_same_same_all();  // the pending colour-bomb pair; returns 0.4
+    int do_tool_need_doing_new(int group);  // one batch of pending activations; how many
+    void dd_set_can_downing();              // enables falling once no flight holds it
+
+    // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
+    // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
+    // big stones, the tutorial's end.
+    bool do_touch_apptype_1_magic(int row, int col, bool is_move);
+    void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
+                                    int col);
+    void do_clear_combine_charge_magic(int row, int col, int charge);
+    bool do_clear_charge_screen();
+    void do_clear_factory_create(float& delay);
+    void do_clear_charge_magic(float& delay);
+    void do_clear_restore_symbol();
+    void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
+    void of_bigstone_reset_clearing_reason();
+    bool of_bigstone_check_and_clear();
+    void of_help_end();
+
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
-    void do_clear(ClearAction action);  // one clear pass (PanelGameClear.cpp)
     void of_init_map();                 // background map and position file (PanelGameMap.cpp)
     void of_create_help();              // the tutorial (PanelGameHelp.cpp)
     void of_footcloth_reset();          // the carpet movies (PanelGameHelp.cpp)
@@ -278,12 +336,9 @@ public:
     void do_down_deal_christmas_create_box();   // the box of every tenth move
     bool do_down_deal_video_gift_create();      // the video gift: true when placed
     bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
-    void do_clear_restore_symbol();             // what the opened coverings kept comes back
     void do_finish_succ();                      // the success run
     void do_finish_dialog_show();               // the result, recorded once
     void do_kill_bug(int row, int col);         // a bug leaves the board
-    // Exchanges two cells' contents and tiles, the tiles moving in d seconds.
-    void do_exchange(CellPoint a, CellPoint b, float d);
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0

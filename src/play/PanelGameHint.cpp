@@ -98,12 +98,10 @@ void PanelGame::do_goon_deal_data() {
 int64_t PanelGame::of_tap_continue_coins(int64_t moves_total, int64_t moves_left,
                                          int64_t time_total, int64_t time_left,
                                          const TiloScreen* screen) {
-    int64_t coins = 0;
-    if (moves_total >= 1) {
-        coins = std::max<int64_t>(moves_left, 0);
-    } else if (time_total >= 1 && time_left > 0) {
-        coins = (time_left + 2) / 3;  // the bonus run makes one line tool per started 3 s
-    }
+    // A timed level's bonus run turns the seconds left into line tools, one per started 3 s.
+    int64_t coins = time_total >= 1 ? (std::max<int64_t>(time_left, 0) + 2) / 3
+                    : moves_total >= 1 ? std::max<int64_t>(moves_left, 0)
+                                       : 0;
     if (screen != nullptr)
         for (const TiloCell& cell : screen->cells) coins += cell.of_get_tool_award_finish();
     return coins;

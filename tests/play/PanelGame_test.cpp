@@ -20,6 +20,8 @@ protected:
     void SetUp() override {
         LevelStage::SetUp();
         use_board(board_text::level(6, 5, ""));
+        // The start's first clear pass would lock the board: these cases see it as built.
+        manager().doclear_first = false;
         eng::Clock::advance(12.5);
         built_at = eng::Clock::now();
         layer = open_scene();

@@ -36,6 +36,11 @@ protected:
         // Spawn odds for the refill (a board of the test's own has none); the top row of such a
         // board is its generator row.
         manager().radio = std::make_unique<TiloRadio>("", screen().color_count);
+        // The start's clock and first pass are stopped: a test runs each step itself.
+        layer->stop_all_actions();
+        game->node_board->stop_all_actions();
+        game->touch_lock = false;
+        game->can_downing = false;
         paint_live();
     }
 
@@ -81,10 +86,13 @@ protected:
         }
         game->of_init_symbol_single(r, c);
     }
-    // Frames until the board has settled (falling off and no tile in a segment), at most max.
-    int settle(int max = 600) {
+    // Frames until the board has settled: nothing falls, no step of the board is pending and
+    // the board is unlocked; at most max.
+    int settle(int max = 1200) {
         for (int i = 0; i < max; ++i) {
-            if (!game->can_downing && !any_falling()) return i;
+            if (!game->can_downing && !any_falling() && !game->touch_lock &&
+                game->node_board->number_of_running_actions() == 0)
+                return i;
             plat::tick(1);
         }
         return -1;
