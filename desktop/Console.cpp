@@ -107,6 +107,14 @@ std::string Console::help() {
            "                            to its listener, as its button would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
            "                            level scene (one frame runs)\n"
+           "  board                     the running level as it stands: moves or time left,\n"
+           "                            score, stars, each target's progress, the board, and\n"
+           "                            whether the board takes a touch now\n"
+           "  swap R C up|down|left|right  drag a finger from the centre of cell (R, C) (row 0\n"
+           "                            at the bottom) to its neighbour's; prints what came of\n"
+           "                            it: a move used, refused and swapped back, or nothing\n"
+           "  touch R C [twice]         tap the centre of cell (R, C); twice: again 0.1 s later\n"
+           "                            (a double tap)\n"
            "  settle [MAX]              run frames until the board waits for the player or the\n"
            "                            level has ended (at most MAX frames, default 36000)\n"
            "  hint                      the cells of the next possible move\n"
@@ -374,6 +382,28 @@ bool Console::execute(const std::vector<std::string>& w) {
         out_ << "playing level " << g->current_level << " ("
              << g->stage->points[static_cast<size_t>(count - 1)].file_name << ", mode "
              << g->mode_id << ")\n";
+    } else if (cmd == "board") {
+        if (n != 1) return fail("usage: board"), true;
+        if (g == nullptr) return fail("the game's manager is not there"), true;
+        std::string error;
+        out_ << show_board(*g, error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "swap" || cmd == "touch") {
+        long row = 0, col = 0;
+        const bool twice = cmd == "touch" && n == 4 && w[3] == "twice";
+        const bool shaped = cmd == "swap" ? n == 4 : (n == 3 || twice);
+        // Rows and columns may be negative: a touch beside the board is the game's to refuse.
+        if (!shaped || !to_number(w[1], a) || !to_number(w[2], b) || a != std::floor(a) ||
+            b != std::floor(b) || std::fabs(a) > 100 || std::fabs(b) > 100)
+            return fail(cmd == "swap" ? "usage: swap R C up|down|left|right"
+                                      : "usage: touch R C [twice]"),
+                   true;
+        row = static_cast<long>(a);
+        col = static_cast<long>(b);
+        std::string error;
+        out_ << (cmd == "swap" ? swap_cell(int(row), int(col), w[3], error)
+                               : touch_cell(int(row), int(col), twice, error));
+        if (!error.empty()) fail(error);
     } else if (cmd == "settle") {
         count = 36000;
         if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: settle [MAX]"), true;

@@ -1,25 +1,27 @@
 #include "GameCommands.h"
 
+#include "LevelPrint.h"
+#include "platform/Drive.h"
+
 #include "board/TiloScreen.h"
 #include "board/TiloScreenClear.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
 #include "level/LayerGame.h"
 #include "manager/TiloAchievement.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
-#include "platform/Drive.h"
 #include "play/PanelGame.h"
 #include "play/SpriteTilo.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include <algorithm>
 
 namespace plat {
 namespace {
@@ -72,6 +74,108 @@ std::string report_dialog(int code, std::string& error) {
     const std::string name = dialog->type_name();
     dialog->of_send_action(static_cast<DialogAction>(code));
     return name + " reports " + PF::tostring(code) + "\n";
+}
+
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+LayerGame* running_level() {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    if (scene == nullptr) return nullptr;
+    return dynamic_cast<LayerGame*>(find(LayerGame::kLayerName, scene));
+}
+
+// The level scene's board, or null with `error` set.
+PanelGame* running_board(std::string& error) {
+    LayerGame* layer = running_level();
+    if (layer == nullptr || layer->panel_game == nullptr || g == nullptr || !g->screen) {
+        error = "no level scene is running";
+        return nullptr;
+    }
+    return layer->panel_game.get();
+}
+
+bool level_input() {
+    const LayerGame* layer = running_level();
+    return layer != nullptr && layer->input_enabled;
+}
+
+eng::Vec2 world_centre(const PanelGame& board, int row, int col) {
+    const eng::Vec2 local = board.of_cell_centre(row, col);
+    return board.sp_clip_back != nullptr ? board.sp_clip_back->convert_to_world_space(local)
+                                         : local;
+}
+
+std::string cell_name(int row, int col) { return PF::tostring(row) + " " + PF::tostring(col); }
+
+// What a touch did, from the moves used and the input lock before and after it.
+std::string outcome(const PanelGame& board, int64_t moves_used_before, bool locked_before) {
+    if (locked_before && g->moves_used == moves_used_before) return "not taken, the board is busy";
+    if (g->moves_used > moves_used_before)
+        return g->moves_total >= 1 ? "move used, " + PF::tostring(g->moves_left) + " left"
+                                   : "move used";
+    if (board.touch_lock) return "refused, swapped back";
+    if (!board.selected_cells.empty()) return "selected";
+    return "nothing";
+}
+
+}  // namespace
+
+std::string show_board(TiloManager& manager, std::string& error) {
+    if (!manager.screen || !manager.target) {
+        error = "no level is set up";
+        return "";
+    }
+    std::string text = print_play(manager);
+    if (LayerGame* layer = running_level())
+        if (const PanelGame* board = layer->panel_game.get())
+            text += std::string("input: ") +
+                    (layer->input_enabled && !board->touch_lock ? "open" : "closed") + "\n";
+    return text;
+}
+
+std::string swap_cell(int row, int col, const std::string& direction, std::string& error) {
+    PanelGame* board = running_board(error);
+    if (board == nullptr) return "";
+    if (!board->is_on_board(row, col)) {
+        error = "cell " + cell_name(row, col) + " is off the board";
+        return "";
+    }
+    int to_row = row, to_col = col;
+    if (direction == "up") {
+        ++to_row;
+    } else if (direction == "down") {
+        --to_row;
+    } else if (direction == "left") {
+        --to_col;
+    } else if (direction == "right") {
+        ++to_col;
+    } else {
+        error = "usage: swap R C up|down|left|right";
+        return "";
+    }
+    const int64_t used = g->moves_used;
+    const bool locked = board->touch_lock || !level_input();
+    drag(world_centre(*board, row, col), world_centre(*board, to_row, to_col));
+    return "swap " + cell_name(row, col) + " " + direction + ": " + outcome(*board, used, locked) +
+           "\n";
+}
+
+std::string touch_cell(int row, int col, bool twice, std::string& error) {
+    PanelGame* board = running_board(error);
+    if (board == nullptr) return "";
+    const int64_t used = g->moves_used;
+    const bool locked = board->touch_lock || !level_input();
+    const eng::Vec2 at = world_centre(*board, row, col);
+    tap(at.x, at.y);
+    if (twice) {
+        tick(6);
+        tap(at.x, at.y);
+    }
+    return std::string("touch ") + cell_name(row, col) + (twice ? " twice" : "") + ": " +
+           outcome(*board, used, locked) + "\n";
 }
 
 }  // namespace plat
@@ -137,7 +241,7 @@ std::string standing(const PanelGame& board) {
 // Frames until the board rests or the level has ended; -1 when still busy after max.
 long settle_frames(PanelGame*& board, long max) {
     for (long i = 0; i <= max; ++i) {
-        board = running_board();
+        board = running_panel_game();
         if (board == nullptr) return i;
         // A fail's offer or result comes by a timed step of the board: wait for it too.
         if (level_ended(*board) &&
@@ -152,14 +256,14 @@ long settle_frames(PanelGame*& board, long max) {
 
 }  // namespace
 
-PanelGame* running_board() {
+PanelGame* running_panel_game() {
     eng::Scene* scene = eng::Director::instance()->running_scene();
     auto* layer = dynamic_cast<LayerGame*>(find(LayerGame::kLayerName, scene));
     return layer != nullptr ? layer->panel_game.get() : nullptr;
 }
 
 std::string settle_board(long max, std::string& error) {
-    PanelGame* board = running_board();
+    PanelGame* board = running_panel_game();
     if (board == nullptr) return error = "no level in play", "";
     const long ran = settle_frames(board, max);
     if (ran < 0) return error = "still busy after " + std::to_string(max) + " frames", "";
@@ -168,7 +272,7 @@ std::string settle_board(long max, std::string& error) {
 }
 
 std::string hint_board(std::string& error) {
-    const PanelGame* board = running_board();
+    const PanelGame* board = running_panel_game();
     if (board == nullptr) return error = "no level in play", "";
     const std::vector<CellPoint> cells = next_move(*board);
     if (cells.empty()) return "hint: no move\n";
@@ -180,7 +284,7 @@ std::string hint_board(std::string& error) {
 std::string auto_board(long count, std::string& error) {
     std::string text;
     for (long i = 1; i <= count; ++i) {
-        PanelGame* board = running_board();
+        PanelGame* board = running_panel_game();
         if (board == nullptr) return error = "no level in play", text;
         if (level_ended(*board)) break;
         const std::vector<CellPoint> cells = next_move(*board);

@@ -1,7 +1,7 @@
 #pragma once
 // Host commands that reach into the game itself: marking levels as won, so a script can start
-// from a player's progress, and letting the open dialog report an outcome, for dialogs whose
-// buttons a script cannot reach.
+// from a player's progress, letting the open dialog report an outcome, for dialogs whose
+// buttons a script cannot reach, and playing the board by touch at named cells.
 
 #include <string>
 
@@ -19,6 +19,16 @@ std::string pass_levels(TiloManager& manager, long count, std::string& error);
 // without one), as its button would. The text to print; `error` is set when no dialog is open.
 std::string report_dialog(int code, std::string& error);
 
+// The running level as it stands, as `print_play` shows it, with whether the board takes a
+// touch now. `error` is set when no level is set up.
+std::string show_board(TiloManager& manager, std::string& error);
+// A finger's drag on the running level scene from the centre of cell (row, col) to the centre
+// of its neighbour in `direction` (up, down, left or right), in five moves; what came of it.
+// `error` is set when no level scene runs, the cell is off the board or the direction unknown.
+std::string swap_cell(int row, int col, const std::string& direction, std::string& error);
+// A tap on the centre of cell (row, col); `twice` taps again 0.1 s later (a double tap).
+std::string touch_cell(int row, int col, bool twice, std::string& error);
+
 }  // namespace plat
 
 // ---- the board in play: settle, hint, auto ---------------------------------------------------
@@ -28,7 +38,7 @@ class PanelGame;
 namespace plat {
 
 // The board controller of the running level scene, or null.
-PanelGame* running_board();
+PanelGame* running_panel_game();
 // Runs frames until the board waits for the player or the level has ended (a fail runs on until
 // its offer or result step has come), at most `max` frames. The text to print; `error` is set
 // when no level is in play or the board is still busy.

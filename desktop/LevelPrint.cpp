@@ -206,6 +206,37 @@ std::string print_level(const TiloManager& m) {
     out << "stars: " << m.target->star_score[1] << " " << m.target->star_score[2] << " "
         << m.target->star_score[3] << "\n";
 
+    out << board_picture(board);
+    return out.str();
+}
+
+std::string print_play(const TiloManager& m) {
+    std::ostringstream out;
+    if (!m.screen || !m.target) return "no level is set up\n";
+    const TiloTarget& t = *m.target;
+    out << "level " << m.current_level << ": ";
+    if (m.moves_total >= 1) {
+        out << "moves " << m.moves_left << " (" << m.moves_used << " used)";
+    } else {
+        out << "time " << m.time_left << " s (" << m.time_used << " used)";
+    }
+    out << ", score " << t.progress[1] << ", stars " << t.stars << " (at " << t.star_score[1] << " "
+        << t.star_score[2] << " " << t.star_score[3] << ")\n";
+    out << "targets:";
+    const char* sep = " ";
+    for (const auto& target : t.target_list) {
+        const int index = static_cast<int>(target->goal - t.goal);
+        out << sep << goal_name(index) << " " << *target->progress << "/" << *target->goal;
+        sep = ", ";
+    }
+    if (t.target_list.empty()) out << " none";
+    out << (t.is_passed() ? " (met)" : "") << "\n";
+    out << board_picture(*m.screen);
+    return out.str();
+}
+
+std::string board_picture(const TiloScreen& board) {
+    std::ostringstream out;
     std::vector<std::vector<std::string>> tokens(static_cast<size_t>(board.row_count));
     size_t width = 1;
     for (int r = 0; r < board.row_count; ++r) {

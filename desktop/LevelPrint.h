@@ -7,11 +7,17 @@
 
 class TiloManager;
 class TiloCell;
+class TiloScreen;
 
 namespace plat {
 
 // The picture of the manager's current level; a line saying so when none is set up.
 std::string print_level(const TiloManager& manager);
+// The picture of the level as it stands in play: moves or time left, score and stars, every
+// target's progress, and the board; a line saying so when none is set up.
+std::string print_play(const TiloManager& manager);
+// The board alone, top row first, with the row and column numbers.
+std::string board_picture(const TiloScreen& board);
 // One cell's token: content (with its hits or layers), then its tool, then its layers; "" for a
 // place that holds nothing.
 std::string cell_token(const TiloCell& cell);

@@ -32,11 +32,11 @@ public:
     PanelUp& operator=(const PanelUp&) = delete;
 
     // ---- what the board tells the panel: nothing shows yet -------------------------------------
-    void of_play_girl_combo();     // the character cheers a cascade
-    void of_play_girl_succ();      // the targets are met
-    void of_play_girl_tool();      // a tool combination or a batch of tools goes off
-    void of_play_girl_xingfen();   // a swap of tools starts
-    void of_play_girl_magic();     // a booster was used on the board
+    void of_play_girl_combo();    // the character cheers a cascade
+    void of_play_girl_succ();     // the targets are met
+    void of_play_girl_tool();     // a tool combination or a batch of tools goes off
+    void of_play_girl_xingfen();  // a swap of tools starts
+    void of_play_girl_magic();    // a booster was used on the board
     void of_play_moves_left_alert();
     void of_refresh_base();  // score, stars, moves or clock
     void of_refresh_target(bool animate, const std::string& icon);

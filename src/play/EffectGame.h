@@ -91,8 +91,7 @@ public:
     void of_play_same_sequence(ToolNeeding& need);
     // One beam from a colour bomb to a target; holds the fall 1.61 s. Nothing to a target off
     // the board, without a tile, or not a plain colour.
-    void of_play_same_arrow(CellPoint from, CellPoint to, bool unused, ToolDoingType kind,
-                            float t);
+    void of_play_same_arrow(CellPoint from, CellPoint to, bool unused, ToolDoingType kind, float t);
     void of_play_same_arrow_end(CellPoint from, CellPoint to, bool unused, ToolDoingType kind,
                                 float t);
     // The fish of an activation, waiting stacked on its source cell, one per target.

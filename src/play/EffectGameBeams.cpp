@@ -47,8 +47,8 @@ eng::FiniteTimeAction* call(std::function<void()> step) {
 void EffectGame::of_play_same_sequence(ToolNeeding& need) {
     if (panel == nullptr) return;
     const CellPoint source = need.point;
-    const std::string name = kSameExplosionPrefix + std::to_string(source.row) + "_" +
-                             std::to_string(source.col);
+    const std::string name =
+        kSameExplosionPrefix + std::to_string(source.row) + "_" + std::to_string(source.col);
     if (eng::Node* left = PUI::of_find_by_name(panel->layer_effect, name)) {
         // The explosion the bomb's clear left on its cell plays once more and then goes.
         left->stop_all_actions();
@@ -93,11 +93,11 @@ void EffectGame::of_play_same_arrow(CellPoint from, CellPoint to, bool unused, T
     beam->set_anchor_point(eng::Vec2(0, 0.5f));
     beam->set_position(a);
     beam->set_rotation(-angle * kDegreesPerRadian);
-    beam->setScale(pieces > 0 ? length / (128.0f * static_cast<float>(pieces)) : panel->tile_scale_x);
+    beam->setScale(pieces > 0 ? length / (128.0f * static_cast<float>(pieces))
+                              : panel->tile_scale_x);
     panel->layer_effect->add_child(beam, 0);
-    if (eng::Node* fly =
-            PUI::of_create_movie_by_csb_once(beam, kSameFly, 128.0f * static_cast<float>(pieces),
-                                             0, 1, 1))
+    if (eng::Node* fly = PUI::of_create_movie_by_csb_once(
+            beam, kSameFly, 128.0f * static_cast<float>(pieces), 0, 1, 1))
         fly->setScale(1, 0.7f);
     beam->set_visible(false);
     ++panel->need_stop_downing;
@@ -105,7 +105,9 @@ void EffectGame::of_play_same_arrow(CellPoint from, CellPoint to, bool unused, T
     PanelGame* game = panel;
     beam->run_action(eng::Sequence::create(
         {eng::DelayTime::create(0.01f), eng::Show::create(), eng::DelayTime::create(0.1f),
-         call([this, from, to, unused, kind, t] { of_play_same_arrow_end(from, to, unused, kind, t); }),
+         call([this, from, to, unused, kind, t] {
+             of_play_same_arrow_end(from, to, unused, kind, t);
+         }),
          eng::DelayTime::create(1.5f), call([game] { game->of_reduce_need_stop_downing(); }),
          eng::RemoveSelf::create()}));
 }

@@ -112,7 +112,8 @@ void EffectGame::of_play_tool_needing(ToolNeeding& need) {
                 // The second blast shows its lines once the first has had its moment.
                 ToolNeeding copy = need;
                 if (run_node != nullptr)
-                    run_node->run_action(after(0.6f, [this, copy] { of_play_bomb_line_effect(copy); }));
+                    run_node->run_action(
+                        after(0.6f, [this, copy] { of_play_bomb_line_effect(copy); }));
             } else {
                 of_play_bomb_line_effect(need);
             }
@@ -144,8 +145,9 @@ void EffectGame::of_play_movie_line(int row, int col, int dir, int colour) {
                                                            9, 1.3f * panel->tile_scale_x))
         if (dir == 2) node->set_rotation(90);
     if (run_node != nullptr)
-        run_node->run_action(after(
-            0.2f, [this, row, col, dir, colour] { of_play_movie_line_post(row, col, dir, colour); }));
+        run_node->run_action(after(0.2f, [this, row, col, dir, colour] {
+            of_play_movie_line_post(row, col, dir, colour);
+        }));
 }
 
 void EffectGame::of_play_movie_line_post(int row, int col, int dir, int) {
@@ -200,7 +202,8 @@ void EffectGame::of_play_phisical_effect(int row, int col, ToolDoingType kind) {
     if (kind == 12 || kind == 24) panel->play_panel_shake(0);
     for (int rr = row - r; rr <= row + r; ++rr)
         for (int cc = col - r; cc <= col + r; ++cc) {
-            const bool corner = (rr == row - r || rr == row + r) && (cc == col - r || cc == col + r);
+            const bool corner =
+                (rr == row - r || rr == row + r) && (cc == col - r || cc == col + r);
             if (corner) continue;
             if (SpriteTilo* tile = tile_at(rr, cc)) tile->of_play_phisical(rr, cc, row, col, r);
         }
@@ -217,8 +220,8 @@ void EffectGame::of_play_power_collect(float x, float y) {
             }
     if (run_node != nullptr)
         for (int i = 0; i < 8; ++i)
-            run_node->run_action(
-                after(0.2f * static_cast<float>(i), [this, x, y] { of_play_movie_tool_create_do(x, y, 5); }));
+            run_node->run_action(after(0.2f * static_cast<float>(i),
+                                       [this, x, y] { of_play_movie_tool_create_do(x, y, 5); }));
     play(kPowerCollectSound);
 }
 

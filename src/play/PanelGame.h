@@ -205,8 +205,6 @@ public:
     // Creates the big-stone movie of a stone's anchor and shows its remaining pieces.
     void of_bigstone_ui_refresh(int row, int col, bool flag);
 
-    void update(float dt);  // the per-frame fall (PanelGameFall.cpp)
-
     // ---- touch and swap (PanelGameTouch.cpp) ----------------------------------------------
 
     // One touch routed by the level scene: a touch begin (is_move false) selects a cell, a
@@ -243,7 +241,7 @@ public:
     // Queues the activation of a tool that went off; true when one joined the pending list.
     bool do_clear_symbol_add_needing(const TiloCell& before, const TiloCell& after, int row,
                                      int col, const TiloCellClear& record);
-    float do_clear_same_same_all();  // the pending colour-bomb pair; returns 0.4
+    float do_clear_same_same_all();         // the pending colour-bomb pair; returns 0.4
     int do_tool_need_doing_new(int group);  // one batch of pending activations; how many
     void dd_set_can_downing();              // enables falling once no flight holds it
 
@@ -265,9 +263,10 @@ public:
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
-    void of_init_map();                 // background map and position file (PanelGameMap.cpp)
-    void of_create_help();              // the tutorial (PanelGameHelp.cpp)
-    void of_footcloth_reset();          // the carpet movies (PanelGameHelp.cpp)
+    void update(float dt);      // the per-frame fall (PanelGameFall.cpp)
+    void of_init_map();         // background map and position file (PanelGameMap.cpp)
+    void of_create_help();      // the tutorial (PanelGameHelp.cpp)
+    void of_footcloth_reset();  // the carpet movies (PanelGameHelp.cpp)
 
     // ==== settle road: the fall, the end-of-turn rules, the turn end, the hint ===============
 

@@ -120,7 +120,9 @@ void PanelGame::do_clear(ClearAction action) {
         g->targets_met = true;
     }
 
-    auto again = [this, action](float after) { of_run_step(after, [this, action] { do_clear(action); }); };
+    auto again = [this, action](float after) {
+        of_run_step(after, [this, action] { do_clear(action); });
+    };
     const ToolNeeding* pair = screen->tool_need_same_same.get();
     if (pair != nullptr && pair->doing == 12 && !pair->pair_aims.empty()) {
         do_clear_same_same_all();
@@ -183,7 +185,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     for (int row = 0; row < screen->row_count; ++row)
         for (int col = 0; col < screen->column_count; ++col) {
             TiloCell* cell = of_cell(row, col);
-            TiloCellClear& record = screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
+            TiloCellClear& record =
+                screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
             if (cell == nullptr || cell->kind != 1 || record.reasons.empty()) continue;
 
             const TiloCell before = *cell;
@@ -219,7 +222,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
             }
             if (before.wind == 2 && after.wind == 1) screen->wind_counts.push_back(0);
             if (before.symbol == 10 &&
-                (after.symbol == -1 || (after.symbol == 10 && after.chocolate < before.chocolate))) {
+                (after.symbol == -1 ||
+                 (after.symbol == 10 && after.chocolate < before.chocolate))) {
                 chocolate_idle_moves = 0;
                 chocolate_hit_moves = 0;
             }
@@ -259,8 +263,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
         if (cascades != combo_sound_level) {
             combo_sound_level = static_cast<int>(cascades);
             if (cascades >= 1)
-                g->play_sound("music/sound_combo" + std::to_string(std::min<std::int64_t>(cascades, 5)) +
-                              ".mp3");
+                g->play_sound("music/sound_combo" +
+                              std::to_string(std::min<std::int64_t>(cascades, 5)) + ".mp3");
             else
                 g->play_sound(kClearSound);
         } else if (cascades <= 0) {
@@ -370,7 +374,8 @@ bool PanelGame::do_clear_symbol_add_needing(const TiloCell& before, const TiloCe
                 need.doing = wheel_kind(before.wheel_tool);
                 need.wheel_dir = before.wheel_dir != -1 ? before.wheel_dir
                                                         : 1 + static_cast<int>(PRandom::next() % 4);
-                if (effect_game != nullptr) need.wheel_node = effect_game->of_create_wheel_active(at);
+                if (effect_game != nullptr)
+                    need.wheel_node = effect_game->of_create_wheel_active(at);
                 screen->tool_needs_wheel.push_back(need);
                 return false;
             default:

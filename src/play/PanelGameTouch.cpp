@@ -109,8 +109,8 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
     }
 
     if (g->magic != nullptr && g->magic->is_have_doing_tool_wait_touch()) {
-        if (do_touch_apptype_1_magic(touched.row, touched.col, is_move) &&
-            layer_game != nullptr && layer_game->panel_up != nullptr)
+        if (do_touch_apptype_1_magic(touched.row, touched.col, is_move) && layer_game != nullptr &&
+            layer_game->panel_up != nullptr)
             layer_game->panel_up->of_play_girl_magic();
         of_remove_touch_light();
         return;
@@ -146,7 +146,7 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
                 (*matrix)[r][c]->run_action(EffectGame::create_shake(0.2f, 2, 1));
         }
         if (SpriteTilo* tile = sp_symbol_matrix[static_cast<size_t>(candidate.row)]
-                                              [static_cast<size_t>(candidate.col)])
+                                               [static_cast<size_t>(candidate.col)])
             tile->of_play_cant_swap();
         g->play_sound(EffectGame::kNoSwapSound);
         return;
@@ -179,11 +179,16 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
 
     const CellPoint a = selected_cells[0];
     const CellPoint b = selected_cells[1];
+    // Only the same cell twice is a double tap. A drag onto a lone tool names two cells: it is
+    // a swap like any other, so the wall test and the exchange still apply to it.
+    is_double_tap = is_double_tap && a == b;
     TiloScreenClear* rules = screen->screen_clear.get();
-    if (rules == nullptr || !is_on_board(a.row, a.col) || !is_on_board(b.row, b.col)) return refuse();
+    if (rules == nullptr || !is_on_board(a.row, a.col) || !is_on_board(b.row, b.col))
+        return refuse();
     if (!is_double_tap && (!side_by_side(a, b) || rules->of_exists_bar(a.row, a.col, b.row, b.col)))
         return refuse();
-    if (!of_cell(a.row, a.col)->can_move_exchange() || !of_cell(b.row, b.col)->can_move_exchange()) {
+    if (!of_cell(a.row, a.col)->can_move_exchange() ||
+        !of_cell(b.row, b.col)->can_move_exchange()) {
         selected_cells.clear();
         return;
     }
@@ -281,8 +286,9 @@ float PanelGame::play_big_tool_effect(CellPoint a, CellPoint b, ClearAction acti
     const eng::Vec2 from = of_cell_centre(a.row, a.col);
     const eng::Vec2 to = of_cell_centre(b.row, b.col);
     const eng::Vec2 mid((from.x + to.x) / 2, (from.y + to.y) / 2);
-    PUI::of_create_movie_by_csb_once(layer_effect, a.row == b.row ? kPairRowMovie : kPairColumnMovie,
-                                     mid.x, mid.y, 9, 1.5f * tile_scale_x);
+    PUI::of_create_movie_by_csb_once(layer_effect,
+                                     a.row == b.row ? kPairRowMovie : kPairColumnMovie, mid.x,
+                                     mid.y, 9, 1.5f * tile_scale_x);
     if (g != nullptr) g->play_sound(kPowerCollectSound);
     return kPairDelay;
 }

@@ -165,7 +165,8 @@ TEST_F(LayerGameTouchTest, PauseIsRefusedWhileTheBoardIsBusyOrTheLevelIsOver) {
         {"success run", [&] { game->succ_running = true; }},
         {"time over", [&] { game->time_over_done = true; }},
         {"last move used", [&] { g->moves_left = 0; }},
-        {"no time left", [&] {
+        {"no time left",
+         [&] {
              g->time_total = 30;
              g->time_left = 0;
          }},

@@ -40,9 +40,8 @@ TEST_F(EffectGameToolsTest, EveryBlastMakesTheSquareAroundItRecoilButItsCorners)
     struct Case {
         ToolDoingType kind;
         int radius;
-    } cases[] = {{0, 1},  {1, 2},  {2, 2},  {3, 2},  {4, 4},  {5, 2}, {6, 5},
-                 {7, 3},  {8, 3},  {12, 9}, {24, 9}, {25, 2}, {26, 3}, {9, 0},
-                 {13, 0}, {17, 0}, {18, 0}, {23, 0}};
+    } cases[] = {{0, 1},  {1, 2},  {2, 2},  {3, 2},  {4, 4}, {5, 2},  {6, 5},  {7, 3},  {8, 3},
+                 {12, 9}, {24, 9}, {25, 2}, {26, 3}, {9, 0}, {13, 0}, {17, 0}, {18, 0}, {23, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(EffectGame::of_get_phisical_radius(c.kind), c.radius) << "kind " << c.kind;
         open_board(11, 11);
@@ -114,7 +113,8 @@ TEST_F(EffectGameToolsTest, ToolMoviesAndSoundsByKind) {
     three.color = 2;
     three.stage = 1;
     fx().of_play_tool_needing(three);
-    EXPECT_EQ(layouts("csb_effect1/effect_line_02.csb"), 3) << "three rows, the one below the edge too";
+    EXPECT_EQ(layouts("csb_effect1/effect_line_02.csb"), 3)
+        << "three rows, the one below the edge too";
 }
 
 TEST_F(EffectGameToolsTest, TheSecondBlastOfABombWithLineShowsItsLinesSixTenthsLater) {

@@ -67,18 +67,22 @@ TEST_F(PanelGameClearTest, EachBatchWaitsItsOwnDelayBeforeTheNextPass) {
         {"row line", [&] { pend(1, 2, 2); }, 12},
         {"bomb", [&] { pend(4, 2, 2); }, 12},
         {"colour bomb", [&] { pend(9, 2, 2).same_color = 1; }, 102},
-        {"fish", [&] {
+        {"fish",
+         [&] {
              ToolNeeding& fish = pend(13, 2, 2);
              fish.fish_color = 1;
              fish.fish_aims = {CellPoint(5, 5)};
-         }, 72},
-        {"colour-bomb pair", [&] {
+         },
+         72},
+        {"colour-bomb pair",
+         [&] {
              screen().tool_need_same_same = std::make_unique<ToolNeeding>(12);
              screen().tool_need_same_same->point = CellPoint(2, 2);
              screen().tool_need_same_same->point2 = CellPoint(2, 2);
              screen().tool_need_same_same->point3 = CellPoint(2, 3);
              screen().tool_need_same_same->pair_aims = {CellPoint(4, 4), CellPoint(5, 5)};
-         }, 24},
+         },
+         24},
     };
     for (const Case& c : cases) {
         open_board(6, 6);
@@ -228,7 +232,8 @@ TEST_F(PanelGameClearTest, BonusItemsAddTimeOrMovesAndClearedChocolateResetsItsC
     game->do_clear_symbol(eggs, lucks);
     EXPECT_EQ(g->moves_left, 25);
     EXPECT_EQ(g->time_left, 5);
-    EXPECT_EQ(sounds("music/sound_starshow.mp3"), 1) << "the same sound twice in one instant plays once";
+    EXPECT_EQ(sounds("music/sound_starshow.mp3"), 1)
+        << "the same sound twice in one instant plays once";
     EXPECT_EQ(cell(3, 3).symbol, -1);
     EXPECT_EQ(game->chocolate_idle_moves, 0);
     EXPECT_EQ(game->chocolate_hit_moves, 0);

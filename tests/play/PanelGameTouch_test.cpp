@@ -36,13 +36,13 @@ TEST_F(PanelGameTouchTest, TheDragNamesTheNeighbourAndAnExactDiagonalGoesSideway
         float dx, dy;
         CellPoint expected;
     } cases[] = {
-        {10, 10, {2, 3}},    {-10, 10, {2, 1}},   {10, -10, {2, 3}},  {-10, -10, {2, 1}},
-        {1, 10, {3, 2}},     {-1, -10, {1, 2}},   {10, 1, {2, 3}},    {-10, -1, {2, 1}},
-        {0.04f * s, 0, {}},  {0, -0.04f * s, {}},  {0.06f * s, 0, {2, 3}},
+        {10, 10, {2, 3}},   {-10, 10, {2, 1}},   {10, -10, {2, 3}},      {-10, -10, {2, 1}},
+        {1, 10, {3, 2}},    {-1, -10, {1, 2}},   {10, 1, {2, 3}},        {-10, -1, {2, 1}},
+        {0.04f * s, 0, {}}, {0, -0.04f * s, {}}, {0.06f * s, 0, {2, 3}},
     };
     for (const Case& c : cases) {
-        const CellPoint got = game->of_get_drag_neighbour(
-            CellPoint(2, 2), CellPoint(2, 2), eng::Vec2(100 + c.dx, 100 + c.dy));
+        const CellPoint got = game->of_get_drag_neighbour(CellPoint(2, 2), CellPoint(2, 2),
+                                                          eng::Vec2(100 + c.dx, 100 + c.dy));
         EXPECT_EQ(got, c.expected) << c.dx << "," << c.dy << " gave " << got.row << "," << got.col;
     }
     // A finger that ends on a side neighbour names it whatever the drag's direction.
@@ -142,6 +142,24 @@ TEST_F(PanelGameTouchTest, ATapOnALoneLineToolFiresItInPlace) {
     EXPECT_EQ(cell(2, 2).symbol, -1);
 }
 
+TEST_F(PanelGameTouchTest, ADragOntoALoneToolAcrossAWallIsStillASwapAndRefused) {
+    // The tool's only free neighbour lies across a wall: a touch on the tool alone would fire
+    // it, but the drag names two cells and the wall stands between them.
+    open_board(5, 5, [&] {
+        cell(2, 2).tool = 1;
+        for (CellPoint n : {CellPoint(1, 2), CellPoint(3, 2), CellPoint(2, 3)})
+            cell(n.row, n.col).lock = 1;
+        cell(2, 1).wall_right = true;
+        cell(2, 2).wall_left = true;
+    });
+    const int before = cell(2, 1).symbol;
+    drag_cells(2, 1, 2, 2);
+    EXPECT_EQ(g->moves_left, 20);
+    EXPECT_FALSE(game->touch_lock);
+    EXPECT_EQ(cell(2, 1).symbol, before);
+    EXPECT_EQ(cell(2, 2).tool, 1);
+}
+
 TEST_F(PanelGameTouchTest, ALineToolWithAPartnerWaitsForTheDrag) {
     open_board(5, 5, [&] { cell(2, 2).tool = 1; });
     down(at(2, 2));
@@ -206,7 +224,8 @@ TEST_F(PanelGameTouchTest, NothingIsTakenWhileLockedOrOutOfMovesOrTime) {
     } cases[] = {
         {"locked", [&] { game->touch_lock = true; }},
         {"no moves", [&] { g->moves_left = 0; }},
-        {"no time", [&] {
+        {"no time",
+         [&] {
              g->moves_total = 0;
              g->time_total = 30;
              g->time_left = 0;

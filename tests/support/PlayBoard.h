@@ -24,8 +24,8 @@ namespace tk {
 class PlayBoard : public LevelStage {
 protected:
     // Opens a rows x cols board; `change` edits the model before the view is built.
-    void open_board(int rows = 5, int cols = 5,
-                    const std::function<void()>& change = nullptr, const std::string& screen = "") {
+    void open_board(int rows = 5, int cols = 5, const std::function<void()>& change = nullptr,
+                    const std::string& screen = "") {
         use_board(board_text::level(rows, cols, screen));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) cell(r, c).symbol = (r + 2 * c) % 4;
@@ -44,13 +44,12 @@ protected:
 
     // The world point of a cell's centre, plus an offset in cells.
     eng::Vec2 at(int r, int c, float dr = 0, float dc = 0) const {
-        const eng::Vec2 local((c + 0.5f + dc) * game->cell_width, (r + 0.5f + dr) * game->cell_height);
+        const eng::Vec2 local((c + 0.5f + dc) * game->cell_width,
+                              (r + 0.5f + dr) * game->cell_height);
         return game->sp_clip_back->convert_to_world_space(local);
     }
 
-    static eng::EventDispatcher* events() {
-        return eng::Director::instance()->event_dispatcher();
-    }
+    static eng::EventDispatcher* events() { return eng::Director::instance()->event_dispatcher(); }
     void down(const eng::Vec2& p) { events()->dispatch_touch_began(1, p); }
     void move(const eng::Vec2& p) { events()->dispatch_touch_moved(1, p); }
     void up(const eng::Vec2& p) { events()->dispatch_touch_ended(1, p); }
