@@ -7,6 +7,7 @@
 #include "board/TiloScreenClear.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
+#include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -238,6 +239,14 @@ std::string standing(const PanelGame& board) {
     return "waiting for a move";
 }
 
+// The in-play messages (banners, praise) shown since the journal mark, as " (messages: ...)".
+std::string messages_since(size_t mark) {
+    std::string names;
+    for (const eng::JournalEntry& e : eng::Journal::since(mark))
+        if (e.kind == "message") names += (names.empty() ? "" : ", ") + e.text;
+    return names.empty() ? "" : " (messages: " + names + ")";
+}
+
 // Frames until the board rests or the level has ended; -1 when still busy after max.
 long settle_frames(PanelGame*& board, long max) {
     for (long i = 0; i <= max; ++i) {
@@ -265,10 +274,12 @@ PanelGame* running_panel_game() {
 std::string settle_board(long max, std::string& error) {
     PanelGame* board = running_panel_game();
     if (board == nullptr) return error = "no level in play", "";
+    const size_t mark = eng::Journal::size();
     const long ran = settle_frames(board, max);
     if (ran < 0) return error = "still busy after " + std::to_string(max) + " frames", "";
     if (board == nullptr) return "settled after " + std::to_string(ran) + " frames: left the level\n";
-    return "settled after " + std::to_string(ran) + " frames: " + standing(*board) + "\n";
+    return "settled after " + std::to_string(ran) + " frames: " + standing(*board) +
+           messages_since(mark) + "\n";
 }
 
 std::string hint_board(std::string& error) {
@@ -292,6 +303,7 @@ std::string auto_board(long count, std::string& error) {
             text += "auto " + std::to_string(i) + ": no move\n";
             break;
         }
+        const size_t mark = eng::Journal::size();
         const eng::Vec2 from = cell_world(*board, cells[0]);
         std::string move;
         if (cells.size() >= 2) {
@@ -306,7 +318,8 @@ std::string auto_board(long count, std::string& error) {
         if (ran < 0) return error = "still busy after a move", text;
         text += "auto " + std::to_string(i) + ": " + move + ", settled after " +
                 std::to_string(ran) + " frames: " +
-                (board != nullptr ? standing(*board) : std::string("left the level")) + "\n";
+                (board != nullptr ? standing(*board) : std::string("left the level")) +
+                messages_since(mark) + "\n";
         if (board == nullptr) break;
     }
     return text;
