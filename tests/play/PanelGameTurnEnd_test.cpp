@@ -212,3 +212,19 @@ TEST_F(TurnEndTest, PraiseNeedsABigMoveAndTheBoardUnlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShuffleCountTest : public tk::BoardStage {};
+
+TEST_F(ShuffleCountTest, AnAcceptedSwapGivesTheShufflesAfresh) {
+    const std::vector<CellPoint> move = screen().screen_clear->of_get_help_points();
+    ASSERT_EQ(move.size(), 2u);
+    game->reshuffle_tries = 2;
+    game->do_touch_apptype_1_at(game->of_cell_centre(move[0].row, move[0].col), false, false);
+    game->do_touch_apptype_1_at(game->of_cell_centre(move[1].row, move[1].col), true, false);
+    EXPECT_EQ(manager().moves_used, 1) << "the swap was accepted";
+    EXPECT_EQ(game->reshuffle_tries, 0);
+}
+
+}  // namespace
