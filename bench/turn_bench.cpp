@@ -90,9 +90,7 @@ eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
     return board.sp_clip_back->convert_to_world_space(local);
 }
 
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -161,7 +159,8 @@ void whole_turns(benchmark::State& state, int level) {
     state.counters["frames_per_turn"] =
         turns.empty() ? 0 : static_cast<double>(frame_count) / static_cast<double>(turns.size());
     state.counters["turn_median_us"] = median(turns);
-    state.counters["turn_worst_us"] = turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
+    state.counters["turn_worst_us"] =
+        turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
     state.counters["frame_median_us"] = median(frames);
     state.counters["frame_worst_us"] =
         frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());

@@ -277,7 +277,8 @@ std::string settle_board(long max, std::string& error) {
     const size_t mark = eng::Journal::size();
     const long ran = settle_frames(board, max);
     if (ran < 0) return error = "still busy after " + std::to_string(max) + " frames", "";
-    if (board == nullptr) return "settled after " + std::to_string(ran) + " frames: left the level\n";
+    if (board == nullptr)
+        return "settled after " + std::to_string(ran) + " frames: left the level\n";
     return "settled after " + std::to_string(ran) + " frames: " + standing(*board) +
            messages_since(mark) + "\n";
 }
@@ -316,10 +317,10 @@ std::string auto_board(long count, std::string& error) {
         }
         const long ran = settle_frames(board, kAutoSettleFrames);
         if (ran < 0) return error = "still busy after a move", text;
-        text += "auto " + std::to_string(i) + ": " + move + ", settled after " +
-                std::to_string(ran) + " frames: " +
-                (board != nullptr ? standing(*board) : std::string("left the level")) +
-                messages_since(mark) + "\n";
+        text +=
+            "auto " + std::to_string(i) + ": " + move + ", settled after " + std::to_string(ran) +
+            " frames: " + (board != nullptr ? standing(*board) : std::string("left the level")) +
+            messages_since(mark) + "\n";
         if (board == nullptr) break;
     }
     return text;

@@ -43,8 +43,8 @@ public:
     // Target icons fly from a cell to the target bar.
     void of_play_target_add(const std::vector<std::string>& icons, int row, int col,
                             const TiloCell& before);
-    void of_play_coin_add(int row, int col, int coins);  // coins fly to the coin counter
-    void of_play_girl_fail();  // the attempt failed
-    void of_play_girl_help();  // the idle hint points at a move
+    void of_play_coin_add(int row, int col, int coins);            // coins fly to the coin counter
+    void of_play_girl_fail();                                      // the attempt failed
+    void of_play_girl_help();                                      // the idle hint points at a move
     void of_play_fail_bug_up(const std::vector<CellPoint>& bugs);  // the escaped bugs
 };

@@ -331,13 +331,13 @@ public:
 
     // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
 
-    int do_tool_need_ending();                  // wheel endings: 1 when a wheel runs
-    void do_down_deal_christmas_create_box();   // the box of every tenth move
-    bool do_down_deal_video_gift_create();      // the video gift: true when placed
+    int do_tool_need_ending();                 // wheel endings: 1 when a wheel runs
+    void do_down_deal_christmas_create_box();  // the box of every tenth move
+    bool do_down_deal_video_gift_create();     // the video gift: true when placed
     bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
-    void do_finish_succ();                      // the success run
-    void do_finish_dialog_show();               // the result, recorded once
-    void do_kill_bug(int row, int col);         // a bug leaves the board
+    void do_finish_succ();                                      // the success run
+    void do_finish_dialog_show();                               // the result, recorded once
+    void do_kill_bug(int row, int col);                         // a bug leaves the board
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0

@@ -49,9 +49,9 @@ void PanelGame::do_help_next_points() {
         if (!is_on_board(p.row, p.col)) continue;
         SpriteTilo* tile = sp_symbol_matrix[p.row][p.col];
         if (tile == nullptr) continue;
-        eng::Action* wiggle = eng::Sequence::create(
-            eng::RotateTo::create(0.2f, 30), eng::RotateTo::create(0.4f, -30),
-            eng::RotateTo::create(0.4f, 30), eng::RotateTo::create(0.2f, 0));
+        eng::Action* wiggle =
+            eng::Sequence::create(eng::RotateTo::create(0.2f, 30), eng::RotateTo::create(0.4f, -30),
+                                  eng::RotateTo::create(0.4f, 30), eng::RotateTo::create(0.2f, 0));
         wiggle->set_tag(SpriteTilo::kTagHint);
         tile->run_action(wiggle);
         tile->action_tags.push_back(SpriteTilo::kTagHint);
@@ -64,8 +64,8 @@ void PanelGame::play_panel_shake(float delay) {
     if (std::fabs(now - last_shake_time) < kShakeGap) return;
     last_shake_time = now;
     if (node_board == nullptr) return;
-    node_board->run_action(eng::Sequence::create(eng::DelayTime::create(delay),
-                                                 EffectGame::create_shake(0.5f, 8, 2)));
+    node_board->run_action(
+        eng::Sequence::create(eng::DelayTime::create(delay), EffectGame::create_shake(0.5f, 8, 2)));
 }
 
 void PanelGame::do_goon_deal_data() {
@@ -99,7 +99,7 @@ int64_t PanelGame::of_tap_continue_coins(int64_t moves_total, int64_t moves_left
                                          int64_t time_total, int64_t time_left,
                                          const TiloScreen* screen) {
     // A timed level's bonus run turns the seconds left into line tools, one per started 3 s.
-    int64_t coins = time_total >= 1 ? (std::max<int64_t>(time_left, 0) + 2) / 3
+    int64_t coins = time_total >= 1    ? (std::max<int64_t>(time_left, 0) + 2) / 3
                     : moves_total >= 1 ? std::max<int64_t>(moves_left, 0)
                                        : 0;
     if (screen != nullptr)

@@ -29,9 +29,7 @@ constexpr int kShuffleLimit = 2;
 constexpr char kFailCountKey[] = "ii_count_fail_times_current_level";
 constexpr char kContinueNode[] = "dialog_continue_csb";
 
-PanelUp* top_panel(LayerGame* layer) {
-    return layer != nullptr ? layer->panel_up.get() : nullptr;
-}
+PanelUp* top_panel(LayerGame* layer) { return layer != nullptr ? layer->panel_up.get() : nullptr; }
 
 }  // namespace
 
@@ -109,8 +107,8 @@ void PanelGame::do_finish_down() {
         return;
     }
     const TiloTarget* target = screen->target;
-    if (target != nullptr && (target->move_cells_cleared > kPraiseSymbols ||
-                              target->move_clear_steps >= kPraisePasses))
+    if (target != nullptr &&
+        (target->move_cells_cleared > kPraiseSymbols || target->move_clear_steps >= kPraisePasses))
         if (layer_game != nullptr) layer_game->of_play_msg_rand();
     touch_lock = false;
 }
@@ -126,9 +124,7 @@ void PanelGame::do_finish_down_reset_screen_array() {
     touch_lock = true;
     const std::vector<CellPoint> cells = screen->of_get_adjust_arrays_random();
     reshuffle_cells = cells;
-    const auto fail_later = [this] {
-        of_run_step(2.0f, [this] { do_finish_fail(kFailNoWay); });
-    };
+    const auto fail_later = [this] { of_run_step(2.0f, [this] { do_finish_fail(kFailNoWay); }); };
     if (cells.size() < 2) return fail_later();
 
     bool exchanged = false;
@@ -211,8 +207,10 @@ void PanelGame::do_finish_fail(GameFailReason reason) {
         int code;
     };
     static const Row rows[] = {
-        {&LayerGame::of_play_msg_fail_moves_out, 174}, {&LayerGame::of_play_msg_fail_time_out, 175},
-        {&LayerGame::of_play_msg_fail_no_way, 171},    {&LayerGame::of_play_msg_fail_bomb_timer, 172},
+        {&LayerGame::of_play_msg_fail_moves_out, 174},
+        {&LayerGame::of_play_msg_fail_time_out, 175},
+        {&LayerGame::of_play_msg_fail_no_way, 171},
+        {&LayerGame::of_play_msg_fail_bomb_timer, 172},
         {nullptr, 0},
     };
     const Row& row = rows[reason];

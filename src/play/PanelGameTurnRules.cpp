@@ -55,8 +55,9 @@ bool PanelGame::can_spend_full_charge() const {
     if (g->magic->magic_charge_points < g->magic->magic_charge_need) return false;
     // Without a cell for the gift the pass would spend nothing and the rule would ask again at
     // every settle: the charge is kept for a later turn instead.
-    std::vector<std::vector<int>> marks(static_cast<size_t>(screen->row_count),
-                                        std::vector<int>(static_cast<size_t>(screen->column_count)));
+    std::vector<std::vector<int>> marks(
+        static_cast<size_t>(screen->row_count),
+        std::vector<int>(static_cast<size_t>(screen->column_count)));
     return !screen->of_get_pos_create_symbol_or_tool(1, -1, marks).empty();
 }
 
@@ -156,7 +157,8 @@ bool PanelGame::do_down_deal_wind() {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return false;
     const std::vector<CellPoint> from = screen->of_get_wind_from_positions();
-    const std::vector<CellPoint> to = screen->of_get_wind_to_positions(static_cast<int>(from.size()));
+    const std::vector<CellPoint> to =
+        screen->of_get_wind_to_positions(static_cast<int>(from.size()));
     for (size_t i = 0; i < from.size(); ++i) {
         const CellPoint old_at = from[i];
         TiloCell* old_cell = of_cell(old_at.row, old_at.col);
@@ -208,7 +210,8 @@ bool PanelGame::do_down_deal_road() {
         sp_symbol_matrix[last.row][last.col] = kept_tile;
 
         // The wrapped tile enters the road's end from outside, unless the road is a loop.
-        const bool loop = std::abs(first.row - last.row) <= 1 && std::abs(first.col - last.col) <= 1;
+        const bool loop =
+            std::abs(first.row - last.row) <= 1 && std::abs(first.col - last.col) <= 1;
         if (kept_tile != nullptr && !loop && n >= 2) {
             const CellPoint before = road[n - 2];
             kept_tile->set_position(of_cell_centre(last.row + (last.row - before.row),

@@ -37,8 +37,8 @@ TEST_F(FallTest, TileWaitsBehindAFreshlyClearedCell) {
         bool in_motion;
         double cleared_ago;
         bool moves;
-    } cases[] = {{false, 0.25, false}, {false, 0.31, true}, {true, 0.15, false},
-                 {true, 0.21, true}};
+    } cases[] = {
+        {false, 0.25, false}, {false, 0.31, true}, {true, 0.15, false}, {true, 0.21, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.in_motion ? "in motion" : "at rest") + ", cleared " +
                      std::to_string(k.cleared_ago) + " s ago");

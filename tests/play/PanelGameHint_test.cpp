@@ -128,12 +128,9 @@ TEST(TapContinueCoins, BonusRunCoinsForMovesOrSecondsLeft) {
         const char* name;
         int64_t moves_total, moves_left, time_total, time_left, expected;
     } cases[] = {
-        {"5 moves left", 25, 5, 0, 0, 5},
-        {"10 s left: 4 line tools", 0, 0, 60, 10, 4},
-        {"9 s left: 3", 0, 0, 60, 9, 3},
-        {"1 s left: 1", 0, 0, 60, 1, 1},
-        {"no time left", 0, 0, 60, 0, 0},
-        {"moves below 0 pay nothing", 25, -1, 0, 0, 0},
+        {"5 moves left", 25, 5, 0, 0, 5}, {"10 s left: 4 line tools", 0, 0, 60, 10, 4},
+        {"9 s left: 3", 0, 0, 60, 9, 3},  {"1 s left: 1", 0, 0, 60, 1, 1},
+        {"no time left", 0, 0, 60, 0, 0}, {"moves below 0 pay nothing", 25, -1, 0, 0, 0},
     };
     for (const Case& k : cases)
         EXPECT_EQ(PanelGame::of_tap_continue_coins(k.moves_total, k.moves_left, k.time_total,

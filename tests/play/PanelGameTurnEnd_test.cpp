@@ -86,7 +86,10 @@ TEST_F(TurnEndTest, FailReasons) {
         std::string banner;
         std::string offer_key;
     } cases[] = {
-        {"moves used up", [&] { manager().moves_left = 0; }, {174, 173}, "fail_moves_out",
+        {"moves used up",
+         [&] { manager().moves_left = 0; },
+         {174, 173},
+         "fail_moves_out",
          "fail_moves_out"},
         {"time up",
          [&] {
@@ -94,13 +97,17 @@ TEST_F(TurnEndTest, FailReasons) {
              manager().time_total = 60;
              manager().time_left = 0;
          },
-         {175, 173}, "fail_time_out", "fail_time_out"},
+         {175, 173},
+         "fail_time_out",
+         "fail_time_out"},
         {"a bomb timer at 0",
          [&] {
              cell(2, 2).tool = 10;
              cell(2, 2).timer = 0;
          },
-         {172, 173}, "", "fail_moves_out"},
+         {172, 173},
+         "",
+         "fail_moves_out"},
         {"a bug escaped",
          [&] {
              game->turn_count = 1;
@@ -109,7 +116,9 @@ TEST_F(TurnEndTest, FailReasons) {
              bug.move_type = 1;
              bug.move_hits = 1;
          },
-         {}, "", "fail_bug_escape"},
+         {},
+         "",
+         "fail_bug_escape"},
     };
     int fails = 0;
     for (const Case& k : cases) {
@@ -151,7 +160,8 @@ TEST_F(TurnEndTest, TimerBombsTickOncePerSwapAndAFreshOneSkipsATick) {
         bool fresh;
         bool swapped;
         int after;
-    } cases[] = {{5, false, true, 4}, {5, true, true, 5}, {5, false, false, 5}, {1, false, true, 0}};
+    } cases[] = {
+        {5, false, true, 4}, {5, true, true, 5}, {5, false, false, 5}, {1, false, true, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.timer) + (k.fresh ? " fresh" : "") +
                      (k.swapped ? " swapped" : ""));

@@ -1,8 +1,8 @@
 // The end-of-turn rules: their order, once per move, the flight wait, the full charge, the win.
 
 #include "board/TiloTarget.h"
-#include "manager/TiloMagic.h"
 #include "engine/Clock.h"
+#include "manager/TiloMagic.h"
 #include "support/BoardStage.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // each change drawn again as the board view draws it. Frames are ticked by hand.
 
 #include "board/BoardText.h"
-#include "board/TiloRadio.h"
 #include "board/TiloCell.h"
+#include "board/TiloRadio.h"
 #include "board/TiloScreen.h"
 #include "engine/Clock.h"
 #include "foundation/PRandom.h"
