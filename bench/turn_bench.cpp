@@ -2,13 +2,15 @@
 // through the level scene and the stand-in until the board waits for the player again (the
 // swap, the clear passes, the fall, the refill, the cascades and the end-of-turn rules). A level
 // that ends is started again, outside the timing. Besides the time of a turn the benchmark
-// reports the median and the worst turn and frame it saw. Goals: a median turn under 1 % of a
+// reports the median and the worst turn and frame it saw, in CPU time. Goals: a median turn under 1 % of a
 // 16.7 ms frame in total CPU, and a frame of a whole-board fall under 50 us.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,7 +35,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Frames and turns are timed in the thread's CPU time, so that the shared machine's other work
+// does not count.
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CpuClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+using Clock = CpuClock;
 constexpr int kMaxTurnFrames = 60 * 120;
 
 struct Bench {
