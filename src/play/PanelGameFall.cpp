@@ -220,30 +220,32 @@ void PanelGame::update_downing_step2(float dt) {
 }
 
 CellPoint PanelGame::dd_find_pos_to(int row, int col) {
-    const TiloCell* here = of_cell(row, col);
+    // Asked for every resting tile every frame: the board is looked up once.
+    const TiloScreen* screen = of_screen();
+    const TiloCell* here = screen != nullptr ? screen->of_cell(row, col) : nullptr;
     if (here == nullptr) return CellPoint();
 
     if (row >= 1 && !here->wall_down) {
-        const TiloCell* below = of_cell(row - 1, col);
+        const TiloCell* below = screen->of_cell(row - 1, col);
         if (is_empty_feed(below) && !below->wall_up) return CellPoint(row - 1, col);
     }
     for (const CellPoint& exit : here->portal_to)
-        if (is_empty_feed(of_cell(exit.row, exit.col))) return exit;
+        if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
     if (row < 1) return CellPoint();
 
     std::vector<CellPoint> candidates;
     const int directions[2][2] = {{-1, 3}, {1, 2}};  // column offset, side as seen from below
     for (const auto& d : directions) {
         const int c = col + d[0];
-        const TiloCell* cell = of_cell(row - 1, c);
+        const TiloCell* cell = screen->of_cell(row - 1, c);
         if (is_empty_feed(cell) && cell->can_down_from(here, d[1]))
             candidates.emplace_back(row - 1, c);
     }
     // A cell that its own column will fill is left to that column.
     for (size_t i = candidates.size(); i-- > 0;) {
         const CellPoint cand = candidates[i];
-        for (int r = cand.row + 1; is_on_board(r, cand.col); ++r) {
-            const TiloCell* up = of_cell(r, cand.col);
+        for (int r = cand.row + 1; screen->is_on_board(r, cand.col); ++r) {
+            const TiloCell* up = screen->of_cell(r, cand.col);
             if (up->wall_down) break;
             if (up->is_space() && up->generator) {
                 candidates.erase(candidates.begin() + static_cast<long>(i));
