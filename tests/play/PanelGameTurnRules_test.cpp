@@ -176,3 +176,51 @@ TEST_F(TurnRulesBoardTest, GroupBlastHitsTheWholeBoardAndHoldsOtherPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+class RoadTest : public TurnRulesTest {};
+
+TEST_F(RoadTest, AnOpenRoadTurnsTowardsItsStartAndTheFirstTileEntersFromBeyondItsEnd) {
+    // Row 3, columns 0 to 3: every tile moves one cell towards column 0.
+    screen().roads = {{CellPoint(3, 0), CellPoint(3, 1), CellPoint(3, 2), CellPoint(3, 3)}};
+    int colours[4];
+    SpriteTilo* tiles[4];
+    for (int c = 0; c < 4; ++c) {
+        colours[c] = cell(3, c).symbol;
+        tiles[c] = tile(3, c);
+    }
+    ASSERT_TRUE(game->do_down_deal_road());
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(cell(3, c).symbol, colours[c + 1]);
+        EXPECT_EQ(tile(3, c), tiles[c + 1]);
+    }
+    EXPECT_EQ(cell(3, 3).symbol, colours[0]);
+    ASSERT_EQ(tile(3, 3), tiles[0]);
+    // It starts one cell beyond the end, in the road's direction, and moves in.
+    EXPECT_LT(tiles[0]->position().distance(game->of_cell_centre(3, 4)), 0.01f);
+    run_for(0.35);
+    EXPECT_LT(tiles[0]->position().distance(game->of_cell_centre(3, 3)), 0.01f);
+
+    set_stone(3, 2);  // one cell that cannot move: the road stays
+    const int first = cell(3, 0).symbol;
+    EXPECT_FALSE(game->do_down_deal_road());
+    EXPECT_EQ(cell(3, 0).symbol, first);
+}
+
+class PortalFallTest : public TurnRulesTest {};
+
+TEST_F(PortalFallTest, ATilePassingAPortalReappearsOneCellAboveItsDestination) {
+    set_stone(2, 1);  // no straight fall
+    set_stone(2, 0);
+    set_stone(2, 2);
+    set_empty(0, 4);
+    cell(3, 1).portal_to = {CellPoint(0, 4)};
+    SpriteTilo* t = tile(3, 1);
+    game->update_downing_step1(0);
+    ASSERT_EQ(tile(0, 4), t);
+    EXPECT_LT(t->position().distance(game->of_cell_centre(1, 4)), 0.01f);
+    EXPECT_LT(t->fall_to.distance(game->of_cell_centre(0, 4)), 0.01f);
+}
+
+}  // namespace
