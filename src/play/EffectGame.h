@@ -5,8 +5,9 @@
 // returns, and the nodes remove themselves when their actions end. Owned by the board controller
 // (its effect_game); its delayed steps run as actions on the controller's node_board.
 //
-// This file holds the shared effects; the clear effects, tool activations, beams and fish flights
-// are added beside it (EffectGameClear.cpp, EffectGameTools.cpp, ...).
+// Split by concern: EffectGame.cpp (the shared effects), EffectGameTools.cpp (tool activations
+// and their recoil), EffectGameBeams.cpp (colour-bomb beams and fish flights) and
+// EffectGamePending.cpp (the clear effects of a cell, not built yet).
 
 #include "board/CellPoint.h"
 #include "board/ToolNeeding.h"

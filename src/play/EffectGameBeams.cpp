@@ -96,7 +96,8 @@ void EffectGame::of_play_same_arrow(CellPoint from, CellPoint to, bool unused, T
     beam->setScale(pieces > 0 ? length / (128.0f * static_cast<float>(pieces))
                               : panel->tile_scale_x);
     panel->layer_effect->add_child(beam, 0);
-    if (eng::Node* fly = PUI::of_create_movie_by_csb_once(
+    // The head of the beam stays with it until the beam removes itself.
+    if (eng::Node* fly = PUI::of_create_movie_by_csb_retain(
             beam, kSameFly, 128.0f * static_cast<float>(pieces), 0, 1, 1))
         fly->setScale(1, 0.7f);
     beam->set_visible(false);

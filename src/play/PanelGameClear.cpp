@@ -215,7 +215,12 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
                 if (screen->tool_create[static_cast<size_t>(row)][static_cast<size_t>(col)] > 0)
                     plain = false;
                 if (before.tool == 8 || before.tool == 9) {
-                    (before.tool == 8 ? g->time_left : g->moves_left) += 5;
+                    if (before.tool == 8) {
+                        g->time_left += 5;
+                    } else {
+                        g->moves_left += 5;
+                        g->moves_added += 5;  // the top panel shows what was just added
+                    }
                     g->play_sound(kBonusSound);
                 }
                 ++cleared;

@@ -137,8 +137,10 @@ TEST_F(EffectGameToolsTest, ATimerBombWithoutATileShowsNoExplosion) {
     eng::Node* flash = fx().of_play_movie_bomb_timer_exp(2, 2);
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->parent(), game->layer_effect);
+    flash->retain();  // kept to look at after it has left
     tk::tick(181);
     EXPECT_EQ(flash->parent(), nullptr) << "gone after 3 s";
+    flash->release();
     EXPECT_NE(fx().of_play_movie_bomb_timer_exp(-3, 0), nullptr) << "off the board: at the centre";
 }
 

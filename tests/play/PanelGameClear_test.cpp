@@ -4,10 +4,12 @@
 
 #include "play/PanelGame.h"
 
+#include "board/TiloRadio.h"
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "play/EffectGame.h"
 #include "support/PlayBoard.h"
@@ -231,6 +233,7 @@ TEST_F(PanelGameClearTest, BonusItemsAddTimeOrMovesAndClearedChocolateResetsItsC
     std::vector<CellPoint> eggs, lucks;
     game->do_clear_symbol(eggs, lucks);
     EXPECT_EQ(g->moves_left, 25);
+    EXPECT_EQ(g->moves_added, 5);
     EXPECT_EQ(g->time_left, 5);
     EXPECT_EQ(sounds("music/sound_starshow.mp3"), 1)
         << "the same sound twice in one instant plays once";
@@ -239,6 +242,31 @@ TEST_F(PanelGameClearTest, BonusItemsAddTimeOrMovesAndClearedChocolateResetsItsC
     EXPECT_EQ(game->chocolate_hit_moves, 0);
     EXPECT_DOUBLE_EQ(game->last_clear_time[1][1], eng::Clock::now());
     EXPECT_EQ(game->last_clear_time[0][0], 0.0);
+}
+
+TEST_F(PanelGameClearTest, ClearedEggsHatchAndALuckToolWithCoinsPaysThemAndLeavesItsCellEmpty) {
+    open_board(6, 6, [&] {
+        cell(1, 1).tool = 11;
+        cell(1, 3).tool = 12;
+        cell(3, 3).tool = 12;
+    });
+    g->radio_egg = std::make_unique<TiloRadio>("", 5);
+    g->radio_egg_good = std::make_unique<TiloRadio>("", 5);
+    g->radio_egg_good->radio_coin_2 = 1;  // one in one: every luck tool carries two coins
+    const long coins = g->magic->pub_money1;
+    mark(1, 1, 1);
+    mark(1, 3, 1);
+    mark(3, 3, 12);  // a luck tool blown off by wind hatches nothing
+    std::vector<CellPoint> eggs, lucks;
+    game->do_clear_symbol(eggs, lucks);
+    ASSERT_EQ(eggs.size(), 1u);
+    ASSERT_EQ(lucks.size(), 1u);
+    EXPECT_EQ(lucks[0], CellPoint(1, 3));
+    game->do_clear_break_eggs(eggs, lucks);
+    EXPECT_GE(cell(1, 1).symbol, 0) << "the egg hatched a tile";
+    EXPECT_LE(cell(1, 1).symbol, 5);
+    EXPECT_EQ(cell(1, 3).symbol, -1);
+    EXPECT_EQ(g->magic->pub_money1, coins + 2);
 }
 
 TEST_F(PanelGameClearTest, TheHandOverWaitsForPushedTilesAndFlyingPieces) {

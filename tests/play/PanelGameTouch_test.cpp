@@ -243,3 +243,36 @@ TEST_F(PanelGameTouchTest, NothingIsTakenWhileLockedOrOutOfMovesOrTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class PanelGameTouchLevelsTest : public tk::PlayBoard {};
+
+TEST_F(PanelGameTouchLevelsTest, TheHintedMoveOfEveryBundledLevelIsTakenAndHandsTheBoardToTheFall) {
+    for (int level = 1; level <= 8; ++level) {
+        ASSERT_TRUE(start_level(level)) << level;
+        manager().doclear_first = false;
+        eng::Clock::advance(10);
+        layer = open_scene();
+        ASSERT_NE(layer, nullptr);
+        game = &board(layer);
+        const std::vector<CellPoint> move = g->screen->screen_clear->of_get_help_points();
+        ASSERT_FALSE(move.empty()) << "level " << level << " starts with a move";
+        const int64_t used = g->moves_used;
+        if (move.size() >= 2) {
+            drag_cells(move[0].row, move[0].col, move[1].row, move[1].col);
+        } else {
+            tap_cell(move[0].row, move[0].col);
+        }
+        EXPECT_EQ(g->moves_used, used + 1) << "level " << level;
+        EXPECT_TRUE(game->touch_lock) << "level " << level;
+        tk::tick(600);
+        EXPECT_TRUE(game->can_downing) << "level " << level << ": the chain ended in the hand-over";
+        EXPECT_EQ(game->need_stop_downing, 0) << "level " << level << ": every hold ended";
+        EXPECT_GE(g->target->move_clear_steps, 1) << "level " << level;
+        layer->remove_from_parent(true);
+        tk::tick(1);
+    }
+}
+
+}  // namespace
