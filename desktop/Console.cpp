@@ -125,6 +125,10 @@ std::string Console::help() {
            "                            it: a move used, refused and swapped back, or nothing\n"
            "  touch R C [twice]         tap the centre of cell (R, C); twice: again 0.1 s later\n"
            "                            (a double tap)\n"
+           "  settle [MAX]              run frames until the board waits for the player or the\n"
+           "                            level has ended (at most MAX frames, default 36000)\n"
+           "  hint                      the cells of the next possible move\n"
+           "  auto K                    K hinted moves, each by touch and settled\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -443,6 +447,22 @@ bool Console::execute(const std::vector<std::string>& w) {
         std::string error;
         out_ << (cmd == "swap" ? swap_cell(int(row), int(col), w[3], error)
                                : touch_cell(int(row), int(col), twice, error));
+        if (!error.empty()) fail(error);
+    } else if (cmd == "settle") {
+        count = 36000;
+        if (n > 2 || (n == 2 && !to_count(w[1], count))) return fail("usage: settle [MAX]"), true;
+        std::string error;
+        out_ << settle_board(count, error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "hint") {
+        if (n != 1) return fail("usage: hint"), true;
+        std::string error;
+        out_ << hint_board(error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "auto") {
+        if (n != 2 || !to_count(w[1], count)) return fail("usage: auto K"), true;
+        std::string error;
+        out_ << auto_board(count, error);
         if (!error.empty()) fail(error);
     } else if (cmd == "size") {
         if (n != 3 || !to_number(w[1], a) || !to_number(w[2], b) || a <= 0 || b <= 0)

@@ -5,8 +5,10 @@
 #include "platform/Drive.h"
 
 #include "board/TiloScreen.h"
+#include "board/TiloScreenClear.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
+#include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -30,8 +32,11 @@
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 #include "play/PanelGame.h"
+#include "play/SpriteTilo.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -305,6 +310,160 @@ std::string touch_cell(int row, int col, bool twice, std::string& error) {
     }
     return std::string("touch ") + cell_name(row, col) + (twice ? " twice" : "") + ": " +
            outcome(*board, used, locked) + "\n";
+}
+
+}  // namespace plat
+
+// ---- the board in play: settle, hint, auto ---------------------------------------------------
+
+namespace plat {
+namespace {
+
+constexpr long kAutoSettleFrames = 36000;
+
+bool board_at_rest(const PanelGame& board) {
+    if (board.touch_lock || board.can_downing) return false;
+    for (const auto& row : board.sp_symbol_matrix)
+        for (const SpriteTilo* tile : row)
+            if (tile != nullptr &&
+                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
+                return false;
+    return true;
+}
+
+bool level_ended(const PanelGame& board) {
+    return board.succ_running || !board.can_fail || board.result_shown;
+}
+
+std::string cell_text(const CellPoint& p) {
+    return std::to_string(p.row) + "," + std::to_string(p.col);
+}
+
+std::string direction(const CellPoint& from, const CellPoint& to) {
+    if (to.row > from.row) return "up";
+    if (to.row < from.row) return "down";
+    return to.col > from.col ? "right" : "left";
+}
+
+// The world point of a cell's centre: the board picture's local space is the cell grid.
+eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
+    const eng::Vec2 local((static_cast<float>(p.col) + 0.5f) * board.cell_width,
+                          (static_cast<float>(p.row) + 0.5f) * board.cell_height);
+    return board.sp_clip_back != nullptr ? board.sp_clip_back->convert_to_world_space(local)
+                                         : local;
+}
+
+std::vector<CellPoint> next_move(const PanelGame& board) {
+    TiloScreen* screen = board.of_screen();
+    if (screen == nullptr || screen->screen_clear == nullptr) return {};
+    return screen->screen_clear->of_get_help_points();
+}
+
+// How the settled board stands, in words.
+std::string standing(const PanelGame& board) {
+    if (board.succ_running) return "targets met";
+    if (!board.can_fail) {
+        std::string text = "failed";
+        if (g != nullptr && !g->pending_string.empty())
+            text += ", offer \"" + g->pending_string + "\"";
+        if (board.result_shown) text += ", result shown";
+        return text + ", fails saved " + PF::read_string("ii_count_fail_times_current_level");
+    }
+    return "waiting for a move";
+}
+
+// The in-play word banners (fail reasons, the reshuffle, praise) played since the journal mark,
+// by the word of their layout, as " (messages: ...)".
+std::string messages_since(size_t mark) {
+    static const std::string kWordStem = "csb_effect1/word/effect_word_";
+    std::string names;
+    for (const eng::JournalEntry& e : eng::Journal::since(mark)) {
+        if (e.kind != "layout" || e.text.rfind(kWordStem, 0) != 0) continue;
+        std::string word = e.text.substr(kWordStem.size());
+        if (word.size() > 4 && word.compare(word.size() - 4, 4, ".csb") == 0)
+            word.resize(word.size() - 4);
+        names += (names.empty() ? "" : ", ") + word;
+    }
+    return names.empty() ? "" : " (messages: " + names + ")";
+}
+
+// Frames until the board rests or the level has ended; -1 when still busy after max.
+long settle_frames(PanelGame*& board, long max) {
+    for (long i = 0; i <= max; ++i) {
+        board = running_panel_game();
+        if (board == nullptr) return i;
+        // A fail's offer or result comes by a timed step of the board: wait for it too.
+        if (level_ended(*board) &&
+            (board->node_board == nullptr || board->node_board->number_of_running_actions() == 0 ||
+             board->succ_running))
+            return i;
+        if (!level_ended(*board) && board_at_rest(*board)) return i;
+        if (i < max) tick(1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+PanelGame* running_panel_game() {
+    eng::Scene* scene = eng::Director::instance()->running_scene();
+    auto* layer = dynamic_cast<LayerGame*>(find(LayerGame::kLayerName, scene));
+    return layer != nullptr ? layer->panel_game.get() : nullptr;
+}
+
+std::string settle_board(long max, std::string& error) {
+    PanelGame* board = running_panel_game();
+    if (board == nullptr) return error = "no level in play", "";
+    const size_t mark = eng::Journal::size();
+    const long ran = settle_frames(board, max);
+    if (ran < 0) return error = "still busy after " + std::to_string(max) + " frames", "";
+    if (board == nullptr)
+        return "settled after " + std::to_string(ran) + " frames: left the level\n";
+    return "settled after " + std::to_string(ran) + " frames: " + standing(*board) +
+           messages_since(mark) + "\n";
+}
+
+std::string hint_board(std::string& error) {
+    const PanelGame* board = running_panel_game();
+    if (board == nullptr) return error = "no level in play", "";
+    const std::vector<CellPoint> cells = next_move(*board);
+    if (cells.empty()) return "hint: no move\n";
+    std::string text = "hint:";
+    for (const CellPoint& p : cells) text += " " + cell_text(p);
+    return text + "\n";
+}
+
+std::string auto_board(long count, std::string& error) {
+    std::string text;
+    for (long i = 1; i <= count; ++i) {
+        PanelGame* board = running_panel_game();
+        if (board == nullptr) return error = "no level in play", text;
+        if (level_ended(*board)) break;
+        const std::vector<CellPoint> cells = next_move(*board);
+        if (cells.empty()) {
+            text += "auto " + std::to_string(i) + ": no move\n";
+            break;
+        }
+        const size_t mark = eng::Journal::size();
+        const eng::Vec2 from = cell_world(*board, cells[0]);
+        std::string move;
+        if (cells.size() >= 2) {
+            drag(from, cell_world(*board, cells[1]));
+            move = "swap " + cell_text(cells[0]) + " " + direction(cells[0], cells[1]);
+        } else {
+            tap(from.x, from.y);
+            tap(from.x, from.y);
+            move = "touch " + cell_text(cells[0]) + " twice";
+        }
+        const long ran = settle_frames(board, kAutoSettleFrames);
+        if (ran < 0) return error = "still busy after a move", text;
+        text +=
+            "auto " + std::to_string(i) + ": " + move + ", settled after " + std::to_string(ran) +
+            " frames: " + (board != nullptr ? standing(*board) : std::string("left the level")) +
+            messages_since(mark) + "\n";
+        if (board == nullptr) break;
+    }
+    return text;
 }
 
 }  // namespace plat

@@ -51,3 +51,23 @@ std::string finish_level(bool win, long coins, std::string& error);
 std::string finish_state();
 
 }  // namespace plat
+
+// ---- the board in play: settle, hint, auto ---------------------------------------------------
+
+class PanelGame;
+
+namespace plat {
+
+// The board controller of the running level scene, or null.
+PanelGame* running_panel_game();
+// Runs frames until the board waits for the player or the level has ended (a fail runs on until
+// its offer or result step has come), at most `max` frames. The text to print; `error` is set
+// when no level is in play or the board is still busy.
+std::string settle_board(long max, std::string& error);
+// The cells of the next possible move, as the idle hint would show them.
+std::string hint_board(std::string& error);
+// `count` hinted moves, each made by touch (a drag from the cell's centre to its neighbour's, a
+// double tap for a lone tool) and settled; stops early when the level ends or no move is left.
+std::string auto_board(long count, std::string& error);
+
+}  // namespace plat

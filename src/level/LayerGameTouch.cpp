@@ -30,7 +30,6 @@ constexpr char kTimeOutSound[] = "music/sound_time_out.mp3";
 constexpr char kWarningSound[] = "music/sound_warning.mp3";
 constexpr char kButtonSound[] = "music/sound_button_clicked.mp3";
 // The bonus run turns every three seconds left (or part of them) into a line tool.
-constexpr int64_t kSecondsPerBonusTool = 3;
 const CellPoint kNoCell(-100, -100);
 
 float ui_scale() { return g != nullptr && g->ui_scale > 0 ? g->ui_scale : 1; }
@@ -133,13 +132,8 @@ void LayerGame::of_timing() {
 int64_t LayerGame::of_get_bonus_coins() {
     if (g == nullptr) return 0;
     // On a timed level the bonus run pays for the seconds left, not for moves.
-    int64_t coins = g->time_total >= 1
-                        ? (g->time_left + kSecondsPerBonusTool - 1) / kSecondsPerBonusTool
-                        : g->moves_left;
-    if (coins < 0) coins = 0;
-    if (const TiloScreen* screen = g->screen.get())
-        for (const TiloCell& cell : screen->cells) coins += cell.of_get_tool_award_finish();
-    return coins;
+    return PanelGame::of_tap_continue_coins(g->moves_total, g->moves_left, g->time_total,
+                                            g->time_left, g->screen.get());
 }
 
 void LayerGame::on_tap_continue() {

@@ -8,6 +8,8 @@
 
 #include "board/CellPoint.h"
 
+#include "board/CellPoint.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -62,6 +64,7 @@ public:
     // Stores the owner, starts the coin counter at 10 on a level never passed before (else 0),
     // then finds the nodes and writes the labels.
     explicit PanelUp(LayerGame* game);
+
     ~PanelUp();
     PanelUp(const PanelUp&) = delete;
     PanelUp& operator=(const PanelUp&) = delete;

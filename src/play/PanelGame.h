@@ -13,7 +13,10 @@
 // The definition is split by concern: PanelGame.cpp (state, timing, hold counters),
 // PanelGameView.cpp (the node tree and its geometry), PanelGameLayers.cpp (the pictures of one
 // cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
-// and one file per later phase (PanelGameFall.cpp, PanelGameMap.cpp, PanelGameHelp.cpp).
+// PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
+// PanelGameTurnEnd.cpp (turn end, reshuffle, fails), PanelGameHint.cpp (hint, shake, continue),
+// PanelGamePending.cpp and PanelGameLater.cpp (steps of later phases), and one file per later
+// phase (PanelGameMap.cpp, PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
@@ -244,8 +247,7 @@ public:
 
     // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
     // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
-    // big stones, the tutorial's end, the fall's target search, the board shake, the idle hint,
-    // the time-out and the result.
+    // big stones, the tutorial's end.
     bool do_touch_apptype_1_magic(int row, int col, bool is_move);
     void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
                                     int col);
@@ -258,11 +260,6 @@ public:
     void of_bigstone_reset_clearing_reason();
     bool of_bigstone_check_and_clear();
     void of_help_end();
-    CellPoint dd_find_pos_to(int row, int col);
-    void play_panel_shake(int kind);
-    void do_help_next_points();
-    void do_finish_time();
-    void do_finish_dialog_show();
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
@@ -270,6 +267,82 @@ public:
     void of_init_map();         // background map and position file (PanelGameMap.cpp)
     void of_create_help();      // the tutorial (PanelGameHelp.cpp)
     void of_footcloth_reset();  // the carpet movies (PanelGameHelp.cpp)
+
+    // ==== settle road: the fall, the end-of-turn rules, the turn end, the hint ===============
+
+    // ---- fall and refill per frame (PanelGameFall.cpp) --------------------------------------
+
+    // Refill of empty generator cells and departures of tiles at rest.
+    void update_downing_step1(float dt);
+    // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
+    void update_downing_step2(float dt);
+    // The cell the tile in (row, col) moves to next, or (-1, -1).
+    CellPoint dd_find_pos_to(int row, int col);
+    // The view's hook for a tile passing a portal (direction 2 leaving, 1 arriving).
+    void of_map_play_through(int row, int col, int direction);
+    // Moves the content and the tile of `from` one step to `to`; in_motion when the tile has
+    // just arrived on `from` while falling (it then keeps its speed on a straight run).
+    void dd_move_one_step(CellPoint from, CellPoint to, bool in_motion);
+    // Every generator cell holds a piece and no tile waits for a cell cleared too recently.
+    bool is_downing_settled() const;
+    bool is_any_fall_waiting() const;
+
+    // ---- end-of-turn board rules (PanelGameTurnRules.cpp) -----------------------------------
+
+    void do_down_step2();  // the rule driver, entered at every settle
+    bool do_down_deal_wind();
+    bool do_down_deal_road();
+    void do_tool_need_ending_pie_bomb();
+    bool do_down_deal_bug_up();
+    // A clear pass (ClearAction 1) after `delay` seconds.
+    void of_clear_post(float delay);
+    // Full charge: true when the gift has a cell to go to.
+    bool can_spend_full_charge() const;
+
+    // ---- turn end, reshuffle and fail reasons (PanelGameTurnEnd.cpp) ------------------------
+
+    enum GameFailReason {
+        kFailMovesOut = 0,
+        kFailTimeOut = 1,
+        kFailNoWay = 2,
+        kFailBombTimer = 3,
+        kFailBugEscape = 4,
+    };
+    void do_finish_down();
+    void do_finish_down_reset_screen_array();
+    void do_finish_down_reset_screen_array_succ_end();
+    void of_reset_symbols_position();
+    void do_finish_time();
+    void do_finish_fail(GameFailReason reason);
+    void do_finish_fail_ask_goon(GameFailReason reason);
+    bool is_any_tile_jumping() const;
+
+    // ---- idle hint, board shake and continue data (PanelGameHint.cpp) -----------------------
+
+    void do_help_next_points();
+    void play_panel_shake(float delay);
+    void do_goon_deal_data();
+    // The coins a tap-to-continue adds for the bonus run it cuts short: the moves left (on a
+    // timed level one line tool, a coin, per started three seconds left) plus every tool's
+    // finish award on the board.
+    static int64_t of_tap_continue_coins(int64_t moves_total, int64_t moves_left,
+                                         int64_t time_total, int64_t time_left,
+                                         const TiloScreen* screen);
+
+    // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
+
+    int do_tool_need_ending();                 // wheel endings: 1 when a wheel runs
+    void do_down_deal_christmas_create_box();  // the box of every tenth move
+    bool do_down_deal_video_gift_create();     // the video gift: true when placed
+    bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
+    void do_finish_succ();                                      // the success run
+    void do_finish_dialog_show();                               // the result, recorded once
+    void do_kill_bug(int row, int col);                         // a bug leaves the board
+    // The 2x2 group blast's effects around the group's centre.
+    void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
+    void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
+
+    // ==== end of the settle road =============================================================
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.

@@ -1,5 +1,263 @@
-// The per-frame fall and refill. Not built yet: the frame update reaches the board and does
-// nothing.
+// The per-frame fall and refill. Each frame the model moves one cell step ahead of the tile
+// sprites, which interpolate; generator cells take new pieces; matches that form while tiles
+// land are cleared a moment later while the rest keeps falling; when everything has landed the
+// end-of-turn rules run in the same frame.
 #include "play/PanelGame.h"
 
-void PanelGame::update(float) {}
+#include "board/TiloCell.h"
+#include "board/TiloScreen.h"
+#include "board/TiloScreenClear.h"
+#include "board/TiloTarget.h"
+#include "engine/Clock.h"
+#include "foundation/PRandom.h"
+#include "manager/TiloManager.h"
+#include "play/SpriteTilo.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A tile at rest does not move into a cell cleared less than this long ago; one arriving in
+// motion waits the shorter time.
+constexpr double kRestClearWait = 0.3;
+constexpr double kMotionClearWait = 0.2;
+// A match seen during the fall is cleared this long after it was first seen; a due time older
+// than the discard age is dropped and the board examined afresh.
+constexpr double kAutoClearDelay = 0.3;
+constexpr double kAutoClearDiscard = 1.0;
+// A falling tile this far (in cell widths) from its place takes no part in a match.
+constexpr float kMatchDistance = 0.05f;
+constexpr char kLandSound[] = "music/sound_land.mp3";
+
+enum class StepKind { kStraight, kDiagonal, kJump };
+
+StepKind step_kind(CellPoint from, CellPoint to) {
+    if (to.col == from.col && to.row < from.row) return StepKind::kStraight;
+    if (to.row == from.row - 1 && std::abs(to.col - from.col) == 1) return StepKind::kDiagonal;
+    return StepKind::kJump;
+}
+
+bool is_empty_feed(const TiloCell* cell) {
+    return cell != nullptr && cell->is_space() && !cell->generator;
+}
+
+}  // namespace
+
+void PanelGame::update(float dt) {
+    if (!can_downing && !is_any_fall_waiting()) return;
+    // Effects in flight hold the whole fall, tiles in a segment included.
+    if (flight_hold > 0 || need_stop_downing > 0) return;
+    update_downing_step1(dt);
+    update_downing_step2(dt);
+}
+
+bool PanelGame::is_any_fall_waiting() const {
+    for (const auto& row : sp_symbol_matrix)
+        for (const SpriteTilo* tile : row)
+            if (tile != nullptr && tile->fall_waiting) return true;
+    return false;
+}
+
+bool PanelGame::is_downing_settled() const {
+    const TiloScreen* screen = of_screen();
+    if (screen == nullptr) return true;
+    for (int r = 0; r < screen->row_count; ++r)
+        for (int c = 0; c < screen->column_count; ++c) {
+            const TiloCell* cell = screen->of_cell(r, c);
+            if (cell->generator && cell->is_space()) return false;
+        }
+    return !is_any_fall_waiting();
+}
+
+void PanelGame::update_downing_step1(float) {
+    TiloScreen* screen = of_screen();
+    if (screen == nullptr || g == nullptr) return;
+    const double now = eng::Clock::now();
+    for (int c = 0; c < screen->column_count; ++c) {
+        for (int r = 0; r < screen->row_count; ++r) {
+            SpriteTilo* tile = sp_symbol_matrix[r][c];
+            if (tile != nullptr && tile->falling) continue;
+            TiloCell* cell = screen->of_cell(r, c);
+
+            if (cell->is_space() && cell->generator) {
+                std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
+                if (piece == nullptr) continue;  // asked again next frame
+                TiloCell::of_copy_dynamic(piece.get(), cell);
+                of_init_symbol_single(r, c);
+                if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
+                    fresh->set_position(of_cell_centre(r + 1, c));
+                    fresh->dd_init_downing_state(of_cell_centre(r, c));
+                }
+                continue;
+            }
+            if (!cell->can_move()) continue;
+            if (tile == nullptr) {
+                of_init_symbol_single(r, c);
+                tile = sp_symbol_matrix[r][c];
+            }
+            const CellPoint next = dd_find_pos_to(r, c);
+            if (!is_on_board(next.row, next.col)) {
+                if (tile != nullptr) tile->fall_waiting = false;
+                continue;
+            }
+            if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
+                if (tile != nullptr) tile->fall_waiting = true;
+                continue;
+            }
+            if (tile != nullptr) tile->fall_waiting = false;
+            dd_move_one_step(CellPoint(r, c), next, false);
+        }
+    }
+}
+
+void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
+    TiloCell* source = of_cell(from.row, from.col);
+    TiloCell* target = of_cell(to.row, to.col);
+    if (source == nullptr || target == nullptr) return;
+    TiloCell::of_copy_dynamic(source, target);
+    source->do_clear_symbol_for_down();
+
+    SpriteTilo* tile = sp_symbol_matrix[from.row][from.col];
+    sp_symbol_matrix[from.row][from.col] = nullptr;
+    SpriteTilo*& slot = sp_symbol_matrix[to.row][to.col];
+    // An empty cell shows no tile; one left behind would stay on screen for ever.
+    if (slot != nullptr && slot != tile) slot->remove_from_parent(true);
+    slot = tile;
+    if (tile == nullptr) return;
+
+    const eng::Vec2 home = of_cell_centre(to.row, to.col);
+    const StepKind kind = step_kind(from, to);
+    if (kind == StepKind::kJump) {
+        tile->set_position(of_cell_centre(to.row + 1, to.col));
+        of_map_play_through(from.row, from.col, 2);
+        of_map_play_through(to.row, to.col, 1);
+        tile->dd_init_downing_state(home);
+        return;
+    }
+    // A straight run keeps its speed from cell to cell; after a diagonal it starts from rest.
+    if (in_motion && kind == StepKind::kStraight && tile->fall_dist.x < 0.01f) {
+        tile->dd_reset_downing_to(home);
+        return;
+    }
+    tile->set_position(of_cell_centre(from.row, from.col));
+    tile->dd_init_downing_state(home);
+}
+
+void PanelGame::update_downing_step2(float dt) {
+    TiloScreen* screen = of_screen();
+    if (screen == nullptr) return;
+    const double now = eng::Clock::now();
+    int moving = 0;
+    int landed = 0;
+    for (int c = 0; c < screen->column_count; ++c) {
+        for (int r = 0; r < screen->row_count; ++r) {
+            SpriteTilo* tile = sp_symbol_matrix[r][c];
+            if (tile == nullptr || !tile->falling) continue;
+            ++moving;
+            if (!tile->dd_update_downing_pos(dt)) continue;
+            const CellPoint next = dd_find_pos_to(r, c);
+            if (!is_on_board(next.row, next.col)) {
+                tile->fall_waiting = false;
+                tile->dd_end_downing();
+                ++landed;
+                continue;
+            }
+            if (now - last_clear_time[next.row][next.col] < kMotionClearWait) {
+                tile->fall_waiting = true;  // stays on its target, its fall clock frozen
+                continue;
+            }
+            tile->fall_waiting = false;
+            dd_move_one_step(CellPoint(r, c), next, true);
+        }
+    }
+    if (landed > 0 && g != nullptr) g->play_sound(kLandSound);
+
+    const bool all_landed = moving > 0 && moving == landed;
+    if ((all_landed || (moving == 0 && can_downing)) && is_downing_settled()) {
+        can_downing = false;
+        do_down_step2();
+        return;
+    }
+
+    if (landed == 0 || now - downing_start_time <= 0.01) return;
+    downing_start_time = now;
+    TiloScreenClear* clear = screen->screen_clear.get();
+    if (clear == nullptr) return;
+
+    // The matcher leaves out tiles still on their way and bombs that wait for their blast.
+    for (TiloCell& cell : screen->cells) cell.moving = false;
+    for (int r = 0; r < screen->row_count; ++r)
+        for (int c = 0; c < screen->column_count; ++c) {
+            TiloCell* cell = screen->of_cell(r, c);
+            const SpriteTilo* tile = sp_symbol_matrix[r][c];
+            if (tile != nullptr && tile->falling &&
+                tile->position().distance(tile->fall_to) > kMatchDistance * cell_width)
+                cell->moving = true;
+            if (cell->tool == 4 && !cell->can_clear) cell->moving = true;
+        }
+
+    if (!auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard) {
+        if (clear->of_have_matched()) {
+            auto_clear_pending = true;
+            auto_clear_time = now + kAutoClearDelay;
+        } else {
+            auto_clear_pending = false;
+        }
+    }
+    int marked = 0;
+    if (auto_clear_pending && now >= auto_clear_time) {
+        auto_clear_pending = false;
+        marked = clear->do_clear_auto(true);
+    }
+    for (TiloCell& cell : screen->cells) cell.moving = false;
+
+    if (marked > 0) {
+        if (screen->target != nullptr) ++screen->target->move_combo_count;
+        do_clear(ClearAction(1));
+        can_downing = true;  // the tiles still in flight keep falling while the pass runs
+    }
+}
+
+CellPoint PanelGame::dd_find_pos_to(int row, int col) {
+    // Asked for every resting tile every frame: the board is looked up once.
+    const TiloScreen* screen = of_screen();
+    const TiloCell* here = screen != nullptr ? screen->of_cell(row, col) : nullptr;
+    if (here == nullptr) return CellPoint();
+
+    if (row >= 1 && !here->wall_down) {
+        const TiloCell* below = screen->of_cell(row - 1, col);
+        if (is_empty_feed(below) && !below->wall_up) return CellPoint(row - 1, col);
+    }
+    for (const CellPoint& exit : here->portal_to)
+        if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
+    if (row < 1) return CellPoint();
+
+    std::vector<CellPoint> candidates;
+    const int directions[2][2] = {{-1, 3}, {1, 2}};  // column offset, side as seen from below
+    for (const auto& d : directions) {
+        const int c = col + d[0];
+        const TiloCell* cell = screen->of_cell(row - 1, c);
+        if (is_empty_feed(cell) && cell->can_down_from(here, d[1]))
+            candidates.emplace_back(row - 1, c);
+    }
+    // A cell that its own column will fill is left to that column.
+    for (size_t i = candidates.size(); i-- > 0;) {
+        const CellPoint cand = candidates[i];
+        for (int r = cand.row + 1; screen->is_on_board(r, cand.col); ++r) {
+            const TiloCell* up = screen->of_cell(r, cand.col);
+            if (up->wall_down) break;
+            if (up->is_space() && up->generator) {
+                candidates.erase(candidates.begin() + static_cast<long>(i));
+                break;
+            }
+            if (up->can_move()) {
+                candidates.erase(candidates.begin() + static_cast<long>(i));
+                break;
+            }
+            if (!up->is_space()) break;  // a fixed obstacle or a hole shelters the cell
+        }
+    }
+    if (candidates.empty()) return CellPoint();
+    return candidates[static_cast<size_t>(PRandom::next()) % candidates.size()];
+}

@@ -208,6 +208,7 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
     touch_lock = true;
     selected_cells.clear();
     swapped_this_turn = 1;
+    reshuffle_tries = 0;  // a dead board gets its shuffles afresh after every accepted move
     ++chocolate_idle_moves;
     ++chocolate_hit_moves;
 

@@ -286,6 +286,7 @@ TEST_F(PanelGameLayersTest, AClearedTileLeavesByWhatItWasAndWhereItGoes) {
 
 TEST_F(PanelGameLayersTest, SecondColourChangeShrinksTheOldTileAndGrowsTheNewOne) {
     PanelGame& game = open_board();
+    tk::tick(60);  // the start's first pass settles, and the second-colour rule of that turn
     SpriteTilo* old = game.sp_symbol_matrix[3][3];
     old->retain();
     cell(3, 3).symbol = 2;

@@ -248,7 +248,7 @@ namespace {
 
 class PanelGameTouchLevelsTest : public tk::PlayBoard {};
 
-TEST_F(PanelGameTouchLevelsTest, TheHintedMoveOfEveryBundledLevelIsTakenAndHandsTheBoardToTheFall) {
+TEST_F(PanelGameTouchLevelsTest, TheHintedMoveOfEveryBundledLevelIsTakenAndTheBoardSettlesForTheNext) {
     for (int level = 1; level <= 8; ++level) {
         ASSERT_TRUE(start_level(level)) << level;
         manager().doclear_first = false;
@@ -267,7 +267,10 @@ TEST_F(PanelGameTouchLevelsTest, TheHintedMoveOfEveryBundledLevelIsTakenAndHands
         EXPECT_EQ(g->moves_used, used + 1) << "level " << level;
         EXPECT_TRUE(game->touch_lock) << "level " << level;
         tk::tick(600);
-        EXPECT_TRUE(game->can_downing) << "level " << level << ": the chain ended in the hand-over";
+        // The chain handed over to the fall, which settled and ended the turn.
+        EXPECT_FALSE(game->can_downing) << "level " << level;
+        EXPECT_FALSE(game->touch_lock) << "level " << level << ": the board waits for a move";
+        EXPECT_GE(game->turn_count, 1) << "level " << level;
         EXPECT_EQ(game->need_stop_downing, 0) << "level " << level << ": every hold ended";
         EXPECT_GE(g->target->move_clear_steps, 1) << "level " << level;
         layer->remove_from_parent(true);

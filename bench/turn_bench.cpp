@@ -1,0 +1,235 @@
+// Whole turns of play on each bundled level: a hinted swap made by touch, then 1/60 s frames
+// through the level scene and the stand-in until the board waits for the player again (the
+// swap, the clear passes, the fall, the refill, the cascades and the end-of-turn rules). A level
+// that ends is started again, outside the timing. Besides the time of a turn the benchmark
+// reports the median and the worst turn and frame it saw, in CPU time. Goals: a median turn under 1 % of a
+// 16.7 ms frame in total CPU, and a frame of a whole-board fall under 50 us.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "board/TiloCell.h"
+#include "board/TiloScreen.h"
+#include "board/TiloScreenClear.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Journal.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "foundation/PRandom.h"
+#include "level/LayerGame.h"
+#include "manager/TiloManager.h"
+#include "platform/Drive.h"
+#include "play/PanelGame.h"
+#include "play/SpriteTilo.h"
+
+namespace {
+
+// Frames and turns are timed in the thread's CPU time, so that the shared machine's other work
+// does not count.
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CpuClock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+using Clock = CpuClock;
+constexpr int kMaxTurnFrames = 60 * 120;
+
+struct Bench {
+    std::unique_ptr<TiloManager> own;
+    Bench() {
+        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+        std::error_code ignored;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path(ignored) / "tilo_turn_bench";
+        std::filesystem::create_directories(dir, ignored);
+        eng::FileUtils::set_writable_path(dir.string());
+        if (g == nullptr) {
+            own = std::make_unique<TiloManager>();
+            g = own.get();
+        }
+        g->of_init_app_data();
+    }
+};
+
+void bench_once() { static Bench b; }
+
+// The level set up again and opened in a fresh level scene, its start settled.
+PanelGame* open_level(int level) {
+    g->of_init_model("001");
+    if (g->of_start(level - 1) != 1) return nullptr;
+    eng::Scene* scene = LayerGame::createScene();
+    if (scene == nullptr) return nullptr;
+    eng::Director* director = eng::Director::instance();
+    if (director->running_scene() == nullptr) {
+        director->run_with_scene(scene);
+    } else {
+        director->replace_scene(scene);
+    }
+    director->tick();
+    auto* layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+    return layer != nullptr ? layer->panel_game.get() : nullptr;
+}
+
+bool at_rest(const PanelGame& board) {
+    if (board.touch_lock || board.can_downing) return false;
+    for (const auto& row : board.sp_symbol_matrix)
+        for (const SpriteTilo* tile : row)
+            if (tile != nullptr &&
+                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
+                return false;
+    return true;
+}
+
+bool ended(const PanelGame& board) { return board.succ_running || !board.can_fail; }
+
+eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
+    const eng::Vec2 local((static_cast<float>(p.col) + 0.5f) * board.cell_width,
+                          (static_cast<float>(p.row) + 0.5f) * board.cell_height);
+    return board.sp_clip_back->convert_to_world_space(local);
+}
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Frames until the board rests or the level ends, each frame's time recorded.
+int run_turn(PanelGame*& board, std::vector<double>& frames) {
+    for (int i = 0; i < kMaxTurnFrames; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        eng::Director::instance()->tick();
+        frames.push_back(micros(Clock::now() - t0));
+        if (at_rest(*board) || ended(*board)) return i + 1;
+    }
+    return -1;
+}
+
+void whole_turns(benchmark::State& state, int level) {
+    bench_once();
+    PRandom::seed(17);
+    PanelGame* board = open_level(level);
+    if (board == nullptr || !at_rest(*board)) {
+        // The start's first pass may still run: let it settle.
+        std::vector<double> ignored;
+        if (board == nullptr || run_turn(board, ignored) < 0) {
+            state.SkipWithError("the level does not start");
+            return;
+        }
+    }
+    std::vector<double> turns;
+    std::vector<double> frames;
+    int64_t frame_count = 0;
+    for (auto _ : state) {
+        if (turns.size() % 64 == 63) {
+            state.PauseTiming();
+            eng::Journal::clear();  // the stand-in's record of everything shown grows per frame
+            state.ResumeTiming();
+        }
+        std::vector<CellPoint> move = board->of_screen()->screen_clear->of_get_help_points();
+        if (ended(*board) || move.empty()) {
+            state.PauseTiming();
+            board = open_level(level);
+            std::vector<double> ignored;
+            if (board != nullptr) run_turn(board, ignored);
+            state.ResumeTiming();
+            if (board == nullptr) break;
+            continue;
+        }
+        const Clock::time_point t0 = Clock::now();
+        const eng::Vec2 from = cell_world(*board, move[0]);
+        if (move.size() >= 2) {
+            plat::drag(from, cell_world(*board, move[1]));
+        } else {
+            plat::tap(from.x, from.y);
+            plat::tap(from.x, from.y);
+        }
+        const int ran = run_turn(board, frames);
+        turns.push_back(micros(Clock::now() - t0));
+        if (ran < 0) {
+            state.SkipWithError("a turn did not settle");
+            break;
+        }
+        frame_count += ran;
+    }
+    state.counters["frames_per_turn"] =
+        turns.empty() ? 0 : static_cast<double>(frame_count) / static_cast<double>(turns.size());
+    state.counters["turn_median_us"] = median(turns);
+    state.counters["turn_worst_us"] =
+        turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
+    state.counters["frame_median_us"] = median(frames);
+    state.counters["frame_worst_us"] =
+        frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+}
+
+// Every movable piece of the board taken away at once: the frames of the whole board falling in
+// from the generators until it settles.
+void whole_board_fall(benchmark::State& state, int level) {
+    bench_once();
+    PRandom::seed(23);
+    PanelGame* board = open_level(level);
+    std::vector<double> frames;
+    if (board == nullptr) {
+        state.SkipWithError("the level does not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Journal::clear();
+        std::vector<double> ignored;
+        run_turn(board, ignored);
+        TiloScreen* screen = board->of_screen();
+        for (int r = 0; r < screen->row_count; ++r)
+            for (int c = 0; c < screen->column_count; ++c) {
+                TiloCell* cell = screen->of_cell(r, c);
+                if (!cell->can_move()) continue;
+                cell->do_clear_symbol_for_down();
+                if (SpriteTilo*& tile = board->sp_symbol_matrix[r][c]) {
+                    tile->remove_from_parent(true);
+                    tile = nullptr;
+                }
+            }
+        board->touch_lock = true;  // as after a clear pass
+        board->can_downing = true;
+        state.ResumeTiming();
+        for (int i = 0; i < kMaxTurnFrames && board->can_downing; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            eng::Director::instance()->tick();
+            frames.push_back(micros(Clock::now() - t0));
+        }
+    }
+    state.counters["frame_median_us"] = median(frames);
+    state.counters["frame_worst_us"] =
+        frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+}
+
+const bool registered = [] {
+    for (int level = 1; level <= 8; ++level) {
+        benchmark::RegisterBenchmark(("Turn/level_" + std::to_string(level)).c_str(), whole_turns,
+                                     level)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("WholeBoardFall/level_" + std::to_string(level)).c_str(),
+                                     whole_board_fall, level)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace

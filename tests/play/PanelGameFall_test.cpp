@@ -1,0 +1,239 @@
+// The per-frame fall: refill above generators, the waits behind freshly cleared cells, speed
+// carried along a straight run, the next-cell search and the settle.
+
+#include "board/TiloRadio.h"
+#include "board/TiloTarget.h"
+#include "support/BoardStage.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+class FallTest : public tk::BoardStage {
+protected:
+    eng::Vec2 centre(int r, int c) const { return game->of_cell_centre(r, c); }
+};
+
+TEST_F(FallTest, NewPieceEntersOneCellAboveItsGenerator) {
+    for (int row : {kRows - 1, 2}) {
+        SCOPED_TRACE("generator in row " + std::to_string(row));
+        cell(row, 1).generator = true;
+        set_empty(row, 1);
+        game->update_downing_step1(0);
+        ASSERT_GE(cell(row, 1).symbol, 0) << "the model holds the piece at once";
+        SpriteTilo* t = tile(row, 1);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->falling);
+        EXPECT_FLOAT_EQ(t->position().x, centre(row + 1, 1).x);
+        EXPECT_FLOAT_EQ(t->position().y, centre(row + 1, 1).y);
+        EXPECT_FLOAT_EQ(t->fall_to.y, centre(row, 1).y);
+    }
+}
+
+TEST_F(FallTest, TileWaitsBehindAFreshlyClearedCell) {
+    // A tile at rest waits 0.3 s behind a cleared cell, one arriving in motion 0.2 s.
+    struct Case {
+        bool in_motion;
+        double cleared_ago;
+        bool moves;
+    } cases[] = {
+        {false, 0.25, false}, {false, 0.31, true}, {true, 0.15, false}, {true, 0.21, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.in_motion ? "in motion" : "at rest") + ", cleared " +
+                     std::to_string(k.cleared_ago) + " s ago");
+        paint_live();
+        for (int r = 0; r < kRows; ++r) game->last_clear_time[r][2] = 0;
+        set_empty(1, 2);
+        set_empty(2, 2);
+        if (k.in_motion) {
+            game->update_downing_step1(0);  // (3, 2) leaves for (2, 2)
+            ASSERT_TRUE(tile(2, 2) != nullptr && tile(2, 2)->falling);
+        }
+        const int from = k.in_motion ? 2 : 3;
+        game->last_clear_time[from - 1][2] = eng::Clock::now() - k.cleared_ago;
+        if (k.in_motion) {
+            game->update_downing_step2(1.0f);  // arrives on (2, 2) at once
+        } else {
+            game->update_downing_step1(0);
+        }
+        EXPECT_EQ(cell(from - 1, 2).symbol >= 0, k.moves);
+        SpriteTilo* t = tile(k.moves ? from - 1 : from, 2);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->fall_waiting, !k.moves);
+    }
+}
+
+TEST_F(FallTest, StraightRunKeepsItsSpeedAndADiagonalStartsAgain) {
+    for (int r = 0; r <= 3; ++r) set_empty(r, 2);
+    game->update_downing_step1(0);  // (4, 2) leaves for (3, 2)
+    SpriteTilo* t = tile(3, 2);
+    ASSERT_NE(t, nullptr);
+    game->update_downing_step2(0.5f);  // arrives and runs on towards (2, 2)
+    ASSERT_EQ(tile(2, 2), t);
+    EXPECT_GT(t->fall_time, 0.4) << "the fall clock runs on from cell to cell";
+
+    // Below a stone-sheltered column the tile slides sideways: a new segment from rest.
+    paint_live();
+    set_stone(0, 2);
+    set_empty(1, 2);
+    set_empty(0, 3);
+    set_stone(1, 3);
+    set_stone(1, 4);
+    game->update_downing_step1(0);  // (2, 2) leaves for (1, 2)
+    t = tile(1, 2);
+    ASSERT_NE(t, nullptr);
+    game->update_downing_step2(0.5f);
+    ASSERT_EQ(tile(0, 3), t) << "slides below right";
+    EXPECT_LT(t->fall_from.distance(centre(1, 2)), 0.01f) << "a new segment from the cell";
+    EXPECT_GT(t->fall_dist.x, 0);
+    EXPECT_LT(t->fall_time, 0.6) << "the clock started again";
+}
+
+TEST_F(FallTest, NextCellSearch) {
+    // The tile at (3, 2) over a stone; what lies around decides where it goes.
+    struct Case {
+        const char* name;
+        std::function<void()> lay_out;
+        std::set<std::pair<int, int>> expected;
+    } cases[] = {
+        {"straight down first", [&] { set_empty(2, 2); }, {{2, 2}}},
+        {"a wall below stops the straight fall",
+         [&] {
+             set_empty(2, 2);
+             cell(3, 2).wall_down = true;
+         },
+         {{-1, -1}}},
+        {"a wall above the cell below stops it too",
+         [&] {
+             set_empty(2, 2);
+             cell(2, 2).wall_up = true;
+         },
+         {{-1, -1}}},
+        {"a free portal beats a diagonal",
+         [&] {
+             set_stone(2, 2);
+             set_empty(2, 1);
+             set_stone(3, 1);
+             set_empty(0, 4);
+             cell(3, 2).portal_to = {CellPoint(0, 4)};
+         },
+         {{0, 4}}},
+        {"a column fed by a tile above keeps its cell",
+         [&] {
+             set_stone(2, 2);
+             set_empty(2, 1);  // (3, 1) above it can fall
+             set_empty(2, 3);
+             set_stone(3, 3);
+         },
+         {{2, 3}}},
+        {"a column fed by a generator keeps its cell",
+         [&] {
+             set_stone(2, 2);
+             set_empty(2, 1);
+             set_empty(3, 1);
+             set_empty(4, 1);
+             cell(4, 1).generator = true;
+             set_empty(2, 3);
+             set_stone(3, 3);
+         },
+         {{2, 3}}},
+        {"a walled column keeps the cell for the diagonal",
+         [&] {
+             set_stone(2, 2);
+             set_empty(2, 1);
+             cell(3, 1).wall_down = true;
+             set_empty(2, 3);
+             set_stone(3, 3);
+         },
+         {{2, 1}, {2, 3}}},
+        {"two sheltered cells: either, at random",
+         [&] {
+             set_stone(2, 2);
+             set_empty(2, 1);
+             set_stone(3, 1);
+             set_empty(2, 3);
+             set_stone(3, 3);
+         },
+         {{2, 1}, {2, 3}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::set<std::pair<int, int>> seen;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            paint_live();
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c) {
+                    TiloCell& x = cell(r, c);
+                    x.wall_down = x.wall_up = x.generator = false;
+                    x.portal_to.clear();
+                }
+            k.lay_out();
+            PRandom::seed(seed);
+            const CellPoint p = game->dd_find_pos_to(3, 2);
+            seen.insert({p.row, p.col});
+        }
+        EXPECT_EQ(seen, k.expected);
+    }
+}
+
+TEST_F(FallTest, SettlesOnlyWithEveryGeneratorFull) {
+    // No spawn odds: the generator yields nothing and the board must not settle.
+    auto odds = std::move(manager().radio);
+    ASSERT_TRUE(cell(kRows - 1, 0).generator);
+    set_empty(kRows - 1, 0);
+    game->can_downing = true;
+    plat::tick(30);
+    EXPECT_TRUE(game->can_downing);
+    EXPECT_EQ(screen().target->move_cascades, 0) << "the rules have not run";
+
+    manager().radio = std::move(odds);
+    ASSERT_GE(settle(), 0);
+    EXPECT_GE(cell(kRows - 1, 0).symbol, 0);
+    EXPECT_GE(screen().target->move_cascades, 1) << "the rules ran at the settle";
+}
+
+TEST_F(FallTest, ColumnFallsAndRefillsToRestOnItsCells) {
+    for (int r = 1; r <= 3; ++r) set_empty(r, 1);
+    game->can_downing = true;
+    ASSERT_GE(settle(), 0);
+    plat::tick(60);  // the landing bounces
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+            ASSERT_GE(cell(r, c).symbol, 0);
+            ASSERT_NE(tile(r, c), nullptr);
+            EXPECT_LT(tile(r, c)->position().distance(centre(r, c)), 0.01f);
+        }
+}
+
+TEST_F(FallTest, EffectsInFlightHoldTheFall) {
+    set_empty(0, 0);
+    game->can_downing = true;
+    game->need_stop_downing = 1;
+    plat::tick(20);
+    EXPECT_LT(cell(0, 0).symbol, 0);
+    game->of_reduce_need_stop_downing();
+    ASSERT_GE(settle(), 0);
+    EXPECT_GE(cell(0, 0).symbol, 0);
+}
+
+TEST_F(FallTest, MatchSeenWhileLandingIsMarkedAfterTheWait) {
+    // (4, 1) holds colour 2 after the checkerboard (4 + 1 odd); it lands on (0, 1) beside two
+    // more of it once the column below is empty.
+    set_colour(0, 0, 2);
+    set_colour(0, 2, 2);
+    for (int r = 0; r <= 3; ++r) set_empty(r, 1);
+    set_colour(4, 1, 2);
+    game->can_downing = true;
+    bool pending_seen = false;
+    for (int i = 0; i < 120 && screen().of_count_clearing() == 0; ++i) {
+        plat::tick(1);
+        if (game->auto_clear_pending) pending_seen = true;
+    }
+    EXPECT_TRUE(pending_seen);
+    EXPECT_GT(screen().of_count_clearing(), 0) << "the landing match was marked";
+    EXPECT_GE(screen().target->move_combo_count, 1);
+}
+
+}  // namespace
