@@ -5,48 +5,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 
+#include "BenchGame.h"
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/ReleasePool.h"
-#include "engine/Scene.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 #include "play/PanelGame.h"
 
 namespace {
 
-// The manager and a running level scene the boards are laid out in (built once).
+// A running level scene the boards are laid out in (built once).
 struct Bench {
-    std::unique_ptr<TiloManager> own;
     LayerGame* layer = nullptr;
 
     Bench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        // The level start saves the player's files: into a folder of the run's own.
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_board_view_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
-        g->of_init_model("001");
-        g->of_start(0);
-        eng::Scene* scene = LayerGame::createScene();
-        eng::Director::instance()->run_with_scene(scene);
-        eng::Director::instance()->tick();
-        layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+        bench::game("tilo_board_view_bench");
+        layer = bench::open_level(0);
     }
 };
 

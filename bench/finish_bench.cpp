@@ -4,14 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
+#include "BenchGame.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
 #include "level/LayerGame.h"
 #include "level/PanelFinish.h"
 #include "level/PanelUp.h"
@@ -22,33 +17,12 @@ namespace {
 constexpr int kCountUpFrames = 96;  // 1.6 s: ten chunks 0.1 s apart, each landing after 0.5 s
 
 struct FinishBench {
-    std::unique_ptr<TiloManager> own;
     LayerGame* layer = nullptr;
 
-    FinishBench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_finish_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
-    }
+    FinishBench() { bench::game("tilo_finish_bench"); }
     // A fresh scene of bundled level 2 with its targets met and 100 coins collected.
     void open_won_level() {
-        g->of_init_model("001");
-        g->of_start(1);
-        eng::Scene* scene = LayerGame::createScene();
-        if (eng::Director::instance()->running_scene() == nullptr)
-            eng::Director::instance()->run_with_scene(scene);
-        else
-            eng::Director::instance()->replace_scene(scene);
-        eng::Director::instance()->tick();
-        layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+        layer = bench::open_level(1);
         for (const auto& single : g->target->of_get_target_list())
             *single->progress = *single->goal;
         layer->panel_up->coin_counter = 100;

@@ -4,21 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "BenchGame.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/ReleasePool.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "level/LayerGame.h"
 #include "level/PanelUp.h"
-#include "manager/TiloManager.h"
 #include "play/PanelGame.h"
 
 namespace {
@@ -27,27 +22,11 @@ constexpr int kCells = 20;
 
 // The manager and a running scene of bundled level 2 (its one target is jelly, 32 to collect).
 struct PanelBench {
-    std::unique_ptr<TiloManager> own;
     LayerGame* layer = nullptr;
 
     PanelBench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_panel_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
-        g->of_init_model("001");
-        g->of_start(1);
-        eng::Scene* scene = LayerGame::createScene();
-        eng::Director::instance()->run_with_scene(scene);
-        eng::Director::instance()->tick();
-        layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+        bench::game("tilo_panel_bench");
+        layer = bench::open_level(1);
     }
     PanelUp& panel() { return *layer->panel_up; }
     // Removes the flights still in the air.

@@ -1,0 +1,46 @@
+#include "BenchGame.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "level/LayerGame.h"
+#include "manager/TiloManager.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <system_error>
+
+namespace bench {
+
+TiloManager& game(const std::string& folder) {
+    static std::unique_ptr<TiloManager> own;
+    static std::set<std::string> loaded;
+    eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+    std::error_code ignored;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ignored) / folder;
+    std::filesystem::create_directories(dir, ignored);
+    eng::FileUtils::set_writable_path(dir.string());
+    if (g == nullptr) {
+        own = std::make_unique<TiloManager>();
+        g = own.get();
+    }
+    if (loaded.insert(folder).second) g->of_init_app_data();
+    return *g;
+}
+
+LayerGame* open_level(int index) {
+    g->of_init_model("001");
+    if (g->of_start(index) != 1) return nullptr;
+    eng::Scene* scene = LayerGame::createScene();
+    if (scene == nullptr) return nullptr;
+    eng::Director& director = *eng::Director::instance();
+    if (director.running_scene() == nullptr)
+        director.run_with_scene(scene);
+    else
+        director.replace_scene(scene);
+    director.tick();
+    return dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+}
+
+}  // namespace bench
