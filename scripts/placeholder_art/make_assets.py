@@ -603,3 +603,32 @@ layout('csb_ui999/ui_game/pig/node_coin_add_pig.csb', {
     'name': 'node_coin_add_pig', 'frames': 20,
     'children': [sprite('sp_pig', 'effect_coin_0.png')],
     'timeline': {'sp_pig': [{'frame': 0, 'scale': 1}, {'frame': 10, 'scale': 1.2}, {'frame': 20, 'scale': 1}]}})
+
+# ---- the level start: target panel, ready-go, the start gift box, the win-streak chests ------
+layout('csb_ui999/panel_target.csb', {
+    'name': 'panel_target', 'size': [480, 800], 'frames': 130,
+    'children': [
+        {'kind': 'Button', 'name': 'button_target', 'pos': [240, 400], 'size': [480, 800],
+         'normal': {'image': 'pic/button_normal.png'}},
+        {'name': 'node_target_box', 'pos': [240, 420], 'children': target_rows()}],
+    'timeline': {'node_target_box': [{'frame': 0, 'scale': 0.3, 'opacity': 0},
+                                     {'frame': 20, 'scale': 1, 'opacity': 255},
+                                     {'frame': 100, 'scale': 1, 'opacity': 255},
+                                     {'frame': 130, 'scale': 0.3, 'opacity': 0}]}})
+banner('csb_effect1/word/effect_word_readgo.csb', 'Ready? Go!')
+layout('csb_ui999/symbol/effect_node_ad_gift_box.csb', {
+    'name': 'effect_node_ad_gift_box', 'frames': 150,
+    'children': [{'name': 'node_gift_box'}, {'name': 'node_pos_icon', 'pos': [0, 20]},
+                 {'name': 'node_pos_effect'}]})
+flash('csb_effect1/effect_lihe.csb', 'effect_star.png', 40, 2)
+for tier in range(1, 6):
+    names = [None, ['sp_magic_line'], ['sp_magic_line', 'sp_magic_bomb'],
+             ['sp_magic_bomb', 'sp_magic_same'], ['sp_magic_line', 'sp_magic_bomb', 'sp_magic_same'],
+             ['sp_magic_bomb', 'sp_magic_same1', 'sp_magic_same2']][tier]
+    layout('csb_ui_treasure/node_box%d.csb' % tier, {
+        'name': 'node_box%d' % tier, 'frames': 60,
+        'children': [sprite_node(n, [-60 * (len(names) - 1) / 2 + 60 * k, 0]) for k, n in enumerate(names)] +
+                    [{'kind': 'Text', 'name': 'node_gift_message', 'pos': [0, 80], 'text': 'Win streak',
+                      'font': 'Arial', 'font_size': 24}]})
+for sound in ['music_gaming', 'music_gaming_start', 'sound_readygo']:
+    silent_mp3('music/%s.mp3' % sound)

@@ -4,6 +4,9 @@
 
 #include "foundation/DialogPub.h"
 
-void LayerGame::doDialogAction(DialogPub* dialog, DialogAction) {
+void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
     if (dialog != nullptr) dialog->of_close_dialog();
+    // ---- the start sequence: play, close, entry dialogs done (LayerGameStart.cpp) ----
+    if (of_start_dialog_action(action)) return;
+    // ---- end of the start sequence ----
 }

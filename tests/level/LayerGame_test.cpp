@@ -104,11 +104,15 @@ TEST_F(LayerGameTest, BuildingMakesTheSceneAndStartsTheLevel) {
     EXPECT_NEAR(world.x, 0, 1e-3);
     EXPECT_NEAR(world.y, 800, 1e-3);
 
-    // The panels exist, the board lies in "panel_game", and the level has started at once.
+    // The panels exist, the board lies in "panel_game", and a level below 5 goes straight to
+    // its target panel, which starts the level 3 s later.
     EXPECT_NE(layer->panel_game, nullptr);
     EXPECT_NE(layer->panel_up, nullptr);
     EXPECT_NE(layer->panel_down, nullptr);
     EXPECT_EQ(layer->panel_finish, nullptr);
+    EXPECT_NE(layer->target_panel, nullptr);
+    EXPECT_FALSE(layer->input_enabled);
+    tk::tick(3 * 60 + 31);
     EXPECT_EQ(layer->target_panel, nullptr);
     EXPECT_TRUE(layer->input_enabled);
     EXPECT_TRUE(layer->game_started);
