@@ -103,7 +103,8 @@ for n in ['target_score', 'target_bear', 'target_bottle', 'target_line', 'target
           'target_same_line', 'target_same_same', 'target_firefly', 'target_hard_move_stone',
           'target_move_static_stone', 'target_stone1', 'target_stone_10', 'target_stone_20',
           'footcloth', 'jellybear_frame'] + ['target_firefly_%d' % i for i in range(3)] + \
-         ['target_bigstone_type%d' % t for t in range(1, 9)]:
+         ['target_bigstone_type%d' % t for t in range(1, 9)] + \
+         ['f12', 'f13']:  # the factories' target icons, drawn as they are on the target panel
     tgt.append((n + '.png', 128, 128))
 atlas('tex/target_tex', tgt, '#c08040')
 
@@ -632,3 +633,42 @@ for tier in range(1, 6):
                       'font': 'Arial', 'font_size': 24}]})
 for sound in ['music_gaming', 'music_gaming_start', 'sound_readygo']:
     silent_mp3('music/%s.mp3' % sound)
+
+# ---- the pre-level dialog: level, targets, the three pre-level boosters, play, the treasure ---
+def select_booster(name, x):
+    return {'name': 'node_magic_' + name, 'pos': [x, 0], 'children': [
+        {'name': 'node_magic_normal', 'children': [
+            image('magic_gaming_' + b, 'pic/star_marker.png') for b in
+            ('beforebombbomb', 'beforesame', 'beforelineline')]},
+        {'name': 'node_magic_selected', 'children': [image('sp_selected', 'pic/check_mark.png')]},
+        image('sp_magic_count_frame', 'pic/star_marker.png', (30, -30)),
+        image('sp_magic_add', 'pic/check_mark.png', (30, -30)),
+        image('sp_lock', 'pic/check_mark.png'),
+        image('sp_free', 'pic/star_marker.png', (30, 30)),
+        image('sp_paopao', 'pic/star_marker.png', (0, 40)),
+        {'kind': 'Text', 'name': 'label_magic_count', 'pos': [30, -30], 'text': '0', 'font': 'Arial',
+         'font_size': 16},
+        {'kind': 'Button', 'name': 'button_magic_for_touch', 'size': [80, 80],
+         'normal': {'image': 'pic/button_normal.png'}},
+        {'name': 'node_hand_effect'}]}
+dialog('csb_ui999/dialog_selectmagic.csb', 'Level', [
+    close_button(),
+    {'kind': 'BitmapText', 'name': 'label_level', 'pos': [220, 470], 'text': '1', 'font': FONT},
+    {'name': 'node_targets', 'pos': [220, 360], 'children': target_rows()},
+    {'kind': 'Panel', 'name': 'panel_important_show', 'pos': [20, 190], 'size': [400, 100],
+     'background': 'solid', 'background_color': [255, 230, 120], 'background_opacity': 80},
+    {'name': 'node_magic', 'pos': [220, 240], 'children': [
+        select_booster('beforebombbomb', -120), select_booster('beforesame', 0),
+        select_booster('beforelineline', 120)]},
+    {'name': 'node_button_one_pos', 'children': [button('button_play', (220, 100), 'Play'),
+                                                 button('button_retry', (220, 100), 'Retry')]},
+    {'name': 'node_button_two_pos', 'children': [button('button_play_two', (130, 100), 'Play'),
+                                                 button('button_play_video', (310, 100), 'Video')]},
+    button('button_treasure_map', (60, 470), 'Streak')] +
+    [image('sp_treasure_box%d' % i, 'pic/star_marker.png', (60, 420)) for i in range(1, 6)] +
+    [image('sp_activity_frame_pic', 'pic/check_mark.png', (60, 520))], 130, 80, 100)
+dialog('csb_ui_treasure/dialog_treasure_start.csb', 'Win streak',
+       [button('button_start_treasure', (220, 120), 'Start')], 130, 80, 100)
+layout('csb_symbol_spine1/help_hand/hand_click.csb', {
+    'name': 'hand_click', 'frames': 40, 'children': [image('sp_hand', 'pic/check_mark.png')],
+    'timeline': {'sp_hand': [{'frame': 0, 'scale': 1}, {'frame': 20, 'scale': 0.8}, {'frame': 40, 'scale': 1}]}})

@@ -233,46 +233,10 @@ void LayerGame::of_show_target() {
     of_fill_target_panel(panel);
 }
 
-void LayerGame::of_fill_target_panel(eng::Node* panel) {
-    if (g == nullptr || g->target == nullptr) return;
-    const TiloTargetList targets = g->target->of_get_target_list();
-    const int n = static_cast<int>(targets.size());
-    static const char* const kHolders[] = {"node_one_targets", "node_two_targets",
-                                           "node_three_targets", "node_four_targets"};
-    for (const char* name : kHolders)
-        if (eng::Node* holder = PUI::of_find_by_name(panel, name)) holder->set_visible(false);
-    eng::Node* holder = PUI::of_find_by_name(panel, kHolders[n >= 1 && n <= 3 ? n - 1 : 3]);
-    if (holder == nullptr) return;
-    holder->set_visible(true);
-    for (int i = n; i <= 4; ++i)
-        if (eng::Node* slot = PUI::of_find_by_name(holder, "sp_target_single_" + std::to_string(i)))
-            slot->set_visible(false);
-    for (int i = 0; i < n; ++i) {
-        eng::Node* slot =
-            PUI::of_find_by_name(holder, "sp_target_single_" + std::to_string(i < 4 ? i : 4));
-        if (slot == nullptr) continue;
-        const TiloTargetSingle& target = *targets[static_cast<size_t>(i)];
-        if (eng::Node* symbol = PUI::of_find_by_name(slot, "node_symbol")) {
-            eng::Node* demo = PUI::of_find_by_name(symbol, "sp_target_single_demo");
-            const eng::Vec2 at = demo != nullptr ? demo->position() : eng::Vec2();
-            if (eng::Sprite* icon =
-                    PUI::of_create_sprite_by_position_frame(symbol, at.x, at.y, target.icon, 0))
-                icon->setScale(of_get_target_icon_scale(target.icon));
-            if (demo != nullptr) demo->set_visible(false);
-        }
-        if (eng::Node* right = PUI::of_find_by_name(slot, "sp_right")) right->set_visible(false);
-        PUI::of_set_string(PUI::of_find_by_name(slot, "label_real"),
-                           std::to_string(target.goal != nullptr ? *target.goal : 0));
-    }
-}
+void LayerGame::of_fill_target_panel(eng::Node* panel) { of_fill_target_groups(panel); }
 
 float LayerGame::of_get_target_icon_scale(const std::string& icon) {
-    static const char* const kSmall[] = {"oil1.png",           "lock1.png",     "jelly1.png",
-                                         "stone1.png",         "stone_oil.png", "footcloth.png",
-                                         "target_stone_10.png"};
-    for (const char* name : kSmall)
-        if (icon == name) return 0.318f;
-    return 0.4f;
+    return of_target_icon_scale(icon);
 }
 
 void LayerGame::of_show_target_end() {

@@ -6,6 +6,7 @@
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
+#include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 #include "platform/Drive.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -60,6 +62,12 @@ protected:
     }
 
     static void start_now(LayerGame* layer) {
+        // A pre-level dialog (from level 5) is played and taken away at once.
+        for (eng::Node* child : std::vector<eng::Node*>(layer->children()))
+            if (auto* select = dynamic_cast<DialogSelect*>(child)) {
+                select->on_play();
+                select->remove_from_parent(true);
+            }
         layer->of_show_target_end();
         layer->of_start();
     }
