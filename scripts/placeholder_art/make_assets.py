@@ -672,3 +672,17 @@ dialog('csb_ui_treasure/dialog_treasure_start.csb', 'Win streak',
 layout('csb_symbol_spine1/help_hand/hand_click.csb', {
     'name': 'hand_click', 'frames': 40, 'children': [image('sp_hand', 'pic/check_mark.png')],
     'timeline': {'sp_hand': [{'frame': 0, 'scale': 1}, {'frame': 20, 'scale': 0.8}, {'frame': 40, 'scale': 1}]}})
+
+# ---- the pause dialog and its confirm step ---------------------------------------------------
+dialog('csb_ui999/dialog_pause.csb', 'Paused', [
+    close_button(), button('button_home', (130, 120), 'Home'), button('button_retry', (310, 120), 'Retry'),
+    button('button_sound', (130, 260), 'Sound on'), button('button_sound2', (130, 260), 'Sound off'),
+    button('button_music', (310, 260), 'Music on'), button('button_music2', (310, 260), 'Music off'),
+    {'kind': 'Text', 'name': 'node_message_confirm_treasure', 'pos': [220, 380],
+     'text': 'Leaving ends your win streak', 'font': 'Arial', 'font_size': 22}] +
+    [image('sp_box%d' % i, 'pic/star_marker.png', (220, 440)) for i in range(1, 6)], 130, 80, 100)
+dialog('csb_ui999/dialog_pause_ask_exit.csb', 'Leave the level?', [
+    close_button(), button('button_home', (130, 120), 'Home'), button('button_retry', (310, 120), 'Retry'),
+    image('sp_sunlight_back', 'pic/star_marker.png', (220, 320)),
+    {'kind': 'BitmapText', 'name': 'label_life_count_number', 'pos': [220, 320], 'text': '-1',
+     'font': FONT}], 130, 80, 100)

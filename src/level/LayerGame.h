@@ -162,6 +162,12 @@ public:
     // the per-frame update.
     void of_start();
 
+    // ---- pause outcomes (LayerGamePause.cpp) ---------------------------------------------------
+
+    // The pause dialog's share of the dialog outcomes: resume (8) hands the board back, quit (9)
+    // and retry (10) use a life, break the win streak and close the scene; false for others.
+    bool of_pause_dialog_action(DialogAction action);
+
     // ---- touches, keys, clock (LayerGameTouch.cpp) --------------------------------------------
 
     void onKey(eng::KeyCode code, eng::Event* event);  // the key-released handler

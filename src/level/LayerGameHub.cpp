@@ -9,4 +9,7 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
     // ---- the start sequence: play, close, entry dialogs done (LayerGameStart.cpp) ----
     if (of_start_dialog_action(action)) return;
     // ---- end of the start sequence ----
+    // ---- the pause dialog: resume, quit, retry (LayerGamePause.cpp) ----
+    if (of_pause_dialog_action(action)) return;
+    // ---- end of the pause dialog ----
 }
