@@ -686,3 +686,33 @@ dialog('csb_ui999/dialog_pause_ask_exit.csb', 'Leave the level?', [
     image('sp_sunlight_back', 'pic/star_marker.png', (220, 320)),
     {'kind': 'BitmapText', 'name': 'label_life_count_number', 'pos': [220, 320], 'text': '-1',
      'font': FONT}], 130, 80, 100)
+
+# ---- the continue offer and the confirmation before giving up a win streak -----------------
+def titled(name, text, pos):
+    return {'kind': 'Text', 'name': name, 'pos': list(pos), 'text': text, 'font': 'Arial', 'font_size': 24}
+dialog('csb_ui999/dialog_continue.csb', 'Continue?', [
+    close_button(),
+    {'kind': 'Button', 'name': 'button_goon_coin', 'pos': [130, 120], 'normal': {'image': 'pic/button_normal.png'},
+     'title': 'Continue', 'font': 'Arial', 'font_size': 22, 'children': [
+         {'kind': 'BitmapText', 'name': 'label_continue_price', 'pos': [0, -30], 'text': '0', 'font': FONT}]},
+    {'kind': 'Button', 'name': 'button_jump', 'pos': [310, 120], 'normal': {'image': 'pic/button_normal.png'},
+     'title': 'Skip', 'font': 'Arial', 'font_size': 22, 'children': [
+         {'kind': 'BitmapText', 'name': 'label_jump_price', 'pos': [0, -30], 'text': '0', 'font': FONT}]},
+    button('button_freecoins', (220, 40), 'Free coins'), button('button_goon_video', (220, 40), 'Video'),
+    titled('sp_title_outmove', 'Out of moves', (220, 470)), titled('sp_title_outtime', 'Out of time', (220, 470)),
+    titled('sp_title_bug_escape', 'A bug escaped', (220, 470)),
+    titled('sp_coin_5m', '+5 moves', (220, 330)), titled('sp_coin_20s', '+20 seconds', (220, 330)),
+    titled('sp_coin_killbug', 'Bugs removed', (220, 330)),
+    image('goon_bomb_gift', 'pic/star_marker.png', (300, 330)),
+    image('sp_sunlight_back', 'pic/star_marker.png', (220, 400)),
+    titled('node_message_confirm_treasure', 'Your win streak ends', (220, 250)),
+    {'name': 'node_goon_pack', 'pos': [220, 200], 'children': [
+        image('sp_goon_pack_level1', 'pic/star_marker.png'), image('sp_goon_pack_level2', 'pic/check_mark.png'),
+        titled('fnt_goon_pack_level1', 'Pack 1', (0, -20)), titled('fnt_goon_pack_level2', 'Pack 2', (0, -20)),
+        button('button_goon_pack', (0, -50), 'Buy')]}] +
+    [image('sp_box%d' % i, 'pic/star_marker.png', (60, 470)) for i in range(1, 6)], 130, 80, 100)
+dialog('csb_ui_treasure/dialog_treasure_exit_confirm.csb', 'Give up the streak?', [
+    button('button_yes', (130, 120), 'Yes'), button('button_no', (310, 120), 'No'),
+    {'kind': 'LoadingBar', 'name': 'loadingbar_progress', 'pos': [220, 300], 'image': 'pic/score_bar.png'},
+    {'name': 'node_message_confirm_treasure', 'pos': [220, 380], 'children': [
+        image('sp_box%d' % i, 'pic/star_marker.png') for i in range(1, 6)]}], 150, 30, 115)
