@@ -716,3 +716,15 @@ dialog('csb_ui_treasure/dialog_treasure_exit_confirm.csb', 'Give up the streak?'
     {'kind': 'LoadingBar', 'name': 'loadingbar_progress', 'pos': [220, 300], 'image': 'pic/score_bar.png'},
     {'name': 'node_message_confirm_treasure', 'pos': [220, 380], 'children': [
         image('sp_box%d' % i, 'pic/star_marker.png') for i in range(1, 6)]}], 150, 30, 115)
+
+# ---- the tutorial overlay: the darkening, the gesture hands, the voice line -----------------
+png('tex/black_tex.png', 16, 16, '#000000')
+for hand, moves in (('hand_left_right', [[0, 0], [60, 0]]), ('hand_up_down', [[0, 0], [0, -60]])):
+    layout('csb_symbol_spine1/help_hand/%s.csb' % hand, {
+        'name': hand, 'frames': 60, 'children': [image('sp_hand', 'pic/check_mark.png')],
+        'timeline': {'sp_hand': [{'frame': 0, 'pos': moves[0]}, {'frame': 40, 'pos': moves[1]},
+                                 {'frame': 60, 'pos': moves[0]}]}})
+silent_mp3('music/word/sound_help_swap_01.mp3')
+layout('csb_symbol_spine1/factory/symbol_footcloth.csb', {
+    'name': 'symbol_footcloth', 'frames': 30, 'children': [image('sp_footcloth', 'pic/score_bar.png', scale=[0.4, 8])],
+    'timeline': {'sp_footcloth': [{'frame': 0, 'opacity': 0}, {'frame': 30, 'opacity': 255}]}})

@@ -28,8 +28,6 @@ void PanelGame::of_bigstone_reset_clearing_reason() {}
 
 bool PanelGame::of_bigstone_check_and_clear() { return false; }
 
-void PanelGame::of_help_end() {}
-
 CellPoint PanelGame::dd_find_pos_to(int, int) { return CellPoint(); }
 
 // The board shakes at most once in 2 s.
