@@ -43,7 +43,7 @@ public:
     double last_tap_time = 0;                 // engine seconds of the last touch-down
     eng::Vec2 touch_start_point{-100, -100};  // in the space of the board's sp_clip_back
     eng::EventListenerTouchOneByOne* touch_listener = nullptr;  // removed when the scene closes
-    eng::Node* target_panel = nullptr;  // the target panel while it is shown
+    eng::Node* target_panel = nullptr;  // the target panel while it is shown (retained)
     bool show_select_dialog = true;     // false when the level map has shown the pre-level dialog
     bool pre_started = false;           // the pre-level step has run
     bool input_enabled = false;         // touches reach the board, the clock counts, pause may open
