@@ -222,9 +222,13 @@ void LayerGame::of_show_target() {
     }
     eng::Node* panel =
         PUI::of_create_dialog_with_start_end(this, kTargetLayout, 99, ui_scale(), 0, 80);
-    of_run_step(kTargetPanelSeconds, [this] { of_show_target_end(); });
     play_sound("music/sound_dialog_out.mp3");
-    if (panel == nullptr) return;
+    if (panel == nullptr) {
+        // Without its layout the panel has nothing to show: the level goes on at once.
+        of_start_pre();
+        return;
+    }
+    of_run_step(kTargetPanelSeconds, [this] { of_show_target_end(); });
     if (g != nullptr) g->of_set_ui_by_country(panel);
     panel->retain();
     target_panel = panel;

@@ -5,6 +5,7 @@
 
 #include "board/TiloScreen.h"
 #include "engine/ClippingNode.h"
+#include "engine/Clock.h"
 #include "engine/DrawNode.h"
 #include "engine/Sprite.h"
 #include "manager/TiloMagic.h"
@@ -108,6 +109,20 @@ TEST_F(PanelGameHelpTest, AGuidedBoosterOpensItsButtonThenItsCellsOnce) {
     EXPECT_EQ(game->help_black_clip, nullptr);
     EXPECT_EQ(game->of_create_help_black_cell(), -1);
     EXPECT_EQ(holes(), 0u) << "the guided stages spent their lit cells";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelGameHelpTest, ATouchOutsideTheLitCellsIsRefused) {
+    open_tutorial({{1, 1}, {1, 2}}, {{1, 1}, {1, 2}});
+    tap_cell(3, 3);
+    EXPECT_TRUE(game->selected_cells.empty());
+    EXPECT_TRUE(g->screen->has_help) << "the tutorial stays";
+    eng::Clock::advance(1);  // no double tap
+    down(at(1, 1));
+    EXPECT_EQ(game->selected_cells.size(), 1u);
 }
 
 }  // namespace
