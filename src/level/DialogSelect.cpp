@@ -120,7 +120,16 @@ void of_fill_target_groups(eng::Node* root) {
 // -------------------------------------------------------------------------------------------
 
 DialogSelect::DialogSelect() = default;
-DialogSelect::~DialogSelect() = default;
+DialogSelect::~DialogSelect() {
+    // The boosters' button nodes go with the dialog: the wallet's records must not keep them.
+    if (g == nullptr || g->magic == nullptr) return;
+    eng::Node* magic = find("node_magic");
+    for (const char* name : kBoosters) {
+        TiloMagicOneCsb* record = g->magic->of_get_magic(name);
+        if (magic != nullptr && record->button != nullptr && record->button->parent() == magic)
+            record->button = nullptr;
+    }
+}
 
 eng::Node* DialogSelect::find(const std::string& name) const {
     return PUI::of_find_by_name(root, name);

@@ -126,6 +126,15 @@ TEST_F(DialogSelectTest, ABoosterTapSelectsDeselectsOrOpensItsPurchase) {
     EXPECT_FALSE(booster("beforesame").selected) << "a booster the level does not offer";
 }
 
+TEST_F(DialogSelectTest, TheBoosterButtonsAreForgottenWhenTheDialogGoes) {
+    last_dialog = open();
+    EXPECT_NE(booster("beforesame").button, nullptr);
+    last_dialog->remove_from_parent(true);
+    plat::tick(1);
+    EXPECT_EQ(booster("beforesame").button, nullptr);
+    booster("beforesame").of_set_gaming_state();  // nothing to draw, nothing touched
+}
+
 TEST_F(DialogSelectTest, TheFailHintComesEveryThirdFailOncePerDialog) {
     for (int f : {0, 1, 2, 3, 4, 5, 6, 7, 9})
         EXPECT_EQ(DialogSelect::is_hint_due(f), f == 3 || f == 6 || f == 9) << f;
