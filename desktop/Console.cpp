@@ -1,8 +1,8 @@
 #include "Console.h"
 
 #include "GameCommands.h"
-#include "PanelPrint.h"
 #include "LevelPrint.h"
+#include "PanelPrint.h"
 #include "platform/Drive.h"
 
 #include "engine/Application.h"
@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "level/LayerGame.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
@@ -102,6 +103,7 @@ std::string Console::help() {
            "  level N                   set up level N of the main stage list as the game does\n"
            "                            and print it: board, moves or time, targets, stars\n"
            "  level list | legend       the main stage list's levels / what the board shows\n"
+           "  coins N                   the wallet holds N coins, saved\n"
            "  passed N                  levels 1 to N of the main stage list won with one star,\n"
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
@@ -362,6 +364,13 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (g->of_start(static_cast<int>(count - 1)) != 1)
             return fail("level " + w[1] + " cannot start"), true;
         out_ << print_level(*g);
+    } else if (cmd == "coins") {
+        if (n != 2 || !to_count(w[1], count)) return fail("usage: coins N"), true;
+        if (g == nullptr || g->magic == nullptr)
+            return fail("the game's manager is not there"), true;
+        g->magic->pub_money1 = static_cast<long>(count);
+        g->magic->of_save();
+        out_ << "coins " << g->magic->pub_money1 << "\n";
     } else if (cmd == "passed") {
         if (n != 2 || !to_count(w[1], count)) return fail("usage: passed N"), true;
         if (g == nullptr) return fail("the game's manager is not there"), true;

@@ -103,7 +103,8 @@ for n in ['target_score', 'target_bear', 'target_bottle', 'target_line', 'target
           'target_same_line', 'target_same_same', 'target_firefly', 'target_hard_move_stone',
           'target_move_static_stone', 'target_stone1', 'target_stone_10', 'target_stone_20',
           'footcloth', 'jellybear_frame'] + ['target_firefly_%d' % i for i in range(3)] + \
-         ['target_bigstone_type%d' % t for t in range(1, 9)]:
+         ['target_bigstone_type%d' % t for t in range(1, 9)] + \
+         ['f12', 'f13']:  # the factories' target icons, drawn as they are on the target panel
     tgt.append((n + '.png', 128, 128))
 atlas('tex/target_tex', tgt, '#c08040')
 
@@ -669,8 +670,130 @@ def movie(path, frames, **glow):
 
 for name, frames, end in [('effect_failed', 40, 255), ('effect_win', 40, 255),
                           ('effect_failed_glow_xh', 60, 120), ('effect_win_glow_xh', 60, 120),
-                          ('effect_win_particle', 30, 0), ('effect_win_star_add', 30, 255),
-                          ('effect_lihe', 30, 0)]:
+                          ('effect_win_particle', 30, 0), ('effect_win_star_add', 30, 255)]:
     movie('csb_effect1/%s.csb' % name, frames, end=end)
 for coins in ('', '60', '90'):
     movie('csb_ui999/coin/effect_node_addcoin%s.csb' % coins, 40)
+# ---- the level start: target panel, ready-go, the start gift box, the win-streak chests ------
+layout('csb_ui999/panel_target.csb', {
+    'name': 'panel_target', 'size': [480, 800], 'frames': 130,
+    'children': [
+        {'kind': 'Button', 'name': 'button_target', 'pos': [240, 400], 'size': [480, 800],
+         'normal': {'image': 'pic/button_normal.png'}},
+        {'name': 'node_target_box', 'pos': [240, 420], 'children': target_rows()}],
+    'timeline': {'node_target_box': [{'frame': 0, 'scale': 0.3, 'opacity': 0},
+                                     {'frame': 20, 'scale': 1, 'opacity': 255},
+                                     {'frame': 100, 'scale': 1, 'opacity': 255},
+                                     {'frame': 130, 'scale': 0.3, 'opacity': 0}]}})
+banner('csb_effect1/word/effect_word_readgo.csb', 'Ready? Go!')
+layout('csb_ui999/symbol/effect_node_ad_gift_box.csb', {
+    'name': 'effect_node_ad_gift_box', 'frames': 150,
+    'children': [{'name': 'node_gift_box'}, {'name': 'node_pos_icon', 'pos': [0, 20]},
+                 {'name': 'node_pos_effect'}]})
+flash('csb_effect1/effect_lihe.csb', 'effect_star.png', 40, 2)
+for tier in range(1, 6):
+    names = [None, ['sp_magic_line'], ['sp_magic_line', 'sp_magic_bomb'],
+             ['sp_magic_bomb', 'sp_magic_same'], ['sp_magic_line', 'sp_magic_bomb', 'sp_magic_same'],
+             ['sp_magic_bomb', 'sp_magic_same1', 'sp_magic_same2']][tier]
+    layout('csb_ui_treasure/node_box%d.csb' % tier, {
+        'name': 'node_box%d' % tier, 'frames': 60,
+        'children': [sprite_node(n, [-60 * (len(names) - 1) / 2 + 60 * k, 0]) for k, n in enumerate(names)] +
+                    [{'kind': 'Text', 'name': 'node_gift_message', 'pos': [0, 80], 'text': 'Win streak',
+                      'font': 'Arial', 'font_size': 24}]})
+for sound in ['music_gaming', 'music_gaming_start', 'sound_readygo']:
+    silent_mp3('music/%s.mp3' % sound)
+
+# ---- the pre-level dialog: level, targets, the three pre-level boosters, play, the treasure ---
+def select_booster(name, x):
+    return {'name': 'node_magic_' + name, 'pos': [x, 0], 'children': [
+        {'name': 'node_magic_normal', 'children': [
+            image('magic_gaming_' + b, 'pic/star_marker.png') for b in
+            ('beforebombbomb', 'beforesame', 'beforelineline')]},
+        {'name': 'node_magic_selected', 'children': [image('sp_selected', 'pic/check_mark.png')]},
+        image('sp_magic_count_frame', 'pic/star_marker.png', (30, -30)),
+        image('sp_magic_add', 'pic/check_mark.png', (30, -30)),
+        image('sp_lock', 'pic/check_mark.png'),
+        image('sp_free', 'pic/star_marker.png', (30, 30)),
+        image('sp_paopao', 'pic/star_marker.png', (0, 40)),
+        {'kind': 'Text', 'name': 'label_magic_count', 'pos': [30, -30], 'text': '0', 'font': 'Arial',
+         'font_size': 16},
+        {'kind': 'Button', 'name': 'button_magic_for_touch', 'size': [80, 80],
+         'normal': {'image': 'pic/button_normal.png'}},
+        {'name': 'node_hand_effect'}]}
+dialog('csb_ui999/dialog_selectmagic.csb', 'Level', [
+    close_button(),
+    {'kind': 'BitmapText', 'name': 'label_level', 'pos': [220, 470], 'text': '1', 'font': FONT},
+    {'name': 'node_targets', 'pos': [220, 360], 'children': target_rows()},
+    {'kind': 'Panel', 'name': 'panel_important_show', 'pos': [20, 190], 'size': [400, 100],
+     'background': 'solid', 'background_color': [255, 230, 120], 'background_opacity': 80},
+    {'name': 'node_magic', 'pos': [220, 240], 'children': [
+        select_booster('beforebombbomb', -120), select_booster('beforesame', 0),
+        select_booster('beforelineline', 120)]},
+    {'name': 'node_button_one_pos', 'children': [button('button_play', (220, 100), 'Play'),
+                                                 button('button_retry', (220, 100), 'Retry')]},
+    {'name': 'node_button_two_pos', 'children': [button('button_play_two', (130, 100), 'Play'),
+                                                 button('button_play_video', (310, 100), 'Video')]},
+    button('button_treasure_map', (60, 470), 'Streak')] +
+    [image('sp_treasure_box%d' % i, 'pic/star_marker.png', (60, 420)) for i in range(1, 6)] +
+    [image('sp_activity_frame_pic', 'pic/check_mark.png', (60, 520))], 130, 80, 100)
+dialog('csb_ui_treasure/dialog_treasure_start.csb', 'Win streak',
+       [button('button_start_treasure', (220, 120), 'Start')], 130, 80, 100)
+layout('csb_symbol_spine1/help_hand/hand_click.csb', {
+    'name': 'hand_click', 'frames': 40, 'children': [image('sp_hand', 'pic/check_mark.png')],
+    'timeline': {'sp_hand': [{'frame': 0, 'scale': 1}, {'frame': 20, 'scale': 0.8}, {'frame': 40, 'scale': 1}]}})
+
+# ---- the pause dialog and its confirm step ---------------------------------------------------
+dialog('csb_ui999/dialog_pause.csb', 'Paused', [
+    close_button(), button('button_home', (130, 120), 'Home'), button('button_retry', (310, 120), 'Retry'),
+    button('button_sound', (130, 260), 'Sound on'), button('button_sound2', (130, 260), 'Sound off'),
+    button('button_music', (310, 260), 'Music on'), button('button_music2', (310, 260), 'Music off'),
+    {'kind': 'Text', 'name': 'node_message_confirm_treasure', 'pos': [220, 380],
+     'text': 'Leaving ends your win streak', 'font': 'Arial', 'font_size': 22}] +
+    [image('sp_box%d' % i, 'pic/star_marker.png', (220, 440)) for i in range(1, 6)], 130, 80, 100)
+dialog('csb_ui999/dialog_pause_ask_exit.csb', 'Leave the level?', [
+    close_button(), button('button_home', (130, 120), 'Home'), button('button_retry', (310, 120), 'Retry'),
+    image('sp_sunlight_back', 'pic/star_marker.png', (220, 320)),
+    {'kind': 'BitmapText', 'name': 'label_life_count_number', 'pos': [220, 320], 'text': '-1',
+     'font': FONT}], 130, 80, 100)
+
+# ---- the continue offer and the confirmation before giving up a win streak -----------------
+def titled(name, text, pos):
+    return {'kind': 'Text', 'name': name, 'pos': list(pos), 'text': text, 'font': 'Arial', 'font_size': 24}
+dialog('csb_ui999/dialog_continue.csb', 'Continue?', [
+    close_button(),
+    {'kind': 'Button', 'name': 'button_goon_coin', 'pos': [130, 120], 'normal': {'image': 'pic/button_normal.png'},
+     'title': 'Continue', 'font': 'Arial', 'font_size': 22, 'children': [
+         {'kind': 'BitmapText', 'name': 'label_continue_price', 'pos': [0, -30], 'text': '0', 'font': FONT}]},
+    {'kind': 'Button', 'name': 'button_jump', 'pos': [310, 120], 'normal': {'image': 'pic/button_normal.png'},
+     'title': 'Skip', 'font': 'Arial', 'font_size': 22, 'children': [
+         {'kind': 'BitmapText', 'name': 'label_jump_price', 'pos': [0, -30], 'text': '0', 'font': FONT}]},
+    button('button_freecoins', (220, 40), 'Free coins'), button('button_goon_video', (220, 40), 'Video'),
+    titled('sp_title_outmove', 'Out of moves', (220, 470)), titled('sp_title_outtime', 'Out of time', (220, 470)),
+    titled('sp_title_bug_escape', 'A bug escaped', (220, 470)),
+    titled('sp_coin_5m', '+5 moves', (220, 330)), titled('sp_coin_20s', '+20 seconds', (220, 330)),
+    titled('sp_coin_killbug', 'Bugs removed', (220, 330)),
+    image('goon_bomb_gift', 'pic/star_marker.png', (300, 330)),
+    image('sp_sunlight_back', 'pic/star_marker.png', (220, 400)),
+    titled('node_message_confirm_treasure', 'Your win streak ends', (220, 250)),
+    {'name': 'node_goon_pack', 'pos': [220, 200], 'children': [
+        image('sp_goon_pack_level1', 'pic/star_marker.png'), image('sp_goon_pack_level2', 'pic/check_mark.png'),
+        titled('fnt_goon_pack_level1', 'Pack 1', (0, -20)), titled('fnt_goon_pack_level2', 'Pack 2', (0, -20)),
+        button('button_goon_pack', (0, -50), 'Buy')]}] +
+    [image('sp_box%d' % i, 'pic/star_marker.png', (60, 470)) for i in range(1, 6)], 130, 80, 100)
+dialog('csb_ui_treasure/dialog_treasure_exit_confirm.csb', 'Give up the streak?', [
+    button('button_yes', (130, 120), 'Yes'), button('button_no', (310, 120), 'No'),
+    {'kind': 'LoadingBar', 'name': 'loadingbar_progress', 'pos': [220, 300], 'image': 'pic/score_bar.png'},
+    {'name': 'node_message_confirm_treasure', 'pos': [220, 380], 'children': [
+        image('sp_box%d' % i, 'pic/star_marker.png') for i in range(1, 6)]}], 150, 30, 115)
+
+# ---- the tutorial overlay: the darkening, the gesture hands, the voice line -----------------
+png('tex/black_tex.png', 16, 16, '#000000')
+for hand, moves in (('hand_left_right', [[0, 0], [60, 0]]), ('hand_up_down', [[0, 0], [0, -60]])):
+    layout('csb_symbol_spine1/help_hand/%s.csb' % hand, {
+        'name': hand, 'frames': 60, 'children': [image('sp_hand', 'pic/check_mark.png')],
+        'timeline': {'sp_hand': [{'frame': 0, 'pos': moves[0]}, {'frame': 40, 'pos': moves[1]},
+                                 {'frame': 60, 'pos': moves[0]}]}})
+silent_mp3('music/word/sound_help_swap_01.mp3')
+layout('csb_symbol_spine1/factory/symbol_footcloth.csb', {
+    'name': 'symbol_footcloth', 'frames': 30, 'children': [image('sp_footcloth', 'pic/score_bar.png', scale=[0.4, 8])],
+    'timeline': {'sp_footcloth': [{'frame': 0, 'opacity': 0}, {'frame': 30, 'opacity': 255}]}})

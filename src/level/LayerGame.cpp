@@ -58,7 +58,12 @@ float ui_scale() {
 
 LayerGame::LayerGame() = default;
 
-LayerGame::~LayerGame() { of_delete_panels(); }
+LayerGame::~LayerGame() {
+    of_delete_panels();
+    // The target panel is held while it shows (LayerGameStart.cpp); a scene gone before its end
+    // gives it back here.
+    if (target_panel != nullptr) target_panel->release();
+}
 
 eng::Scene* LayerGame::createScene() {
     eng::Scene* scene = eng::Scene::create();

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Event;
@@ -42,7 +43,7 @@ public:
     double last_tap_time = 0;                 // engine seconds of the last touch-down
     eng::Vec2 touch_start_point{-100, -100};  // in the space of the board's sp_clip_back
     eng::EventListenerTouchOneByOne* touch_listener = nullptr;  // removed when the scene closes
-    eng::Node* target_panel = nullptr;  // the target panel while it is shown
+    eng::Node* target_panel = nullptr;  // the target panel while it is shown (retained)
     bool show_select_dialog = true;     // false when the level map has shown the pre-level dialog
     bool pre_started = false;           // the pre-level step has run
     bool input_enabled = false;         // touches reach the board, the clock counts, pause may open
@@ -98,10 +99,65 @@ public:
 
     // ---- level start (LayerGameStart.cpp) -----------------------------------------------------
 
-    // The entry chooser at the end of building. Until the entry dialogs exist it starts the
-    // level at once.
+    // What the entry chooser looks at, gathered from the manager and the event models.
+    struct EntryFacts {
+        std::string mode_id;
+        int64_t level = 0;
+        std::string language;
+        int seven_day = 0;           // the seven-day gift's day, 0 when none is due
+        bool building_task = false;  // the building task wants its start dialog
+        bool competition = false;    // the competition wants its start dialog at this level
+    };
+    // The entry dialog of_choose_entry picks.
+    enum Entry { kEntryNone, kEntrySelect, kEntryBuilding, kEntryCompetition, kEntrySevenDay };
+    // One tool a pre-level booster gives, and the cell it got ((-1, -1) when none).
+    struct StartTool {
+        std::string booster;
+        int tool = 0;
+        CellPoint cell;
+    };
+
+    // The entry chooser at the end of building: at most one entry dialog (the side mode's
+    // pre-level dialog, the building task, the competition, the seven-day gift), else the
+    // pre-level dialog step.
     void of_show_competiton_start();
-    // The start, once per scene: input on, the board shown, the per-frame update scheduled.
+    static int of_choose_entry(const EntryFacts& facts);
+    // Opens the pre-level dialog, or starts at once (outcome 0 to itself) when the level map has
+    // shown it already or the level is below 5.
+    void of_selectmagic_show();
+    // Counts the play, shows the top panel and the target panel.
+    void of_show_target_pre_loading_disappear();
+    // The target panel: closed by its button or after 3 s, whichever comes first.
+    void of_show_target();
+    void of_fill_target_panel(eng::Node* panel);
+    static float of_get_target_icon_scale(const std::string& icon);
+    // Closes the target panel and runs the pre-level step; nothing without a target panel.
+    void of_show_target_end();
+    // The pre-level step, once per scene: music, pre-level boosters as tools, ready-go on time
+    // levels, the start gift, the win-streak chest or the start, the top panel sliding in.
+    void of_start_pre();
+    // The selected pre-level boosters' tools, in the boosters' order; deselects them all.
+    std::vector<StartTool> of_collect_select_tools();
+    // Finds the cells, then spends each booster that got a cell for at least one of its tools
+    // and places those tools; a booster without a cell (or whose spend fails) is kept.
+    void of_use_select_boosters();
+    void of_count_booster_used(const std::string& booster);
+    // A start tool in a cell's model (a colour bomb on the colourless carrier, a fresh bomb,
+    // a colour for an empty cell), and its picture with the creation movie.
+    void of_place_start_tool(int row, int col, int tool);
+    void of_show_start_tool(int row, int col);
+    // The start gift the pre-level dialog asked for: true when it was placed.
+    bool of_start_pre_deal_ad_gift();
+    void of_start_pre_deal_ad_gift_post();
+    // The win-streak chest (3 s), then its tools flown onto the board.
+    void of_start_treasure_pre();
+    void of_start_treasure();
+    void of_fly_treasure_tool(eng::Node* from, int row, int col, int tool);
+    // Tools and chest sprite names of a win-streak tier (1..5; others give none).
+    static std::vector<int> of_get_treasure_tools(int tier);
+    static std::vector<std::string> of_get_treasure_sprites(int tier);
+    // The start, once per scene: input, tutorial, clock after 1 s, first clear, start records,
+    // the per-frame update.
     void of_start();
 
     // ---- touches, keys, clock (LayerGameTouch.cpp) --------------------------------------------

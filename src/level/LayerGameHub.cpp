@@ -65,7 +65,7 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
     if (closing()) return;  // the scene is on its way out: nothing may start again
     switch (action) {
         case DialogAction::kPlay:
-            of_start();
+            of_show_target_pre_loading_disappear();
             break;
         case DialogAction::kSelectClosed:
         case DialogAction::kBackToMap:
@@ -128,7 +128,7 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
         case DialogAction::kCompetitionContinue:
         case DialogAction::kBuildingContinue:
         case DialogAction::kSevenDayGiftClosed:
-            of_start();
+            of_selectmagic_show();
             break;
         default:
             break;

@@ -11,6 +11,7 @@
 #include "engine/Touch.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
+#include "level/DialogPause.h"
 #include "level/PanelUp.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloMagicOneCsb.h"
@@ -101,7 +102,7 @@ bool LayerGame::of_can_touch_button() const {
 void LayerGame::do_pause() {
     if (!of_can_touch_button()) return;
     input_enabled = false;
-    // The pause dialog is not built yet: input stays off, as it would while the dialog is open.
+    DialogPause::make(this, 10, this);
     g->play_sound(kButtonSound);
     PFJava::of_static_call_pubfun_void("of_pause_game");
     g->remaining_count = g->moves_total >= 1 ? g->moves_left : g->time_left;

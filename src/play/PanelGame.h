@@ -263,9 +263,16 @@ public:
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
-    void update(float dt);      // the per-frame fall (PanelGameFall.cpp)
-    void of_init_map();         // background map and position file (PanelGameMap.cpp)
-    void of_create_help();      // the tutorial (PanelGameHelp.cpp)
+    void update(float dt);  // the per-frame fall (PanelGameFall.cpp)
+    void of_init_map();     // background map and position file (PanelGameMap.cpp)
+    void of_create_help();  // the tutorial (PanelGameHelp.cpp)
+    // ---- tutorial overlay (PanelGameHelp.cpp) ----
+    // The darkening with its holes (lit cells, a guided booster's button); the highest lit row,
+    // -1 when none.
+    int of_create_help_black_cell();
+    // The hand: on the guided booster's button until it is selected, else on the hint points.
+    void of_create_help_hand();
+    // ---- end of tutorial overlay ----
     void of_footcloth_reset();  // the carpet movies (PanelGameHelp.cpp)
 
     // ==== settle road: the fall, the end-of-turn rules, the turn end, the hint ===============

@@ -22,5 +22,3 @@ void PanelGame::of_covering_collect(const TiloCell&, const TiloCell&, int, int) 
 void PanelGame::of_bigstone_reset_clearing_reason() {}
 
 bool PanelGame::of_bigstone_check_and_clear() { return false; }
-
-void PanelGame::of_help_end() {}

@@ -333,7 +333,8 @@ TEST_F(Map, ALevelTapStartsTheLevelAndOpensThePreLevelDialog) {
     tk::key_release(eng::KeyCode::kBackspace);
     EXPECT_EQ(calls("of_exit"), 1u);
 
-    // The marker starts its own level, as its button does.
+    // The marker starts its own level, as its button does, once the dialog has played its way out.
+    tk::tick(40);
     ASSERT_TRUE(tk::click(map->girl));
     EXPECT_EQ(g->current_level, 4);
     ASSERT_NE(open_dialog(map), nullptr);

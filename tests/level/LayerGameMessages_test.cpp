@@ -92,6 +92,7 @@ TEST_F(LayerGameMessagesTest, EachFailReasonHasItsBannerAndTheBombTimerNone) {
 }
 
 TEST_F(LayerGameMessagesTest, BannersRemoveThemselvesAtTheirLastFrame) {
+    plat::tick(60);  // the target panel's way out ends first
     const size_t before = layer->children().size();
     layer->of_play_msg_fail_moves_out();
     EXPECT_EQ(layer->children().size(), before + 1);

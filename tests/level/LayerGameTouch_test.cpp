@@ -135,7 +135,7 @@ TEST_F(LayerGameTouchTest, TheClockCountsDownWithItsWarningsAndDecidesAtZero) {
         g->time_left = 11;
     });
     const int64_t tracked = g->ravik_track->track_time_used;
-    tk::tick(58);  // opening the scene ran the start's first frame
+    tk::tick(59);  // the start ran right after the scene's first frame
     EXPECT_EQ(g->time_left, 11) << "the first tick comes 1 s after the start";
     tk::tick(1);
     EXPECT_EQ(g->time_left, 10);

@@ -104,11 +104,15 @@ TEST_F(LayerGameTest, BuildingMakesTheSceneAndStartsTheLevel) {
     EXPECT_NEAR(world.x, 0, 1e-3);
     EXPECT_NEAR(world.y, 800, 1e-3);
 
-    // The panels exist, the board lies in "panel_game", and the level has started at once.
+    // The panels exist, the board lies in "panel_game", and a level below 5 goes straight to
+    // its target panel, which starts the level 3 s later.
     EXPECT_NE(layer->panel_game, nullptr);
     EXPECT_NE(layer->panel_up, nullptr);
     EXPECT_NE(layer->panel_down, nullptr);
     EXPECT_EQ(layer->panel_finish, nullptr);
+    EXPECT_NE(layer->target_panel, nullptr);
+    EXPECT_FALSE(layer->input_enabled);
+    tk::tick(3 * 60 + 31);
     EXPECT_EQ(layer->target_panel, nullptr);
     EXPECT_TRUE(layer->input_enabled);
     EXPECT_TRUE(layer->game_started);
@@ -118,7 +122,8 @@ TEST_F(LayerGameTest, BuildingMakesTheSceneAndStartsTheLevel) {
 
     EXPECT_EQ(g->ravik_track->track_time_used, 0);
     EXPECT_EQ(g->ravik_track->page, "gaming");
-    EXPECT_EQ(plat::Registry::count("of_resume_game"), 1u);
+    // Once as the scene is built, once more in the hub's first steps as the level starts.
+    EXPECT_EQ(plat::Registry::count("of_resume_game"), 2u);
     const eng::BridgeCall* page = plat::Registry::last("of_satcic_track_new_set_page");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->args[0].text, "LayerGame_gaming");

@@ -59,6 +59,9 @@ TEST_F(PanelUpTest, AMovesLevelShowsItsMovesAndHidesTheClock) {
     manager().moves_left = 17;
     manager().moves_added = 3;
     PanelUp& up = open();
+    EXPECT_EQ(text(up.label_moves_left_added), "0") << "the pre-level step resets the added moves";
+    manager().moves_added = 3;
+    up.of_refresh_base();
     EXPECT_EQ(text(up.label_moves), "17");
     EXPECT_EQ(text(up.label_moves_left_added), "3");
     EXPECT_EQ(text(up.label_level), std::to_string(manager().current_level));

@@ -6,6 +6,7 @@
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Director.h"
+#include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 #include "platform/Drive.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -40,13 +42,34 @@ protected:
         manager().moves_left = 20;
     }
 
-    // The level scene, built on the stage (one frame runs).
-    LayerGame* open_scene() {
+    // The level scene, built on the stage (one frame runs), its start sequence left waiting on
+    // the target panel (or an entry dialog).
+    LayerGame* open_scene_waiting() {
         LayerGame* layer = LayerGame::create();
         if (layer == nullptr) return nullptr;
         scene()->add_child(layer);
         plat::tick(1);
         return layer;
+    }
+
+    // The level scene, built on the stage and started: the target panel taken away by its tap
+    // and the start run without the pre-level step's half-second wait, so input is on.
+    LayerGame* open_scene() {
+        LayerGame* layer = open_scene_waiting();
+        if (layer == nullptr) return nullptr;
+        start_now(layer);
+        return layer;
+    }
+
+    static void start_now(LayerGame* layer) {
+        // A pre-level dialog (from level 5) is played and taken away at once.
+        for (eng::Node* child : std::vector<eng::Node*>(layer->children()))
+            if (auto* select = dynamic_cast<DialogSelect*>(child)) {
+                select->on_play();
+                select->remove_from_parent(true);
+            }
+        layer->of_show_target_end();
+        layer->of_start();
     }
 
     // The board controller of a scene.
