@@ -247,7 +247,7 @@ public:
 
     // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
     // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
-    // big stones, the tutorial's end.
+    // big stones.
     bool do_touch_apptype_1_magic(int row, int col, bool is_move);
     void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
                                     int col);
@@ -259,13 +259,13 @@ public:
     void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
     void of_bigstone_reset_clearing_reason();
     bool of_bigstone_check_and_clear();
-    void of_help_end();
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
     void update(float dt);  // the per-frame fall (PanelGameFall.cpp)
     void of_init_map();     // background map and position file (PanelGameMap.cpp)
     void of_create_help();  // the tutorial (PanelGameHelp.cpp)
+    void of_help_end();     // the tutorial's end (PanelGameHelp.cpp)
     // ---- tutorial overlay (PanelGameHelp.cpp) ----
     // The darkening with its holes (lit cells, a guided booster's button); the highest lit row,
     // -1 when none.
