@@ -9,6 +9,7 @@
 #include "board/TiloTarget.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
+#include "level/DialogAskGoon.h"
 #include "level/LayerGame.h"
 #include "level/PanelUp.h"
 #include "manager/TiloManager.h"
@@ -240,5 +241,7 @@ void PanelGame::do_finish_fail_ask_goon(GameFailReason reason) {
                                                  : "fail_moves_out";
     ++g->continue_count;
     g->pending_string = key;
-    // The continue offer itself is a later screen; its outcome goes to the level scene.
+    // Its outcome goes to the level scene: a refusal leads to the result, a continue to the
+    // continue data.
+    if (layer_game != nullptr) DialogAskGoon::make(layer_game, 998, layer_game);
 }

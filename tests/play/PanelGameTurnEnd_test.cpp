@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/Journal.h"
 #include "foundation/PF.h"
+#include "foundation/PUI.h"
 #include "manager/TiloUser.h"
 #include "support/BoardStage.h"
 
@@ -24,11 +25,14 @@ protected:
     }
     // The word banners played since the journal was cleared, named by what they say.
     static std::vector<std::string> messages() {
-        static const std::map<std::string, std::string> kNames = {
-            {"nomoremove", "fail_moves_out"}, {"outoftime", "fail_time_out"},
-            {"nomorematch", "fail_no_way"},   {"shuffling", "no_match"},
-            {"amazing", "praise"},            {"sweet", "praise"},
-            {"incredible", "praise"},         {"exciting", "praise"}};
+        static const std::map<std::string, std::string> kNames = {{"nomoremove", "fail_moves_out"},
+                                                                  {"outoftime", "fail_time_out"},
+                                                                  {"nomorematch", "fail_no_way"},
+                                                                  {"shuffling", "no_match"},
+                                                                  {"amazing", "praise"},
+                                                                  {"sweet", "praise"},
+                                                                  {"incredible", "praise"},
+                                                                  {"exciting", "praise"}};
         const std::string stem = "csb_effect1/word/effect_word_";
         std::vector<std::string> out;
         for (const std::string& file : eng::Journal::texts("layout")) {
@@ -165,10 +169,15 @@ TEST_F(TurnEndTest, FailReasons) {
         run_for(0.2);
         EXPECT_EQ(manager().pending_string, k.offer_key) << "the offer 1 s after the fail";
         EXPECT_EQ(manager().continue_count, fails);
+        eng::Node* offer = PUI::of_find_by_name(layer, "dialog_continue_csb");
+        EXPECT_NE(offer, nullptr) << "the continue offer is open over the level";
         EXPECT_EQ(manager().user->current_record.result, 0);
         // A second fail in the same chain is not handled again.
         game->do_finish_fail(PanelGame::kFailMovesOut);
         EXPECT_EQ(manager().fail_count, fails);
+        // The offer goes before the next case, as the player's answer would take it away.
+        if (offer != nullptr)
+            PUI::of_remove_now(offer->parent() != nullptr ? offer->parent() : offer);
     }
 }
 
