@@ -260,7 +260,8 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     reached_.assign(bordered, 0u);
     runs_.assign(bordered, 0);
     marked_.resize(static_cast<size_t>(rows * cols));
-    area_.reserve(static_cast<size_t>(rows * cols));
+    shaped_.resize(static_cast<size_t>(rows * cols));
+    area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
     cell_traits_.assign(bordered, 0);
@@ -503,6 +504,7 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     // The colours of the cells to be cleared, kept while the tool passes use up the pool.
     cleared_ = pool_;
     FlatGrid A{cleared_.data(), rows, cols};
+    const int stride = A.stride();
 
     // Carpet spreads along the matched lines it lies on.
     if (any_carpet) {
@@ -520,8 +522,16 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     if (matching) {
         using namespace run_flag;
         constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
+        // The marked cells that could make a tool of any kind, listed once for the four kinds.
+        size_t n_shaped = 0;
+        for (const MarkedCell& m : marked) {
+            if ((runs_[static_cast<size_t>(m.at)] & (kFive | kCross | kSquare | kFour)) != 0) {
+                shaped_[n_shaped++] = m;
+            }
+        }
+        const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
         for (int kind = 0; kind < 4; ++kind) {
-            for (const MarkedCell& m : marked) {
+            for (const MarkedCell& m : shaped) {
                 if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
                 if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
@@ -549,25 +559,28 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             stamp_ = 1;
         }
         const int v = A.v[m.at];
-        area_.clear();
-        area_.emplace_back(m.row, m.col);
+        // Places as indices into the scratch: a neighbour is one step along the array.
+        const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
+        int* area = area_.data();
+        size_t size = 0;
+        area[size++] = m.at;
         reached_[static_cast<size_t>(m.at)] = stamp_;
         bool carpet = false;
-        for (size_t n = 0; n < area_.size(); ++n) {
-            const CellPoint p = area_[n];
-            if (C.at(p.row, p.col) == 1) carpet = true;
-            for (const auto& d : kAround) {
-                const int nr = p.row + d[0], nc = p.col + d[1];
-                const int j = A.index(nr, nc);
+        for (size_t n = 0; n < size; ++n) {
+            const int i = area[n];
+            if (C.v[i] == 1) carpet = true;
+            for (const int step : steps) {
+                const int j = i + step;
                 if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
                 reached_[static_cast<size_t>(j)] = stamp_;
-                area_.emplace_back(nr, nc);
+                area[size++] = j;
             }
         }
-        s.tool_area_size[R][Col] = static_cast<int>(area_.size());
+        s.tool_area_size[R][Col] = static_cast<int>(size);
         if (!carpet) continue;
-        for (const CellPoint& p : area_) {
-            s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
+        for (size_t n = 0; n < size; ++n) {
+            const int row = area[n] / stride - 1, col = area[n] % stride - 1;
+            s.cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)].footcloth = 1;
         }
     }
     return counted;

@@ -202,12 +202,14 @@ private:
     };
     // The pass's marked cells in the pool, row-major, at the front (room for every cell).
     std::vector<MarkedCell> marked_;
+    std::vector<MarkedCell>
+        shaped_;  // those of them in a line of four or more, a cross or a square
     struct MarkedCells {
         const MarkedCell *first, *last;
         const MarkedCell* begin() const { return first; }
         const MarkedCell* end() const { return last; }
     };
-    std::vector<CellPoint> area_;
+    std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
     std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
     std::vector<unsigned char> around_;  // what each place holds that a blow may reach (snapshot)
     // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
