@@ -392,10 +392,11 @@ bool is_blow_source(const TiloCell& k) {
 }  // namespace
 
 void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special) {
-    other_tool_active = false;
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
+    const int width = cols;  // locals throughout: the byte stores below may alias any member
     const TiloCell* cell = s.cells.data();
+    bool tool_waits = false;
     int all_carpets = 0;
     unsigned all_traits = 0;
     for (int r = 0; r < rows; ++r) {
@@ -405,9 +406,9 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
         unsigned char* holds = around_.data() + first;
         unsigned char* traits = cell_traits_.data() + first;
         // The tool marks start afresh.
-        std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), cols, 0);
-        std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), cols, 0);
-        for (int c = 0; c < cols; ++c, ++cell) {
+        std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), width, 0);
+        std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), width, 0);
+        for (int c = 0; c < width; ++c, ++cell) {
             const TiloCell& k = *cell;
             const int sym = k.symbol;
             const bool playable = k.kind == 1;
@@ -418,24 +419,25 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
                 if (playable && !k.moving && sym <= 7) colour_here = sym;
                 if (playable && k.wind <= 0) traits_here = kBlowSource;
                 if (k.oil > 0) holds_here = kOil;
-                if (k.can_clear && (k.activated || k.second_blast)) {
+                if ((k.activated || k.second_blast) && k.can_clear) {
                     traits_here |= kOutOfTurn;
-                    if (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5) {
-                        other_tool_active = true;
-                    }
+                    tool_waits =
+                        tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
                 }
             } else {
                 holds_here = around_of(k);
                 if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
             }
+            const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
             colour[c] = colour_here;
+            carpet[c] = carpet_here;
             holds[c] = holds_here;
             traits[c] = traits_here;
             all_traits |= traits_here;
-            carpet[c] = playable && k.footcloth == 1 ? 1 : 0;
-            all_carpets |= carpet[c];
+            all_carpets |= carpet_here;
         }
     }
+    other_tool_active = tool_waits;
     any_carpet = all_carpets != 0;
     any_special = (all_traits & kOutOfTurn) != 0;
 }
