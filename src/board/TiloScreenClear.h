@@ -202,8 +202,8 @@ private:
     };
     // The pass's marked cells in the pool, row-major, at the front (room for every cell).
     std::vector<MarkedCell> marked_;
-    std::vector<MarkedCell>
-        shaped_;  // those of them in a line of four or more, a cross or a square
+    // Those of them in a line of four or more, a cross or a square: the cells a tool may come of.
+    std::vector<MarkedCell> shaped_;
     struct MarkedCells {
         const MarkedCell *first, *last;
         const MarkedCell* begin() const { return first; }
