@@ -260,9 +260,11 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     reached_.assign(bordered, 0u);
     runs_.assign(bordered, 0);
     marked_.resize(static_cast<size_t>(rows * cols));
-    area_.reserve(static_cast<size_t>(rows * cols));
+    shaped_.resize(static_cast<size_t>(rows * cols));
+    area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
+    cell_traits_.assign(bordered, 0);
 }
 
 // ---- marking pass ----
@@ -274,7 +276,8 @@ int TiloScreenClear::do_clear_auto(bool falling) {
     // The pass counts the marked cells; the blows add the cells they mark first.
     const int marked = do_clear_by_status(falling);
     newly_marked_ = 0;
-    do_exp_around();
+    // The pass's snapshot has mapped the board for the blows: nothing has changed it since.
+    blow_from_sources();
     return marked + newly_marked_;
 }
 
@@ -366,47 +369,234 @@ void measure_runs(const FlatGrid& g, std::vector<unsigned char>& flags) {
 
 }  // namespace
 
+namespace {
+
+// What a neighbour blow may reach on a place (around_).
+constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
+
+// A cell's traits in the snapshot (cell_traits_).
+// kBlowSource: a playable tile without wind, which passes blows on once its record holds a
+// reason. kOutOfTurn: a tile that waits to go off (an activated tool, a pending second blast) or
+// a fruit on an exit: the scan marks these in its rule order.
+constexpr unsigned char kBlowSource = 1, kOutOfTurn = 2;
+
+unsigned char around_of(const TiloCell& k) {
+    return static_cast<unsigned char>((k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
+                                      (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
+}
+
+bool is_blow_source(const TiloCell& k) {
+    return k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
+}
+
+}  // namespace
+
+void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special) {
+    TiloScreen& s = *screen;
+    FlatGrid M{pool_.data(), rows, cols};
+    const int width = cols;  // locals throughout: the byte stores below may alias any member
+    const TiloCell* cell = s.cells.data();
+    bool tool_waits = false;
+    int all_carpets = 0;
+    unsigned all_traits = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int first = M.index(r, 0);
+        int* colour = M.v + first;
+        int* carpet = carpets_.data() + first;
+        unsigned char* holds = around_.data() + first;
+        unsigned char* traits = cell_traits_.data() + first;
+        // The tool marks start afresh.
+        std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), width, 0);
+        std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), width, 0);
+        for (int c = 0; c < width; ++c, ++cell) {
+            const TiloCell& k = *cell;
+            const int sym = k.symbol;
+            const bool playable = k.kind == 1;
+            int colour_here = -1;
+            unsigned char holds_here = 0;
+            unsigned char traits_here = 0;
+            if (sym >= 0 && sym <= 8) {
+                if (playable && !k.moving && sym <= 7) colour_here = sym;
+                if (playable && k.wind <= 0) traits_here = kBlowSource;
+                if (k.oil > 0) holds_here = kOil;
+                if ((k.activated || k.second_blast) && k.can_clear) {
+                    traits_here |= kOutOfTurn;
+                    tool_waits =
+                        tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
+                }
+            } else {
+                holds_here = around_of(k);
+                if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
+            }
+            const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
+            colour[c] = colour_here;
+            carpet[c] = carpet_here;
+            holds[c] = holds_here;
+            traits[c] = traits_here;
+            all_traits |= traits_here;
+            all_carpets |= carpet_here;
+        }
+    }
+    other_tool_active = tool_waits;
+    any_carpet = all_carpets != 0;
+    any_special = (all_traits & kOutOfTurn) != 0;
+}
+
+void TiloScreenClear::map_around() {
+    const TiloScreen& s = *screen;
+    const FlatGrid M{pool_.data(), rows, cols};
+    const TiloCell* cell = s.cells.data();
+    for (int r = 0; r < rows; ++r) {
+        unsigned char* holds = around_.data() + M.index(r, 0);
+        unsigned char* traits = cell_traits_.data() + M.index(r, 0);
+        for (int c = 0; c < cols; ++c, ++cell) {
+            holds[c] = around_of(*cell);
+            traits[c] = is_blow_source(*cell) ? kBlowSource : 0;
+        }
+    }
+}
+
 int TiloScreenClear::do_clear_by_status(bool falling) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
     FlatGrid C{carpets_.data(), rows, cols};
     const bool matching = TiloBoardSettings::shared().auto_match;
 
-    // One sweep for what the pass needs of every cell: its colour (falling cells none), its
-    // carpet, and whether a tool other than a colour bomb waits to go off. A colour bomb waits
-    // for those: it clears whatever colour is left after them. The tool marks start afresh.
+    // The snapshot: colours (falling cells none) in the pool, carpets, what a blow may reach and
+    // the traits below; and whether a tool other than a colour bomb waits to go off. A colour
+    // bomb waits for those: it clears whatever colour is left after them.
     bool other_tool_active = false;
     bool any_carpet = false;
-    const TiloCell* cell = s.cells.data();
-    for (int r = 0; r < rows; ++r) {
-        int* colour = M.v + M.index(r, 0);
-        int* carpet = C.v + C.index(r, 0);
-        int* create = s.tool_create[static_cast<size_t>(r)].data();
-        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
-        for (int c = 0; c < cols; ++c, ++cell) {
-            const TiloCell& k = *cell;
-            colour[c] = k.moving ? -1 : k.of_get_color();
-            carpet[c] = k.kind == 1 && k.footcloth == 1 ? 1 : 0;
-            any_carpet = any_carpet || carpet[c] == 1;
-            create[c] = 0;
-            area[c] = 0;
-            if (k.activated && k.can_clear && k.symbol >= 0 && k.symbol <= 8 && k.tool >= 1 &&
-                k.tool <= 7 && k.tool != 5) {
-                other_tool_active = true;
+    bool any_special = false;
+    take_snapshot(other_tool_active, any_carpet, any_special);
+
+    // Every cell the match test holds true, at once (scan_in_order says why it holds all along).
+    if (matching) measure_runs(M, runs_);
+
+    // The scan, from the top row down, each row from the left: at most three activated tools and
+    // a hundred second blasts a pass, in that order. On a board with none of those and no fruit on
+    // an exit, every cell takes the match test alone and the order does not matter: the scan then
+    // runs rows from 0 up and lists the marked cells as it goes.
+    int counted = 0;
+    size_t n_marked = 0;
+    if (any_special) {
+        counted = scan_in_order(falling, matching, other_tool_active);
+        n_marked = list_marked();
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
+            for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
+                TiloCellClear& rec = records[c];
+                // A matched cell's colour is its symbol.
+                if (matching && (runs_[static_cast<size_t>(i)] & run_flag::kMatch) != 0) {
+                    rec.of_add_reason(1, M.v[i]);
+                }
+                if (rec.reasons.empty()) {
+                    M.v[i] = -1;
+                    continue;
+                }
+                ++counted;
+                if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
+            }
+        }
+    }
+    if (n_marked == 0) return counted;
+    const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
+
+    // The colours of the cells to be cleared, kept while the tool passes use up the pool.
+    cleared_ = pool_;
+    FlatGrid A{cleared_.data(), rows, cols};
+    const int stride = A.stride();
+
+    // Carpet spreads along the matched lines it lies on.
+    if (any_carpet) {
+        for (const MarkedCell& m : marked) {
+            if (carpet_in_line(C, A, m.row, m.col)) {
+                s.cell_clears[static_cast<size_t>(m.row)][static_cast<size_t>(m.col)].footcloth = 1;
             }
         }
     }
 
-    // Every cell the match test holds true, at once. Taking the cells that stay unmarked out of
-    // the pool during the scan below does not change it: a cell that matches nothing is no part
+    // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
+    // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
+    // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
+    // passed over for that kind: it would find nothing.
+    if (matching) {
+        using namespace run_flag;
+        constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
+        // The marked cells that could make a tool of any kind, listed once for the four kinds.
+        size_t n_shaped = 0;
+        for (const MarkedCell& m : marked) {
+            if ((runs_[static_cast<size_t>(m.at)] & (kFive | kCross | kSquare | kFour)) != 0) {
+                shaped_[n_shaped++] = m;
+            }
+        }
+        const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
+        for (int kind = 0; kind < 4; ++kind) {
+            for (const MarkedCell& m : shaped) {
+                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
+                if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
+                if (kind == 0) {
+                    combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
+                } else if (kind == 1) {
+                    combine_bomb(s, M, m.row, m.col, true);
+                } else if (kind == 2) {
+                    combine_fish(s, swap_history, M, m.row, m.col);
+                } else {
+                    combine_same_line(s, swap_history, M, m.row, m.col, 1, true);
+                }
+            }
+        }
+    }
+
+    // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
+    // of it covers all of it.
+    for (const MarkedCell& m : marked) {
+        const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
+        if (s.tool_create[R][Col] <= 0) continue;
+        // The four-connected cells of the same value in A; the border stops the walk. Each walk
+        // has a stamp of its own, so no walk has to clear the marks of the one before.
+        if (++stamp_ == 0) {
+            std::fill(reached_.begin(), reached_.end(), 0u);
+            stamp_ = 1;
+        }
+        const int v = A.v[m.at];
+        // Places as indices into the scratch: a neighbour is one step along the array.
+        const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
+        int* area = area_.data();
+        size_t size = 0;
+        area[size++] = m.at;
+        reached_[static_cast<size_t>(m.at)] = stamp_;
+        bool carpet = false;
+        for (size_t n = 0; n < size; ++n) {
+            const int i = area[n];
+            if (C.v[i] == 1) carpet = true;
+            for (const int step : steps) {
+                const int j = i + step;
+                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
+                reached_[static_cast<size_t>(j)] = stamp_;
+                area[size++] = j;
+            }
+        }
+        s.tool_area_size[R][Col] = static_cast<int>(size);
+        if (!carpet) continue;
+        for (size_t n = 0; n < size; ++n) {
+            const int row = area[n] / stride - 1, col = area[n] % stride - 1;
+            s.cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)].footcloth = 1;
+        }
+    }
+    return counted;
+}
+
+int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_active) {
+    TiloScreen& s = *screen;
+    FlatGrid M{pool_.data(), rows, cols};
+    // Every cell the match test holds true, at once (runs_). Taking the cells that stay unmarked
+    // out of the pool during the scan does not change it: a cell that matches nothing is no part
     // of any other cell's line or square. Only a coloured cell held back without its test (a
     // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
     // the scan asks the test of each cell.
-    if (matching) measure_runs(M, runs_);
     bool pool_changed = false;
-
-    // The scan, from the top row down, each row from the left: at most three activated tools and
-    // a hundred second blasts a pass, in that order.
     int tools_queued = 0;
     int second_blasts = 0;
     int counted = 0;
@@ -447,10 +637,13 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             }
         }
     }
+    return counted;
+}
 
-    // The marked cells still in the pool, rows from 0 up, each row from the left: what the carpet
-    // and tool rules look at.
+size_t TiloScreenClear::list_marked() {
+    // The marked cells still in the pool, rows from 0 up, each row from the left.
     // (Every cell is written and only the marked ones kept, which spares a guess per cell.)
+    const FlatGrid M{pool_.data(), rows, cols};
     size_t n_marked = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
@@ -458,80 +651,7 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
             n_marked += M.v[i] != -1;
         }
     }
-    if (n_marked == 0) return counted;
-    const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
-
-    // The colours of the cells to be cleared, kept while the tool passes use up the pool.
-    cleared_ = pool_;
-    FlatGrid A{cleared_.data(), rows, cols};
-
-    // Carpet spreads along the matched lines it lies on.
-    if (any_carpet) {
-        for (const MarkedCell& m : marked) {
-            if (carpet_in_line(C, A, m.row, m.col)) {
-                s.cell_clears[static_cast<size_t>(m.row)][static_cast<size_t>(m.col)].footcloth = 1;
-            }
-        }
-    }
-
-    // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
-    // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
-    // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
-    // passed over for that kind: it would find nothing.
-    if (matching) {
-        using namespace run_flag;
-        constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
-        for (int kind = 0; kind < 4; ++kind) {
-            for (const MarkedCell& m : marked) {
-                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
-                if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
-                if (kind == 0) {
-                    combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
-                } else if (kind == 1) {
-                    combine_bomb(s, M, m.row, m.col, true);
-                } else if (kind == 2) {
-                    combine_fish(s, swap_history, M, m.row, m.col);
-                } else {
-                    combine_same_line(s, swap_history, M, m.row, m.col, 1, true);
-                }
-            }
-        }
-    }
-
-    // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
-    // of it covers all of it.
-    for (const MarkedCell& m : marked) {
-        const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
-        if (s.tool_create[R][Col] <= 0) continue;
-        // The four-connected cells of the same value in A; the border stops the walk. Each walk
-        // has a stamp of its own, so no walk has to clear the marks of the one before.
-        if (++stamp_ == 0) {
-            std::fill(reached_.begin(), reached_.end(), 0u);
-            stamp_ = 1;
-        }
-        const int v = A.v[m.at];
-        area_.clear();
-        area_.emplace_back(m.row, m.col);
-        reached_[static_cast<size_t>(m.at)] = stamp_;
-        bool carpet = false;
-        for (size_t n = 0; n < area_.size(); ++n) {
-            const CellPoint p = area_[n];
-            if (C.at(p.row, p.col) == 1) carpet = true;
-            for (const auto& d : kAround) {
-                const int nr = p.row + d[0], nc = p.col + d[1];
-                const int j = A.index(nr, nc);
-                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
-                reached_[static_cast<size_t>(j)] = stamp_;
-                area_.emplace_back(nr, nc);
-            }
-        }
-        s.tool_area_size[R][Col] = static_cast<int>(area_.size());
-        if (!carpet) continue;
-        for (const CellPoint& p : area_) {
-            s.cell_clears[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].footcloth = 1;
-        }
-    }
-    return counted;
+    return n_marked;
 }
 
 // ---- matches ----
@@ -625,26 +745,26 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 }
 
 bool TiloScreenClear::do_exp_around() {
+    map_around();
+    blow_from_sources();
+    return true;
+}
+
+void TiloScreenClear::blow_from_sources() {
     TiloScreen& s = *screen;
-    // What each place holds that a blow may reach, bordered like the pass's scratch so that a
-    // source asks its four neighbours without a bounds test; and the sources of this step: the
-    // cells that held a reason before it began (a cell that a blow reaches now, an oiled tile,
-    // passes nothing on until a later step).
-    constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
+    // The sources of this step: the cells that held a reason before it began (a cell that a blow
+    // reaches now, an oiled tile, passes nothing on until a later step). around_ tells what each
+    // place holds that a blow may reach; it is bordered like the pass's scratch, so that a source
+    // asks its four neighbours without a bounds test.
     const int stride = cols + 2;
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
-        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-        unsigned char* holds = around_.data() + (r + 1) * stride + 1;
+        const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = line[c];
-            holds[c] = static_cast<unsigned char>(
-                (k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
-                (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
             const TiloCellClear& rec = records[c];
-            if (rec.reasons.empty() || (rec.blew_obstacles && rec.blew_layers)) continue;
-            if (k.kind != 1 || k.symbol < 0 || k.symbol > 8 || k.wind > 0) continue;
+            if ((traits[c] & kBlowSource) == 0 || rec.reasons.empty()) continue;
+            if (rec.blew_obstacles && rec.blew_layers) continue;
             sources_.emplace_back(r, c);
         }
     }
@@ -676,7 +796,6 @@ bool TiloScreenClear::do_exp_around() {
             if ((near & kOil) != 0) do_exp_around_oil(r, c, rec);
         }
     }
-    return true;
 }
 
 bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record) {

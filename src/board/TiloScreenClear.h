@@ -13,6 +13,7 @@
 // -1 into the matrix for every cell they use. Every operation treats a position off the board as
 // nothing (false, an empty list, no effect).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -174,6 +175,18 @@ public:
 private:
     // Queues reason on the record at (row, col) and passes on the source record's delay.
     void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
+    // The snapshot of what the marking pass and its blows read of every cell (see cell_traits_);
+    // also clears the tool marks of the pass.
+    void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
+    // The part of the snapshot the neighbour blows read: around_ and the blow sources.
+    void map_around();
+    // The neighbour blows of one step over the board as last mapped.
+    void blow_from_sources();
+    // The marking scan in its rule order, for a board with activated tools, second blasts or
+    // fruit on an exit; returns the cells whose record holds a reason.
+    int scan_in_order(bool falling, bool matching, bool other_tool_active);
+    // Lists the marked cells still in the pool (marked_); returns how many.
+    std::size_t list_marked();
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
@@ -189,13 +202,19 @@ private:
     };
     // The pass's marked cells in the pool, row-major, at the front (room for every cell).
     std::vector<MarkedCell> marked_;
+    // Those of them in a line of four or more, a cross or a square: the cells a tool may come of.
+    std::vector<MarkedCell> shaped_;
     struct MarkedCells {
         const MarkedCell *first, *last;
         const MarkedCell* begin() const { return first; }
         const MarkedCell* end() const { return last; }
     };
-    std::vector<CellPoint> area_;
+    std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
     std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
-    std::vector<unsigned char> around_;  // what each place holds that a blow may reach
-    int newly_marked_ = 0;               // cells whose first reason came from a blow
+    std::vector<unsigned char> around_;  // what each place holds that a blow may reach (snapshot)
+    // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
+    // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
+    // byte per place (bordered like the scratch), and the sweeps run over these bytes instead.
+    std::vector<unsigned char> cell_traits_;
+    int newly_marked_ = 0;  // cells whose first reason came from a blow
 };
