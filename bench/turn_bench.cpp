@@ -111,12 +111,17 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Frames until the board rests or the level ends, each frame's time recorded.
+// Frames until the board rests or the level ends, each frame's time recorded. A thread CPU clock
+// read is a system call of about 1 us here, as much as a quiet frame: the end of one frame is
+// the start of the next, so the clock is read once per frame (the rest check, a scan of the
+// tile matrix, counts towards the next frame).
 int run_turn(PanelGame*& board, std::vector<double>& frames) {
+    Clock::time_point start = Clock::now();
     for (int i = 0; i < kMaxTurnFrames; ++i) {
-        const Clock::time_point t0 = Clock::now();
         eng::Director::instance()->tick();
-        frames.push_back(micros(Clock::now() - t0));
+        const Clock::time_point end = Clock::now();
+        frames.push_back(micros(end - start));
+        start = end;
         if (at_rest(*board) || ended(*board)) return i + 1;
     }
     return -1;

@@ -279,15 +279,6 @@ void TiloCell::of_format() {
 
 // ---- queries ----
 
-bool TiloCell::can_move() const {
-    return can_move_except_bar() && !(wall_up && wall_left && wall_right && wall_down);
-}
-
-bool TiloCell::can_move_except_bar() const {
-    return kind == 1 && lock <= 0 && oil <= 0 && symbol >= 0 && symbol != 9 && symbol != 10 &&
-           wind <= 0;
-}
-
 bool TiloCell::can_move_exchange() const {
     if (!can_move_except_bar() || moveoil > 0) return false;
     if (wall_up && wall_left && wall_right && wall_down) {
@@ -342,8 +333,6 @@ bool TiloCell::is_ghost() const {
 bool TiloCell::is_bottle() const {
     return kind == 1 && symbol == 11 && move_hits > 0 && move_type == 4;
 }
-
-bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
 
 bool TiloCell::can_create_tool() const {
     return kind == 1 && wind <= 0 && is_colour(symbol) && (tool <= 0 || tool >= 8) && lock <= 0 &&

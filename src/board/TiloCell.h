@@ -170,7 +170,8 @@ public:
 
     // ---- queries ----
     // The content may fall: playable, not locked or oiled, a movable symbol, no wind, not walled
-    // in.
+    // in. (This and is_space / can_move_except_bar are defined inline at the end of this file:
+    // the fall asks them of every cell in every frame.)
     bool can_move() const;
     // The content may be swapped (a walled-in cell only when it carries a double-tap tool).
     bool can_move_exchange() const;
@@ -249,3 +250,14 @@ private:
         if (!to.empty() || !from.empty()) to = from;
     }
 };
+
+inline bool TiloCell::can_move_except_bar() const {
+    return kind == 1 && lock <= 0 && oil <= 0 && symbol >= 0 && symbol != 9 && symbol != 10 &&
+           wind <= 0;
+}
+
+inline bool TiloCell::can_move() const {
+    return can_move_except_bar() && !(wall_up && wall_left && wall_right && wall_down);
+}
+
+inline bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }

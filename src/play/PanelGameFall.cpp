@@ -42,6 +42,18 @@ bool is_empty_feed(const TiloCell* cell) {
     return cell != nullptr && cell->is_space() && !cell->generator;
 }
 
+// A cell that its own column will fill is left to that column.
+bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
+    for (int r = cand.row + 1; screen.is_on_board(r, cand.col); ++r) {
+        const TiloCell* up = screen.of_cell(r, cand.col);
+        if (up->wall_down) return false;
+        if (up->is_space() && up->generator) return true;
+        if (up->can_move()) return true;
+        if (!up->is_space()) return false;  // a fixed obstacle or a hole shelters the cell
+    }
+    return false;
+}
+
 }  // namespace
 
 void PanelGame::update(float dt) {
@@ -233,31 +245,18 @@ CellPoint PanelGame::dd_find_pos_to(int row, int col) {
         if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
     if (row < 1) return CellPoint();
 
-    std::vector<CellPoint> candidates;
+    // At most two diagonal candidates, kept on the stack: this runs for every resting tile in
+    // every frame of a fall.
+    CellPoint candidates[2];
+    size_t count = 0;
     const int directions[2][2] = {{-1, 3}, {1, 2}};  // column offset, side as seen from below
     for (const auto& d : directions) {
         const int c = col + d[0];
         const TiloCell* cell = screen->of_cell(row - 1, c);
-        if (is_empty_feed(cell) && cell->can_down_from(here, d[1]))
-            candidates.emplace_back(row - 1, c);
+        if (is_empty_feed(cell) && cell->can_down_from(here, d[1]) &&
+            !filled_by_own_column(*screen, CellPoint(row - 1, c)))
+            candidates[count++] = CellPoint(row - 1, c);
     }
-    // A cell that its own column will fill is left to that column.
-    for (size_t i = candidates.size(); i-- > 0;) {
-        const CellPoint cand = candidates[i];
-        for (int r = cand.row + 1; screen->is_on_board(r, cand.col); ++r) {
-            const TiloCell* up = screen->of_cell(r, cand.col);
-            if (up->wall_down) break;
-            if (up->is_space() && up->generator) {
-                candidates.erase(candidates.begin() + static_cast<long>(i));
-                break;
-            }
-            if (up->can_move()) {
-                candidates.erase(candidates.begin() + static_cast<long>(i));
-                break;
-            }
-            if (!up->is_space()) break;  // a fixed obstacle or a hole shelters the cell
-        }
-    }
-    if (candidates.empty()) return CellPoint();
-    return candidates[static_cast<size_t>(PRandom::next()) % candidates.size()];
+    if (count == 0) return CellPoint();
+    return candidates[static_cast<size_t>(PRandom::next()) % count];
 }

@@ -218,6 +218,7 @@ void SpriteTilo::dd_end_downing() {
 eng::ActionInterval* SpriteTilo::get_land_action(const eng::Vec2& at) const {
     const float s = rest_scale();
     std::vector<eng::FiniteTimeAction*> steps;
+    steps.reserve(std::size(kLandSteps));
     for (size_t i = 0; i < std::size(kLandSteps); ++i) {
         const LandStep& k = kLandSteps[i];
         auto* step =

@@ -35,6 +35,7 @@ void ActionManager::drop(Slot& slot, bool stop_it) {
     Action* action = slot.action;
     if (!action) return;
     slot.action = nullptr;
+    holes_ = true;
     if (stop_it && slot.started) action->stop();
     action->release();
 }
@@ -113,6 +114,8 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    if (!holes_) return;
+    holes_ = false;
     for (auto& entry : entries_) {
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
@@ -132,6 +135,7 @@ void ActionManager::forget_target(const Node* target) {
     for (Slot& s : entry->slots) drop(s, false);
     index_.erase(target);
     entry->target = nullptr;
+    holes_ = true;
     if (!stepping_) compact();
 }
 
@@ -140,6 +144,7 @@ void ActionManager::clear() {
         for (Slot& s : entry->slots) drop(s, true);
     entries_.clear();
     index_.clear();
+    holes_ = false;
 }
 
 bool ActionManager::has_finite_work() const {

@@ -57,6 +57,9 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
     bool stepping_ = false;
+    // A slot emptied or a target forgotten since the last compaction: most frames drop nothing,
+    // and then the per-frame walk over every entry is skipped.
+    bool holes_ = false;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -10,8 +11,8 @@ std::vector<JournalEntry> g_entries;
 int64_t g_frame = 0;
 }  // namespace
 
-void Journal::record(const std::string& kind, const std::string& text) {
-    g_entries.push_back(JournalEntry{g_frame, Clock::now(), kind, text});
+void Journal::record(const std::string& kind, std::string text) {
+    g_entries.push_back(JournalEntry{g_frame, Clock::now(), kind, std::move(text)});
 }
 
 const std::vector<JournalEntry>& Journal::entries() { return g_entries; }

@@ -20,7 +20,8 @@ struct JournalEntry {
 
 class Journal {
 public:
-    static void record(const std::string& kind, const std::string& text);
+    // The text is taken by value: most callers build it on the spot, and it is moved in.
+    static void record(const std::string& kind, std::string text);
     static const std::vector<JournalEntry>& entries();
     // Entries from index `mark` on (a mark is a size() taken earlier).
     static std::vector<JournalEntry> since(size_t mark);

@@ -14,9 +14,13 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: every action step and every frame's walk over the actions retains and releases.
+    void retain() { ++count_; }
     // Drops one reference; the object deletes itself when none is left.
-    void release();
+    void release() {
+        if (count_ == 0) return;  // already being destroyed
+        if (--count_ == 0) delete this;
+    }
     // Queues one release for the end of the tick; returns the object.
     Ref* autorelease();
     unsigned reference_count() const { return count_; }

@@ -8,6 +8,9 @@ namespace eng {
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* seq = new (std::nothrow) Sequence();
     if (!seq) return nullptr;
+    // Tiles build a sequence each time they land: one allocation per vector, not a regrowth.
+    seq->actions_.reserve(actions.size());
+    seq->starts_.reserve(actions.size());
     double total = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;

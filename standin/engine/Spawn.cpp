@@ -8,6 +8,7 @@ namespace eng {
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new (std::nothrow) Spawn();
     if (!spawn) return nullptr;
+    spawn->actions_.reserve(actions.size());
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
