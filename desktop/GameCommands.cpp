@@ -192,7 +192,7 @@ std::string finish_level(bool win, long coins, std::string& error) {
                 *single->progress = std::max(*single->progress, *single->goal);
         if (layer->panel_up != nullptr) layer->panel_up->coin_counter = coins;
     }
-    layer->of_show_result();
+    layer->of_create_panel_finish();
     PanelFinish* panel = layer->panel_finish.get();
     std::string text = "result panel of level " + PF::tostring(g->current_level) + ": ";
     text += panel != nullptr && panel->passed ? "won" : "lost";
