@@ -152,6 +152,16 @@ std::string report_dialog(int code, std::string& error) {
     return name + " reports " + PF::tostring(code) + "\n";
 }
 
+std::string report_scene_outcome(int code, std::string& error) {
+    LayerGame* layer = running_level_scene();
+    if (layer == nullptr) {
+        error = "no level scene is running";
+        return "";
+    }
+    layer->doDialogAction(nullptr, static_cast<DialogAction>(code));
+    return "the level scene receives " + PF::tostring(code) + "\n";
+}
+
 std::string open_booster_dialog(const std::string& booster, std::string& error) {
     eng::Scene* scene = eng::Director::instance()->running_scene();
     std::vector<DialogPub*> dialogs;
