@@ -116,6 +116,9 @@ void PanelGame::do_finish_succ() {
         return;
     }
 
+    // A tap to continue during the wait has recorded the result already: the board is fading
+    // out and no tool of it may go off any more.
+    if (result_shown) return;
     if (g->level_never_passed && up != nullptr) up->of_succ_ui_reset();
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;

@@ -172,6 +172,21 @@ TEST_F(SuccessRunTest, TapToSkipStopsTheMoveToolsAndFadesTheBoardInsteadOfTheBan
     EXPECT_EQ(sounds("music/sound_succ.mp3"), 1) << "recorded once";
 }
 
+TEST_F(SuccessRunTest, ATapDuringTheWaitLeavesTheBoardAloneWhenTheBonusLoopWouldBegin) {
+    cell(2, 2).tool = 4;
+    redraw(2, 2);
+    manager().moves_left = 5;
+    meet_targets();
+    game->succ_running = true;
+    game->do_finish_succ();
+    run_for(0.05 + layer->panel_up->of_get_finish_last_target_dual());
+    layer->on_tap_continue();
+    run_for(3.0);
+    EXPECT_FALSE(cell(2, 2).activated) << "no tool goes off after the result is recorded";
+    EXPECT_EQ(active_line_tools(), 0);
+    EXPECT_EQ(sounds("music/sound_succ.mp3"), 1);
+}
+
 TEST_F(SuccessRunTest, WinAnalyticsOnceAndAfterAContinueOfferOnTheFailChannel) {
     struct Case {
         int continues;
