@@ -108,6 +108,8 @@ std::string Console::help() {
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
            "                            to its listener, as its button would\n"
+           "  outcome CODE              the running level scene receives outcome CODE with no\n"
+           "                            sender, as a dialog that stays open sends it\n"
            "  booster NAME              open the booster purchase dialog for NAME over the\n"
            "                            topmost open dialog, as the pre-level dialog would\n"
            "  play N                    set up level N as \"level N\" does and open it in the\n"
@@ -381,6 +383,12 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (n != 2 || !to_count(w[1], count) || count > 30) return fail("usage: dialog CODE"), true;
         std::string error;
         out_ << report_dialog(static_cast<int>(count), error);
+        if (!error.empty()) fail(error);
+    } else if (cmd == "outcome") {
+        if (n != 2 || !to_count(w[1], count) || count > 30)
+            return fail("usage: outcome CODE"), true;
+        std::string error;
+        out_ << report_scene_outcome(static_cast<int>(count), error);
         if (!error.empty()) fail(error);
     } else if (cmd == "booster") {
         if (n != 2) return fail("usage: booster NAME"), true;

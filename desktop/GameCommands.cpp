@@ -152,6 +152,16 @@ std::string report_dialog(int code, std::string& error) {
     return name + " reports " + PF::tostring(code) + "\n";
 }
 
+std::string report_scene_outcome(int code, std::string& error) {
+    LayerGame* layer = running_level_scene();
+    if (layer == nullptr) {
+        error = "no level scene is running";
+        return "";
+    }
+    layer->doDialogAction(nullptr, static_cast<DialogAction>(code));
+    return "the level scene receives " + PF::tostring(code) + "\n";
+}
+
 std::string open_booster_dialog(const std::string& booster, std::string& error) {
     eng::Scene* scene = eng::Director::instance()->running_scene();
     std::vector<DialogPub*> dialogs;
@@ -192,7 +202,7 @@ std::string finish_level(bool win, long coins, std::string& error) {
                 *single->progress = std::max(*single->progress, *single->goal);
         if (layer->panel_up != nullptr) layer->panel_up->coin_counter = coins;
     }
-    layer->of_show_result();
+    layer->of_create_panel_finish();
     PanelFinish* panel = layer->panel_finish.get();
     std::string text = "result panel of level " + PF::tostring(g->current_level) + ": ";
     text += panel != nullptr && panel->passed ? "won" : "lost";

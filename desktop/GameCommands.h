@@ -18,6 +18,9 @@ std::string pass_levels(TiloManager& manager, long count, std::string& error);
 // The topmost open dialog of the running scene reports `code` to its listener (or closes itself
 // without one), as its button would. The text to print; `error` is set when no dialog is open.
 std::string report_dialog(int code, std::string& error);
+// The running level scene's hub receives outcome `code` with no sender, as a dialog that stays
+// open sends it (12: the continue offer declined, 14: its skip bought).
+std::string report_scene_outcome(int code, std::string& error);
 // Opens a screen that nothing in the game opens, by its class name: a dialog on the running scene
 // at z 999 without a listener, or the splash screen in place of the running scene. A text given
 // goes into the manager's pending string first (a dialog that reads its request there). The text

@@ -207,8 +207,8 @@ public:
     // board controller's result recording ends here; the hub's decline (12) and skip (14) reach
     // it too.
     void of_create_panel_finish();
-    // The hub's way to the result: the board controller records it and hands over; until that
-    // recording exists this opens the result panel directly, once.
+    // The hub's way to the result: the board controller records it once and hands over (without
+    // a board, the result panel opens directly).
     void of_show_result();
     // The continue bought from the continue offer (13).
     void of_goon();

@@ -143,6 +143,8 @@ void LayerGame::of_create_panel_finish() {
 }
 
 void LayerGame::of_show_result() {
+    // The board records the result once and hands over to the result panel itself.
+    if (panel_game != nullptr) return panel_game->do_finish_dialog_show();
     of_create_panel_finish();
 }
 

@@ -15,8 +15,9 @@
 // cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
 // PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
 // PanelGameTurnEnd.cpp (turn end, reshuffle, fails), PanelGameHint.cpp (hint, shake, continue),
-// PanelGamePending.cpp and PanelGameLater.cpp (steps of later phases), and one file per later
-// phase (PanelGameMap.cpp, PanelGameHelp.cpp).
+// PanelGameSuccess.cpp (the success run and the result hand-over), PanelGamePending.cpp and
+// PanelGameLater.cpp (steps of later phases), and one file per later phase (PanelGameMap.cpp,
+// PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
@@ -342,14 +343,45 @@ public:
     void do_down_deal_christmas_create_box();  // the box of every tenth move
     bool do_down_deal_video_gift_create();     // the video gift: true when placed
     bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
-    void do_finish_succ();                                      // the success run
-    void do_finish_dialog_show();                               // the result, recorded once
     void do_kill_bug(int row, int col);                         // a bug leaves the board
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
 
     // ==== end of the settle road =============================================================
+
+    // ==== success run and result hand-over (PanelGameSuccess.cpp) ============================
+
+    // The success run: the first entry cheers, shows the bonus banner after the last target
+    // icon has landed and comes back 2.5 s later; every later entry is one round of the bonus
+    // loop (the tools left set off, the moves left made into line tools), until the board is
+    // quiet and the result is recorded.
+    void do_finish_succ();
+    // Creates the move tools one by one, 0.1 s apart; stops at once when the player skipped.
+    void do_finish_succ_step2(std::vector<CellPoint>& cells);
+    // One line tool worth 2000 points on a cell that can take a tool; one move (or three
+    // seconds) less.
+    void do_finish_succ_refresh_tool_create_one(int row, int col);
+    // The win analytics, once per attempt.
+    void do_finish_succ_umeng();
+    // Records the result once per attempt (a win: stars, best score, next level opened, stage
+    // list saved; a loss: a life used, the wallet saved), then hands over to the result panel.
+    void do_finish_dialog_show();
+    // Slides the board off to the right, creates the result panel and sends the "T09" record.
+    void do_finish_dialog_show_ui();
+    // The end-of-level "T09" record (the level scene builds it).
+    void of_game_end_call_SarvoAnalysis();
+    // The line tools the bonus loop makes: the moves left, or on a timed level one per started
+    // three seconds left.
+    static int64_t of_succ_move_tool_count(int64_t moves_total, int64_t moves_left,
+                                           int64_t time_total, int64_t time_left);
+    // A clear pass after clear_delay when the board has a match or an active tool, else the
+    // result 0.01 s on.
+    void of_finish_succ_clear_or_result(float clear_delay);
+    void of_finish_record_win();
+    void of_finish_record_loss();
+
+    // ==== end of the success run =============================================================
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.

@@ -9,6 +9,7 @@
 #include "frontend/DialogRate.h"
 #include "level/LevelEndRules.h"
 #include "level/PanelFinish.h"
+#include "play/PanelGame.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloStage.h"
 #include "platform/FakeOrvelPub.h"
@@ -195,7 +196,7 @@ TEST_F(LayerGameHubTest, NextMovesOnWhenTheStageListLetsTheNextLevelOpen) {
     EXPECT_EQ(g->current_level, 3);
 }
 
-TEST_F(LayerGameHubTest, DeclineShowsTheLossAfterATenthAndSkipShowsAWinAtOnce) {
+TEST_F(LayerGameHubTest, DeclineShowsTheLossAfterATenthAndSkipRecordsAWinAtOnce) {
     send(12);
     EXPECT_EQ(layer->panel_finish, nullptr);
     tk::tick(8);
@@ -205,6 +206,9 @@ TEST_F(LayerGameHubTest, DeclineShowsTheLossAfterATenthAndSkipShowsAWinAtOnce) {
     ASSERT_TRUE(start_level(2));
     layer = run_scene();
     send(14);
+    EXPECT_TRUE(layer->panel_game->result_shown) << "the win is recorded at once";
+    EXPECT_EQ(layer->panel_finish, nullptr) << "the win-complete banner plays first";
+    tk::tick(181);
     ASSERT_NE(layer->panel_finish, nullptr);
     EXPECT_TRUE(layer->panel_finish->passed);
     EXPECT_TRUE(g->target->is_passed());

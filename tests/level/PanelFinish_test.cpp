@@ -120,7 +120,7 @@ protected:
                 *single->progress = *single->goal;
             layer->panel_up->coin_counter = coins;
         }
-        layer->of_show_result();
+        layer->of_create_panel_finish();
         return layer->panel_finish.get();
     }
     LayerGame* running_layer() {
