@@ -350,7 +350,7 @@ def silent_mp3(path, frames=3):
 for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_bear', 'sound_create',
               'sound_starshow', 'sound_power_collect', 'sound_pop_star', 'sound_time_out',
               'sound_warning', 'sound_tool_line', 'sound_tool_bomb', 'sound_tool_bomb_line',
-              'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame'] + \
+              'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame', 'sound_land'] + \
              ['sound_combo%d' % n for n in range(1, 6)]:
     silent_mp3('music/%s.mp3' % sound)
 silent_mp3('music/word/word_cool.mp3')
