@@ -9,6 +9,7 @@
 // are added beside it (EffectGameClear.cpp, EffectGameTools.cpp, ...).
 
 #include "board/CellPoint.h"
+#include "board/ToolNeeding.h"
 #include "engine/Geometry.h"
 
 #include <cstdint>
@@ -54,6 +55,14 @@ public:
     void of_play_movie_tool_create_do(float x, float y, int n);
     // Score shown where it is added: shows nothing.
     void of_play_score_adding(CellPoint cell, int64_t score, int kind);
+
+    // ---- tool movies of the clear pass (defined with the clear pass's tool effects) ---------
+    // A line over the row (dir 1) or the column (dir 2) of a cell, in a colour.
+    void of_play_movie_line(int row, int col, int dir, int colour);
+    void of_play_movie_bomb(int row, int col, int colour = 0);  // a bomb's blast
+    void of_play_movie_juneng_create(int row, int col);  // the burst on a cell given the charge
+    // The recoil of the tiles around a blast, by the kind's radius.
+    void of_play_phisical_effect(int row, int col, ToolDoingType kind);
 
     // Layout and sound names of the shared effects.
     static const char* const kToolCreateMovie;  // "csb_effect1/effect_hecheng.csb"

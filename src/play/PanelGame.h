@@ -257,7 +257,7 @@ public:
     void of_create_map_road();
     void of_create_map_road_cell_new(CellPoint previous, CellPoint point, CellPoint next);
     void of_map_play_through(int row, int col, int direction);  // a portal pass; does nothing
-    void of_write_map_position_file();                           // the cell geometry as text
+    void of_write_map_position_file();                          // the cell geometry as text
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.
