@@ -13,16 +13,20 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace eng {
 class ActionInterval;
 class ClippingNode;
 class FiniteTimeAction;
 class Node;
+class ParticleSystem;
 }  // namespace eng
 
 class PanelGame;
 class SpriteTilo;
+class TiloCell;
+class TiloCellClear;
 
 class EffectGame {
 public:
@@ -55,6 +59,21 @@ public:
     void of_play_movie_tool_create_do(float x, float y, int n);
     // Score shown where it is added: shows nothing.
     void of_play_score_adding(CellPoint cell, int64_t score, int kind);
+
+    // ---- clear effects (EffectGameClear.cpp) -------------------------------------------------
+    // What a cleared cell shows, after its record's clear-effect delay (at once below 0.0001 s);
+    // the delayed effect works on copies of the cell and its record, not on the live board.
+    void of_play_effect_clearing(CellPoint cell, const TiloCell& before, const TiloCell& after,
+                                 const TiloCellClear& record);
+    void of_play_effect_clearing_post(CellPoint cell, const TiloCell& before, const TiloCell& after,
+                                      const TiloCellClear& record);
+    // One burst of a frame of the particle atlas at a cell (kind 2 the second definition),
+    // thinned by the number of cells the pass clears.
+    eng::ParticleSystem* of_play_particle_other(int row, int col, const std::string& frame,
+                                                int burst);
+    void of_play_movie_box_exp(int row, int col, int colour);  // a plain tile's explosion
+    void of_play_tool_area_light(int row, int col);  // the light on a cell swept by a tool
+    void of_play_add_coin(int kind, int row, int col, int count);  // coins out of a luck cell
 
     // ---- tool movies of the clear pass (defined with the clear pass's tool effects) ---------
     // A line over the row (dir 1) or the column (dir 2) of a cell, in a colour.
