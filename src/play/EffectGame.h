@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -89,6 +90,11 @@ public:
     static const char* const kTouchLight;       // "pic/white_rect_light.png"
 
 private:
+    // The two burst definitions, each read once per attempt: a pass that clears the whole board
+    // starts hundreds of bursts, and each copies its settings from these.
+    std::shared_ptr<eng::ParticleSystem> burst_prototypes_[2];
+    eng::ParticleSystem* new_burst(int burst, int64_t clearing, int rows);
+
     // The tile sprite of a cell on the board, or null.
     SpriteTilo* tile_at(int row, int col) const;
 };

@@ -288,15 +288,55 @@ void EffectGame::of_play_effect_clearing_post(CellPoint cell, const TiloCell& be
         play("music/sound_clear_fruit.mp3");
 }
 
+// A new system with a prototype's settings; the count is set by the caller.
+static void copy_burst_settings(const eng::ParticleSystem& from, eng::ParticleSystem& to) {
+    to.set_duration(from.duration());
+    to.set_life(from.life());
+    to.set_life_var(from.life_var());
+    to.set_emission_rate(from.emission_rate());
+    to.set_angle(from.angle());
+    to.set_angle_var(from.angle_var());
+    to.set_speed(from.speed());
+    to.set_speed_var(from.speed_var());
+    to.set_emitter_mode(from.emitter_mode());
+    to.set_radial_accel(from.radial_accel());
+    to.set_radial_accel_var(from.radial_accel_var());
+    to.set_gravity(from.gravity());
+    to.set_source_position(from.source_position());
+    to.set_pos_var(from.pos_var());
+    to.set_start_size(from.start_size());
+    to.set_start_size_var(from.start_size_var());
+    to.set_end_size(from.end_size());
+    to.set_end_size_var(from.end_size_var());
+    to.set_start_color(from.start_color());
+    to.set_start_color_var(from.start_color_var());
+    to.set_end_color(from.end_color());
+    to.set_end_color_var(from.end_color_var());
+    to.set_position_type(from.position_type());
+    to.set_additive(from.additive());
+}
+
+eng::ParticleSystem* EffectGame::new_burst(int burst, int64_t clearing, int rows) {
+    std::shared_ptr<eng::ParticleSystem>& prototype = burst_prototypes_[burst == 2 ? 1 : 0];
+    if (!prototype) {
+        eng::ParticleSystem* read = eng::ParticleSystem::create(burst == 2 ? kBurst2 : kBurst1);
+        if (read == nullptr) return nullptr;
+        read->retain();
+        prototype.reset(read, [](eng::ParticleSystem* p) { p->release(); });
+    }
+    eng::ParticleSystem* particle = eng::ParticleSystem::create_with_total_particles(
+        particle_budget(prototype->total_particles(), clearing, rows));
+    if (particle != nullptr) copy_burst_settings(*prototype, *particle);
+    return particle;
+}
+
 eng::ParticleSystem* EffectGame::of_play_particle_other(int row, int col, const std::string& frame,
                                                         int burst) {
     if (panel == nullptr || panel->particle_batch == nullptr) return nullptr;
-    eng::ParticleSystem* particle = eng::ParticleSystem::create(burst == 2 ? kBurst2 : kBurst1);
-    if (particle == nullptr) return nullptr;
     const TiloScreen* screen = panel->of_screen();
-    const int rows = screen != nullptr ? screen->row_count : 0;
-    particle->set_total_particles(
-        particle_budget(particle->total_particles(), panel->clearing_cell_count, rows));
+    eng::ParticleSystem* particle =
+        new_burst(burst, panel->clearing_cell_count, screen != nullptr ? screen->row_count : 0);
+    if (particle == nullptr) return nullptr;
     PUI::of_scale_particle(particle, 3 * panel->tile_scale_x);
     if (const eng::SpriteFrame* f = eng::SpriteFrameCache::get(frame))
         particle->set_texture_with_rect(panel->particle_batch->texture(), f->rect);

@@ -166,6 +166,17 @@ TEST_F(EffectGameClearTest, BurstsAreThinnedByTheCellsOfThePass) {
     ASSERT_NE(thin, nullptr);
     EXPECT_EQ(thin->total_particles(), static_cast<int>(full->total_particles() / 2.2));
     EXPECT_TRUE(thin->auto_remove_on_finish());
+    // Every burst carries the definition's settings, scaled to the cell.
+    eng::ParticleSystem* defined =
+        eng::ParticleSystem::create("particle_clear/particle_zhangaiwu_01.plist");
+    ASSERT_NE(defined, nullptr);
+    EXPECT_EQ(full->total_particles(), defined->total_particles());
+    EXPECT_FLOAT_EQ(thin->life(), defined->life());
+    EXPECT_FLOAT_EQ(thin->duration(), defined->duration());
+    EXPECT_FLOAT_EQ(thin->angle_var(), defined->angle_var());
+    EXPECT_FLOAT_EQ(thin->start_size(), defined->start_size() * 3 * game.tile_scale_x);
+    EXPECT_FLOAT_EQ(thin->gravity().y, defined->gravity().y * 3 * game.tile_scale_x);
+    EXPECT_EQ(thin->end_color().a, defined->end_color().a);
     EXPECT_EQ(thin->texture(), game.particle_batch->texture());
 }
 
