@@ -200,6 +200,7 @@ TEST_F(PanelGameCoveringTest, AFullCoveringLiftsAndItsCellsShowWhatLayUnder) {
     PanelGame& game = open();
     eng::Node* panel = game.node_covering_matrix[1][1];
     ASSERT_NE(panel, nullptr);
+    panel->retain();  // kept to look at after it has gone
     EXPECT_FALSE(game.of_covering_check_and_clear_single(1, 2)) << "not the anchor";
     ASSERT_TRUE(game.of_covering_check_and_clear_single(1, 1));
     EXPECT_EQ(game.node_covering_matrix[1][1], nullptr);
@@ -215,6 +216,7 @@ TEST_F(PanelGameCoveringTest, AFullCoveringLiftsAndItsCellsShowWhatLayUnder) {
     EXPECT_FALSE(game.of_covering_check_and_clear_single(1, 1)) << "only once";
     plat::tick(120);
     EXPECT_EQ(panel->parent(), nullptr) << "the panel slid away";
+    panel->release();
 }
 
 TEST_F(PanelGameCoveringTest, ABigStoneGathersItsHitsOnTheAnchorUpToFour) {
@@ -259,6 +261,7 @@ TEST_F(PanelGameCoveringTest, ABigStoneWithoutCountFliesOffAndFreesItsCells) {
     PanelGame& game = open();
     eng::Node* movie = game.node_bigstone_matrix[2][2];
     ASSERT_NE(movie, nullptr);
+    movie->retain();  // kept to look at after it has gone
     EXPECT_FALSE(game.of_bigstone_check_and_clear()) << "a stone with a count stays";
     cell(2, 2).bigstone_hits = 0;
     ASSERT_TRUE(game.of_bigstone_check_and_clear());
@@ -271,6 +274,7 @@ TEST_F(PanelGameCoveringTest, ABigStoneWithoutCountFliesOffAndFreesItsCells) {
     EXPECT_FALSE(game.of_bigstone_check_and_clear());
     plat::tick(90);
     EXPECT_EQ(movie->parent(), nullptr);
+    movie->release();
 }
 
 }  // namespace
