@@ -26,6 +26,8 @@ protected:
         use_board(board_text::level(5, 5, ""));
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c) cell(r, c).symbol = (r + c) % 3;
+        // The steps are called by hand here; the scene's first pass would already run them.
+        manager().doclear_first = false;
     }
     PanelGame& open() {
         layer = open_scene();
@@ -126,6 +128,26 @@ TEST_F(PanelGameChargeTest, AFullStoneFiresOnceAndItsBlastComesLater) {
     make_board();
     stone(2, 2, 0, 2, 1);
     EXPECT_FALSE(open().do_clear_charge_screen()) << "a stone still charging";
+}
+
+TEST_F(PanelGameChargeTest, AStoneThatFiresHoldsBackTheRestOfThePassUntilTheBlastHasCleared) {
+    make_board();
+    stone(2, 2, 0, 1, 1);  // a full row-line stone
+    factory(4, 0, 1, 1);   // a ready factory outside the stone's row
+    PanelGame& game = open();
+    game.do_clear(1);
+    EXPECT_EQ(cell(2, 2).symbol, -1) << "the stone fires at the end of the pass";
+    EXPECT_EQ(cell(4, 0).hits, 1) << "and the pass runs no factory";
+    plat::tick(150);  // 2.5 s
+    EXPECT_FALSE(game.can_downing) << "nor does it hand over to falling";
+    EXPECT_EQ(cell(4, 0).hits, 1);
+    plat::tick(20);  // 2.83 s: the pass after the blast
+    EXPECT_EQ(cell(2, 0).symbol, -1) << "the blast's row is cleared";
+    EXPECT_EQ(cell(4, 0).hits, 4) << "that pass runs the factory";
+    EXPECT_GT(game.flight_hold, 0);
+    plat::tick(180);
+    EXPECT_EQ(game.flight_hold, 0);
+    EXPECT_TRUE(game.can_downing) << "and hands over once the pieces have landed";
 }
 
 TEST_F(PanelGameChargeTest, AReadyFactoryThrowsUpToFourPiecesAndHoldsTheFall) {
