@@ -6,6 +6,8 @@
 
 #include "board/BoardText.h"
 #include "board/TiloCell.h"
+#include "board/TiloScreen.h"
+#include "board/TiloScreenClear.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "foundation/PRandom.h"
@@ -16,6 +18,7 @@
 #include "play/BoardObstacleRules.h"
 #include "support/LevelStage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -148,6 +151,43 @@ TEST_F(PanelGameChargeTest, AStoneThatFiresHoldsBackTheRestOfThePassUntilTheBlas
     plat::tick(180);
     EXPECT_EQ(game.flight_hold, 0);
     EXPECT_TRUE(game.can_downing) << "and hands over once the pieces have landed";
+}
+
+TEST_F(PanelGameChargeTest, AToolMadeInAPassFeedsTheChargeBarByTheSquareOfItsMatch) {
+    make_board();
+    for (int c = 0; c < 4; ++c) cell(0, c).symbol = 1;  // four in a row earn a line
+    cell(0, 4).symbol = 0;
+    PanelGame& game = open();
+    TiloMagic& magic = *g->magic;
+    magic.magic_charge_use = true;
+    magic.magic_charge_need = 100;
+    magic.magic_charge_points = 0;
+    ASSERT_GT(g->screen->screen_clear->do_clear_auto(), 0);
+    int area = 0;
+    for (int c = 0; c < 4; ++c) area = std::max(area, g->screen->tool_area_size[0][c]);
+    ASSERT_EQ(area, 4);
+    game.do_clear(1);
+    int tools = 0;
+    for (int c = 0; c < 4; ++c) tools += cell(0, c).tool > 0 ? 1 : 0;
+    EXPECT_EQ(tools, 1);
+    plat::tick(70);
+    EXPECT_EQ(magic.magic_charge_points, 16);
+
+    // During the success run the new tool is armed instead and the bar gains nothing.
+    layer->do_close_deal();
+    make_board();
+    for (int c = 0; c < 4; ++c) cell(0, c).symbol = 1;
+    cell(0, 4).symbol = 0;
+    PanelGame& won = open();
+    won.succ_running = true;
+    magic.magic_charge_points = 0;
+    ASSERT_GT(g->screen->screen_clear->do_clear_auto(), 0);
+    won.do_clear(1);
+    plat::tick(70);
+    EXPECT_EQ(magic.magic_charge_points, 0);
+    bool armed = false;
+    for (int c = 0; c < 4; ++c) armed = armed || (cell(0, c).tool > 0 && cell(0, c).activated);
+    EXPECT_TRUE(armed);
 }
 
 TEST_F(PanelGameChargeTest, AReadyFactoryThrowsUpToFourPiecesAndHoldsTheFall) {
