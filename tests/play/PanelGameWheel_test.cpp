@@ -96,7 +96,7 @@ TEST_F(PanelGameWheelTest, OneWheelRollsPerSettleAndFreeColouredCellsTakeItsTool
     plat::tick(8);
     EXPECT_EQ(cell(2, 2).tool, 2) << "its own cell first";
     EXPECT_EQ(game.wheel_ending_count, 4);
-    plat::tick(150);
+    plat::tick(122);  // 2.17 s: the last step has run (2.1 s), the pass not yet (2.3 s)
     EXPECT_EQ(game.wheel_ending_count, 0);
     EXPECT_EQ(cell(2, 1).tool, 4);
     EXPECT_EQ(cell(2, 3).tool, 0);
@@ -104,10 +104,13 @@ TEST_F(PanelGameWheelTest, OneWheelRollsPerSettleAndFreeColouredCellsTakeItsTool
     EXPECT_EQ(cell(2, 0).tool, 0);
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(g->screen->cell_clears[2][c].of_has_reason(1), c == 2) << c;
+    plat::tick(12);  // 2.37 s
+    EXPECT_EQ(cell(2, 2).symbol, -1) << "the pass after the last step sets the new tool off";
+    plat::tick(120);  // the chain that tool started ends
     // The second wheel waits for the next settle.
     EXPECT_EQ(cell(1, 0).tool, 0);
     ASSERT_EQ(game.do_tool_need_ending(), 1);
-    plat::tick(90);
+    plat::tick(72);  // 1.2 s: after its last step (1.1 s), before its pass (1.3 s)
     EXPECT_EQ(cell(1, 0).tool, 1);
     EXPECT_EQ(cell(2, 0).tool, 0);
     EXPECT_EQ(game.do_tool_need_ending(), 0);
@@ -120,14 +123,21 @@ TEST_F(PanelGameWheelTest, AWheelAtTheEdgeStillEndsAndABombWheelArmsItsBombs) {
     EXPECT_EQ(game.wheel_ending_count, 1);
     plat::tick(10);
     EXPECT_EQ(game.wheel_ending_count, 0);
+    EXPECT_EQ(cell(4, 4).tool, 1);
+    plat::tick(11);  // 0.35 s
+    EXPECT_EQ(cell(4, 4).symbol, -1) << "the clear pass follows 0.2 s after the only step";
+    plat::tick(120);  // the chain that tool started ends
 
     push_wheel(game, {0, 0}, 20, 3);
     ASSERT_EQ(game.do_tool_need_ending(), 1);
-    plat::tick(200);
+    plat::tick(130);  // 2.17 s: after the last step, before the pass
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(cell(0, c).tool, 4) << c;
         EXPECT_EQ(cell(0, c).bomb_state, 1) << c;
     }
+    plat::tick(11);  // 2.35 s
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(cell(0, c).bomb_state, 2) << c << ": the pass sets every bomb off once";
 }
 
 TEST_F(PanelGameWheelTest, AWheelOnCarpetSpreadsCarpetWhereItLeavesATool) {
@@ -136,10 +146,15 @@ TEST_F(PanelGameWheelTest, AWheelOnCarpetSpreadsCarpetWhereItLeavesATool) {
     cell(3, 2).tool = 1;
     push_wheel(game, {3, 1}, 22, 3);
     ASSERT_EQ(game.do_tool_need_ending(), 1);
-    plat::tick(200);
+    plat::tick(130);  // 2.17 s: after the last step, before the pass
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(g->screen->cell_clears[3][c].footcloth, c == 2 ? 0 : 1) << c;
     EXPECT_EQ(cell(3, 0).tool, 6);
+    plat::tick(11);  // 2.35 s: the pass clears the fish and lays carpet where they stood
+    for (int c : {0, 1, 3, 4}) {
+        EXPECT_EQ(cell(3, c).symbol, -1) << c;
+        EXPECT_EQ(cell(3, c).footcloth, 1) << c;
+    }
 }
 
 }  // namespace
