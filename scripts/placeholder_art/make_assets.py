@@ -123,7 +123,19 @@ addE(['firefly_bottle.png', 'covering_frame.png'])
 addE(['covering_tick.png'], 48, 48)
 addE(['bigstone%d.png' % t for t in range(1, 9)], 256, 256)
 addE(['bigstone_piece.png'], 32, 32)
+# The clear effects: the colour explosions, the light of a swept cell.
+addE(['movie_f%d_0000%d.png' % (c, k) for c in colours for k in range(8)], 64, 64)
+addE(['effect_map_cell_light.png'])
 atlas('tex/effect_tex', eff, '#40406a')
+
+# ---- the background map: cell tiles, the outline's pieces, walls, exits, cannons, roads -----
+mp = [('map_cell_%d.png' % n, T, T) for n in (1, 2)]
+for stem in ('map_bar_outer_', 'map_bar_line_', 'map_bar_inner_'):
+    mp += [('%s%d.png' % (stem, n), 32, 32) for n in range(4)]
+mp += [('map_bar_d0.png', 16, T), ('map_bar_d1.png', T, 16), ('map_exit.png', 96, 32),
+       ('map_canon.png', T, T), ('map_road_bar.png', T, T), ('map_road_angle.png', T, T),
+       ('map_fruit12.png', 48, 48), ('map_bomb.png', 48, 48), ('map_move_stone.png', 48, 48)]
+atlas('tex/map_tex', mp, '#2c4a5e')
 
 png('tex/particle_tex.png', 256, 256, '#ffffff')
 png('pic/pic_128.png', 128, 128, '#20202a')
@@ -161,6 +173,20 @@ plist('particle/particle_coin_collect_fly.plist',
       [('total', 40), ('duration', -1), ('life', 0.4), ('life_variance', 0.1), ('speed', 20.0),
        ('angle', 270.0), ('angle_variance', 60.0), ('start_size', 10.0), ('end_size', 0.0),
        ('start_color', '1 0.9 0.3 1'), ('end_color', '1 0.9 0.3 0'),
+       ('texture', 'tex/particle_tex.png'), ('additive', True)])
+
+def burst(path, total):
+    plist(path, [('total', total), ('duration', 0.2), ('life', 0.6), ('life_variance', 0.2),
+                 ('speed', 120.0), ('speed_variance', 40.0), ('angle', 90.0),
+                 ('angle_variance', 180.0), ('gravity_y', -300.0), ('start_size', 24.0),
+                 ('end_size', 8.0), ('start_color', '1 1 1 1'), ('end_color', '1 1 1 0'),
+                 ('texture', 'tex/particle_tex.png')])
+burst('particle_clear/particle_zhangaiwu_01.plist', 24)
+burst('particle_clear/particle_zhangaiwu_02.plist', 12)
+plist('particle/particle_juneng_adding.plist',
+      [('total', 30), ('duration', -1), ('life', 0.5), ('life_variance', 0.1), ('speed', 15.0),
+       ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 14.0), ('end_size', 2.0),
+       ('start_color', '0.5 0.9 1 1'), ('end_color', '0.5 0.9 1 0'),
        ('texture', 'tex/particle_tex.png'), ('additive', True)])
 
 # ---- skeletons -----------------------------------------------------------------------------
@@ -353,6 +379,23 @@ for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_b
              ['sound_combo%d' % n for n in range(1, 6)]:
     silent_mp3('music/%s.mp3' % sound)
 silent_mp3('music/word/word_cool.mp3')
+
+# ---- obstacle and clear-effect movies -------------------------------------------------------
+for name in ('effect_door', 'effect_door_behind'):
+    layout('csb_effect1/%s.csb' % name, {
+        'name': name, 'frames': 40, 'children': [sprite('sp_door', 'effect_glow.png', opacity=160)],
+        'timeline': {'sp_door': [{'frame': 0, 'scale': 0.9}, {'frame': 20, 'scale': 1}, {'frame': 40, 'scale': 0.9}]}})
+layout('csb_effect1/effect_same_exp.csb', {
+    'name': 'effect_same_exp', 'frames': 30, 'children': [sprite('sp_exp', 'effect_glow.png', additive=True)],
+    'timeline': {'sp_exp': [{'frame': 0, 'scale': 0.3, 'opacity': 255}, {'frame': 30, 'scale': 2, 'opacity': 0}]}})
+for name in ('effect_juneng_full', 'effect_juneng_adding', 'effect_juneng_fly'):
+    layout('csb_effect1/%s.csb' % name, {
+        'name': name, 'frames': 30, 'children': [sprite('sp_glow', 'effect_star.png', additive=True)],
+        'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 1.2, 'opacity': 60}]}})
+layout('csb_ui999/symbol/node_symbol_firfly_box_throw.csb', {
+    'name': 'node_symbol_firfly_box_throw', 'frames': 30,
+    'children': [sprite('sp_bottle', 'firefly_bottle.png')],
+    'timeline': {'sp_bottle': [{'frame': 0, 'pos': [0, 0], 'opacity': 255}, {'frame': 30, 'pos': [60, 120], 'opacity': 0}]}})
 
 # ---- dialogs of the shop, the rewards and the events --------------------------------------
 def button(name, pos, title):

@@ -20,6 +20,7 @@
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
+#include "board/ToolNeeding.h"
 #include "engine/Geometry.h"
 
 #include <cstdint>
@@ -246,19 +247,8 @@ public:
     void dd_set_can_downing();              // enables falling once no flight holds it
 
     // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
-    // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
-    // big stones, the tutorial's end.
+    // Minimal bodies until their phases are built: boosters and the tutorial's end.
     bool do_touch_apptype_1_magic(int row, int col, bool is_move);
-    void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
-                                    int col);
-    void do_clear_combine_charge_magic(int row, int col, int charge);
-    bool do_clear_charge_screen();
-    void do_clear_factory_create(float& delay);
-    void do_clear_charge_magic(float& delay);
-    void do_clear_restore_symbol();
-    void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
-    void of_bigstone_reset_clearing_reason();
-    bool of_bigstone_check_and_clear();
     void of_help_end();
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
@@ -331,10 +321,8 @@ public:
 
     // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
 
-    int do_tool_need_ending();                 // wheel endings: 1 when a wheel runs
     void do_down_deal_christmas_create_box();  // the box of every tenth move
     bool do_down_deal_video_gift_create();     // the video gift: true when placed
-    bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
     void do_finish_succ();                                      // the success run
     void do_finish_dialog_show();                               // the result, recorded once
     void do_kill_bug(int row, int col);                         // a bug leaves the board
@@ -343,6 +331,54 @@ public:
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
 
     // ==== end of the settle road =============================================================
+    // ---- board obstacles and their effects ------------------------------------------------
+
+    // Coverings and big stones (PanelGameCovering.cpp). A covering opens at a turn end once its
+    // count is 0 (true when the covering anchored at the cell did); the turn end then restores
+    // the emptied cells.
+    bool of_covering_check_and_clear_single(int row, int col);
+    // Fills every emptied playable cell from what lay hidden under it: the obstacle letter, the
+    // hidden chocolate, the hidden tool, the covered grid, then the hidden board.
+    void do_clear_restore_symbol();
+    // A cleared tile of a covering's colour flies to the first such covering and lowers its count.
+    void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
+    // Removes every big stone whose count reached 0; true if any (the pass then waits).
+    bool of_bigstone_check_and_clear();
+    // Gathers the clear reasons of each big stone's cells on its anchor (at most 4).
+    void of_bigstone_reset_clearing_reason();
+
+    // Charge stones, factories, the charge gift and the video gift box (PanelGameCharge.cpp).
+    void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
+                                    int col);
+    void do_clear_symbol_add_charge_end(int row, int col);  // the stone's progress ring
+    bool do_clear_charge_screen();  // fires the first full charge stone; true when one fired
+    void do_clear_charge_screen_end(int row, int col, int tool, int colour);  // its blast
+    bool do_clear_factory_create(float& delay);  // every ready factory throws its pieces
+    bool do_clear_charge_magic(float& delay);    // the charge gift when the bar is full
+    void do_clear_combine_charge_magic(int row, int col, int value);
+    void do_clear_combine_charge_magic_play_end(int row, int col, int value);
+    void do_video_active_begin(int row, int col);  // may release the video gift box
+    void do_video_active_end();                    // the box has reached its button
+    // The bottom panel shows the wallet's charge again (a hook until the panel has its ring).
+    void of_refresh_charge_panel();
+
+    // Wheel endings (PanelGameWheel.cpp): the first pending wheel rolls; 0 when none is left.
+    int do_tool_need_ending();
+    void do_tool_need_ending_wheel_do(int row, int col, ToolDoingType type, int direction,
+                                      int carpet);
+
+    // The background map (PanelGameMap.cpp): the pieces of one cell, its cannons, the roads.
+    void of_create_map_cell(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_outer(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_bar(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_fence(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_from(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_inner(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_cell_canon(int row, int col, float x, float y, const TiloCell& cell,
+                                  bool top);
+    void of_create_map_road();
+    void of_create_map_road_cell_new(CellPoint previous, CellPoint point, CellPoint next);
+    void of_write_map_position_file();                          // the cell geometry as text
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.

@@ -1,17 +1,13 @@
-// Steps of the board that belong to phases built later: the wheel endings, the gifts flown onto
-// the board, the coverings, the success run and the result, the booster that removes a bug, and
+// Steps of the board that belong to phases built later: the gifts flown onto the board, the
+// success run and the result, the booster that removes a bug, and
 // the effects of the strongest blasts. Each has the smallest body that lets a turn go on.
 #include "play/PanelGame.h"
 
 #include "board/TiloCell.h"
 
-int PanelGame::do_tool_need_ending() { return 0; }
-
 void PanelGame::do_down_deal_christmas_create_box() {}
 
 bool PanelGame::do_down_deal_video_gift_create() { return false; }
-
-bool PanelGame::of_covering_check_and_clear_single(int, int) { return false; }
 
 // The success run: the board stays locked with the targets met.
 void PanelGame::do_finish_succ() {}
