@@ -63,6 +63,9 @@ protected:
         use_board(board_text::level(5, 5, ""));
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 5; ++c) cell(r, c).symbol = (r + c) % 3;
+        // The wheels are started by hand here; the scene's first pass would settle while they
+        // roll and start a pass of its own on the marks they leave.
+        manager().doclear_first = false;
         layer = open_scene();
         EXPECT_NE(layer, nullptr);
         return board(layer);
