@@ -168,6 +168,9 @@ TEST_F(PanelGameCoveringTest, TheLowerCoveringOfAColourIsServedFirstAndItsLabelD
     cover(3, 0, 2, 2, 1, 5);  // higher
     cover(0, 3, 2, 2, 1, 1);  // lower: served first
     cover(0, 0, 2, 2, 2, 5);  // another colour
+    // The collects are called by hand here; the scene's first pass would settle during the
+    // flight and lift the covering its label belongs to.
+    manager().doclear_first = false;
     PanelGame& game = open();
     auto label = [&](int r, int c) {
         return PUI::of_get_string(
