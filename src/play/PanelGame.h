@@ -39,6 +39,7 @@ class LayerGame;
 class SpriteTilo;
 class TiloCell;
 class TiloCellClear;
+class TiloMagicOneCsb;
 class TiloScreen;
 
 template <class T>
@@ -243,10 +244,9 @@ public:
     void dd_set_can_downing();              // enables falling once no flight holds it
 
     // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
-    // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
-    // big stones, the tutorial's end, the fall's target search, the board shake, the idle hint,
-    // the time-out and the result.
-    bool do_touch_apptype_1_magic(int row, int col, bool is_move);
+    // Minimal bodies until their phases are built: charge and factories, coverings and big
+    // stones, the tutorial's end, the fall's target search, the board shake, the idle hint, the
+    // time-out and the result.
     void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
                                     int col);
     void do_clear_combine_charge_magic(int row, int col, int charge);
@@ -263,6 +263,37 @@ public:
     void do_help_next_points();
     void do_finish_time();
     void do_finish_dialog_show();
+
+    // ---- boosters on the board (PanelGameMagic.cpp) ------------------------------------------
+
+    // A touch while a booster waits for it: false off the board, on a cell that is not playable
+    // or that the tutorial forbids; else offers it to each booster of the wallet (by name) and
+    // returns true at the first that acts.
+    bool do_touch_apptype_1_magic(int row, int col, bool is_move);
+    // Applies one selected in-level booster to the touched cell; true when it acted (used up,
+    // counted, deselected, and its clear chain started). A touch move never acts.
+    bool do_magic_clicked(TiloMagicOneCsb& booster, int row, int col, bool is_move);
+    // Removes a bug from a cell; it jumps off the board.
+    void do_kill_bug(int row, int col);
+    // The pair swap's touch: collects the cell, and with two cells exchanges them; false while
+    // it waits for its second cell. start_clear tells whether the exchange made a match.
+    bool magic_pair_swap(int row, int col, bool& start_clear);
+    // The bomb booster's hits on the touched row and column, with the carpet along its arms.
+    void magic_bomb_hits(int row, int col);
+    void of_track_booster_use(const std::string& name, bool count_in_level);
+    // What every booster that acted does: deselected, used, counted, the bottom panel redrawn.
+    void of_booster_used(TiloMagicOneCsb& booster);
+
+    // ---- gift tools flown onto the board (PanelGameGift.cpp) ----------------------------------
+
+    // Places the bottom panel's video gift; true when a tool is on its way to the board.
+    bool do_down_deal_video_gift_create();
+    // Places the luck tool of every tenth move (mode "002"); true when one flies.
+    bool do_down_deal_christmas_create_box();
+    // The end of the video gift box's flight to the bottom panel: the box can be opened.
+    void do_video_active_end();
+    // The free cell a gift lands on, or (-1, -1).
+    CellPoint of_gift_cell() const;
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 

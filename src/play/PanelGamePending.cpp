@@ -1,5 +1,5 @@
 // Steps of later phases that the touch path and the clear pass already call. Each keeps the
-// board playable until its phase is built: boosters take no touch, the charge, the factories and
+// board playable until its phase is built: the charge, the factories and
 // the coverings do nothing, nothing falls onto a new tool, the idle hint and the time-out wait.
 #include "play/PanelGame.h"
 
@@ -7,8 +7,6 @@
 #include "engine/Clock.h"
 #include "engine/Node.h"
 #include "play/EffectGame.h"
-
-bool PanelGame::do_touch_apptype_1_magic(int, int, bool) { return false; }
 
 void PanelGame::do_clear_symbol_add_charge(const TiloCell&, const TiloCell&, int, int) {}
 
