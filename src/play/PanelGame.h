@@ -306,3 +306,7 @@ private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };
+
+// ---- gift tools: the rule of the luck tool (PanelGameGift.cpp) --------------------------------
+// The turn end flies the luck tool in mode "002" once per move, at moves 10, 20, 30 and so on.
+bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used);

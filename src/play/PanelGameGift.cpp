@@ -192,3 +192,7 @@ void PanelGame::do_video_active_end() {
     g->of_track_function("n_video_gaming_box_button");
     g->play_sound(kChargeSound);
 }
+
+bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used) {
+    return !box_done && mode == "002" && moves_used >= 1 && moves_used % 10 == 0;
+}
