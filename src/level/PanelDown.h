@@ -30,10 +30,10 @@ int panel_down_choose_gift_kind(bool success_run, long long moves_left, long lon
 class PanelDown {
 public:
     // ---- members (declaration order is the design's) ----------------------------------------
-    LayerGame* layer_game = nullptr;           // the level scene; not owned
-    eng::Node* node_root = nullptr;            // "node_panel_down"
+    LayerGame* layer_game = nullptr;            // the level scene; not owned
+    eng::Node* node_root = nullptr;             // "node_panel_down"
     eng::ProgressTimer* charge_ring = nullptr;  // the charge ring, 0 to 100 percent
-    eng::Node* node_fire_progress = nullptr;   // the spark that turns with the ring
+    eng::Node* node_fire_progress = nullptr;    // the spark that turns with the ring
 
     static constexpr int kChargeRingTag = 88001;  // the ring's progress action
     static constexpr int kMaxVideosAtSetUp = 11;  // the free-coins button shows below this

@@ -77,7 +77,8 @@ void PanelDown::of_init_charge() {
     }
 
     if (node_bar != nullptr) {
-        charge_ring = eng::ProgressTimer::create(eng::Sprite::create_with_sprite_frame_name(kRingPicture));
+        charge_ring =
+            eng::ProgressTimer::create(eng::Sprite::create_with_sprite_frame_name(kRingPicture));
         if (charge_ring != nullptr) {
             charge_ring->set_type(eng::ProgressTimer::Type::kRadial);
             charge_ring->set_position(0, 0);
@@ -88,8 +89,8 @@ void PanelDown::of_init_charge() {
     }
     if (node_effect != nullptr) {
         PUI::of_create_movie_by_csb_repeatforever(node_effect, kIdleMovie, 0, 0, 1, 0.3f);
-        if (eng::Node* full =
-                PUI::of_create_movie_by_csb_repeatforever(node_effect, kFullMovie, 0, 0, 1, 0.38f)) {
+        if (eng::Node* full = PUI::of_create_movie_by_csb_repeatforever(node_effect, kFullMovie, 0,
+                                                                        0, 1, 0.38f)) {
             full->set_name(kFullName);
             full->set_visible(false);
         }

@@ -105,8 +105,9 @@ void PanelDown::on_freecoins() {
     button->set_visible(false);
     // One video at a time: an offer still waiting for its answer keeps the platform busy.
     if (VideoPoll::is_pending() || !PFJava::of_vedio_can_play()) return;
-    button->run_action(eng::Sequence::create(
-        eng::DelayTime::create(0.1f), eng::CallFunc::create([this] { of_freecoins_state_refresh(); })));
+    button->run_action(
+        eng::Sequence::create(eng::DelayTime::create(0.1f),
+                              eng::CallFunc::create([this] { of_freecoins_state_refresh(); })));
     PFJava::of_vedio_play();
 
     // Paid when the video starts, whatever its outcome.
@@ -132,9 +133,9 @@ void PanelDown::on_clicked_gift_box() {
     if (layer_game == nullptr || layer_game->panel_game == nullptr || g == nullptr) return;
     PanelGame& board = *layer_game->panel_game;
     if (board.gift_box_kind == -1)
-        board.gift_box_kind = panel_down_choose_gift_kind(board.succ_running,
-                                                          static_cast<long long>(g->moves_left),
-                                                          static_cast<long long>(g->time_left));
+        board.gift_box_kind =
+            panel_down_choose_gift_kind(board.succ_running, static_cast<long long>(g->moves_left),
+                                        static_cast<long long>(g->time_left));
     const auto answer =
         eng::Bridge::call_long(PFJava::kClassPath, "of_can_show_reward_ui", PFJava::kLong);
     if (answer.has_value() && *answer != 1)

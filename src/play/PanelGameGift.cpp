@@ -92,9 +92,8 @@ bool PanelGame::do_down_deal_video_gift_create() {
     cell->color2 = -1;
     ++flight_hold;
 
-    eng::Node* flight = PUI::of_create_movie_by_csb_repeatforever(layer_effect, kFlightMovie,
-                                                                  start.x, start.y, 9,
-                                                                  tile_scale_x * 0.01f);
+    eng::Node* flight = PUI::of_create_movie_by_csb_repeatforever(
+        layer_effect, kFlightMovie, start.x, start.y, 9, tile_scale_x * 0.01f);
     if (flight != nullptr) {
         if (eng::Sprite* picture = eng::Sprite::create_with_sprite_frame_name(
                 tool == kBombTool ? "target_bomb.png" : "target_line.png"))
@@ -118,9 +117,9 @@ bool PanelGame::do_down_deal_video_gift_create() {
     if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kTrailParticle)) {
         trail->set_position(start);
         layer_effect->add_child(trail, 10);
-        trail->run_action(eng::Sequence::create(
-            eng::DelayTime::create(0.2f), eng::JumpTo::create(1, end, 200, 1),
-            eng::DelayTime::create(0.4f), eng::RemoveSelf::create()));
+        trail->run_action(
+            eng::Sequence::create(eng::DelayTime::create(0.2f), eng::JumpTo::create(1, end, 200, 1),
+                                  eng::DelayTime::create(0.4f), eng::RemoveSelf::create()));
     }
     return true;
 }
@@ -139,23 +138,22 @@ bool PanelGame::do_down_deal_christmas_create_box() {
     cell->color2 = -1;
 
     const eng::Size visible = eng::Director::instance()->visible_size();
-    const eng::Vec2 start = layer_effect->convert_to_node_space(
-        eng::Vec2(visible.width / 2, visible.height + 20));
+    const eng::Vec2 start =
+        layer_effect->convert_to_node_space(eng::Vec2(visible.width / 2, visible.height + 20));
     const eng::Vec2 end = of_cell_centre(row, col);
     ++flight_hold;
 
-    eng::Node* flight = PUI::of_create_movie_by_csb_repeatforever(layer_effect, kFlightMovie,
-                                                                  start.x, start.y, 9,
-                                                                  tile_scale_x);
+    eng::Node* flight = PUI::of_create_movie_by_csb_repeatforever(
+        layer_effect, kFlightMovie, start.x, start.y, 9, tile_scale_x);
     if (flight != nullptr) {
         const std::string frame = cell->of_get_tex_file_symbol(false);
         if (frame.size() > 3)
             if (eng::Sprite* picture = eng::Sprite::create_with_sprite_frame_name(frame))
                 flight->add_child(picture);
         flight->run_action(eng::Sequence::create(
-            eng::CallFunc::create([] { g->play_sound(kStarSound); }),
-            eng::DelayTime::create(0.3f), eng::MoveTo::create(1, end),
-            eng::DelayTime::create(0.1f), eng::CallFunc::create([this, row, col] {
+            eng::CallFunc::create([] { g->play_sound(kStarSound); }), eng::DelayTime::create(0.3f),
+            eng::MoveTo::create(1, end), eng::DelayTime::create(0.1f),
+            eng::CallFunc::create([this, row, col] {
                 of_init_symbol_single(row, col);
                 if (effect_game != nullptr) effect_game->of_play_movie_tool_create(row, col);
                 g->play_sound(kCreateSound);
@@ -170,10 +168,9 @@ bool PanelGame::do_down_deal_christmas_create_box() {
     if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kTrailParticle)) {
         trail->set_position(start);
         layer_effect->add_child(trail, 10);
-        trail->run_action(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                                eng::MoveTo::create(1, end),
-                                                eng::DelayTime::create(0.4f),
-                                                eng::RemoveSelf::create()));
+        trail->run_action(
+            eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(1, end),
+                                  eng::DelayTime::create(0.4f), eng::RemoveSelf::create()));
     }
     return true;
 }

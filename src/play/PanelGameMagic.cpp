@@ -216,9 +216,8 @@ void PanelGame::do_kill_bug(int row, int col) {
     cell->move_hits = 0;
     of_init_symbol_single(row, col);
     const eng::Vec2 centre = of_cell_centre(row, col);
-    eng::Node* bug = PUI::of_create_movie_by_csb_repeatforever(layer_effect, kBugMovie, centre.x,
-                                                               centre.y, kMovieZ,
-                                                               1.6f * tile_scale_x);
+    eng::Node* bug = PUI::of_create_movie_by_csb_repeatforever(
+        layer_effect, kBugMovie, centre.x, centre.y, kMovieZ, 1.6f * tile_scale_x);
     if (bug == nullptr) return;
     bug->run_action(eng::Sequence::create(eng::DelayTime::create(0.7f),
                                           eng::JumpTo::create(1, eng::Vec2(200, 800), 100, 1),

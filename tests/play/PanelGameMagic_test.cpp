@@ -44,16 +44,14 @@ TEST_F(PanelGameMagicTest, ARefusedTouchUsesNothingAndKeepsTheBoosterWaiting) {
         int row, col;
         bool is_move;
     } cases[] = {
-        {"hammer", "an empty cell without jelly",
-         [](TiloCell& k) { k.symbol = -1; }, 2, 2, false},
+        {"hammer", "an empty cell without jelly", [](TiloCell& k) { k.symbol = -1; }, 2, 2, false},
         {"hammer", "a charge stone",
          [](TiloCell& k) {
              k.symbol = 9;
              k.subtype = 40;
          },
          2, 2, false},
-        {"same", "a cell without colour",
-         [](TiloCell& k) { k.symbol = -1; }, 2, 2, false},
+        {"same", "a cell without colour", [](TiloCell& k) { k.symbol = -1; }, 2, 2, false},
         {"bomb", "a drag", nullptr, 2, 2, true},
         {"hammer", "a cell off the board", nullptr, 7, 1, false},
     };
@@ -180,7 +178,8 @@ TEST_F(PanelGameMagicTest, TheHammerTakesABugOffTheBoard) {
     game->do_kill_bug(2, 1);
     EXPECT_EQ(cell(2, 1).symbol, -1);
     const auto layouts = eng::Journal::texts("layout");
-    EXPECT_EQ(std::count(layouts.begin(), layouts.end(), "csb_symbol_spine1/factory/QW_mmc.csb"), 1);
+    EXPECT_EQ(std::count(layouts.begin(), layouts.end(), "csb_symbol_spine1/factory/QW_mmc.csb"),
+              1);
     game->do_kill_bug(2, 2);  // a plain tile stays
     EXPECT_GE(cell(2, 2).symbol, 0);
 }
