@@ -12,6 +12,7 @@
 #include "foundation/DialogPub.h"
 #include "foundation/PF.h"
 #include "frontend/DialogAchievement.h"
+#include "frontend/DialogBuyMagic.h"
 #include "frontend/DialogChristmasShop.h"
 #include "frontend/DialogDailyGiftBox.h"
 #include "frontend/DialogFreeItem.h"
@@ -20,9 +21,10 @@
 #include "frontend/DialogThanks.h"
 #include "frontend/LayerSplash.h"
 #include "level/DialogHelp.h"
-#include "frontend/DialogBuyMagic.h"
 #include "level/LayerGame.h"
+#include "level/PanelDown.h"
 #include "manager/TiloAchievement.h"
+#include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 #include "play/PanelGame.h"
@@ -259,14 +261,51 @@ std::string touch_cell(int row, int col, bool twice, std::string& error) {
     if (board == nullptr) return "";
     const int64_t used = g->moves_used;
     const bool locked = board->touch_lock || !level_input();
+    const bool booster_waits = g->magic != nullptr && g->magic->is_have_doing_tool_wait_touch();
     const eng::Vec2 at = world_centre(*board, row, col);
     tap(at.x, at.y);
     if (twice) {
         tick(6);
         tap(at.x, at.y);
     }
+    // A booster that acted is deselected; one that still waits took nothing.
+    const bool booster_used =
+        booster_waits && !locked && !g->magic->is_have_doing_tool_wait_touch();
     return std::string("touch ") + cell_name(row, col) + (twice ? " twice" : "") + ": " +
-           outcome(*board, used, locked) + "\n";
+           (booster_used               ? std::string("booster used")
+            : booster_waits && !locked ? std::string("booster waits")
+                                       : outcome(*board, used, locked)) +
+           "\n";
+}
+
+std::string set_coins(long coins, std::string& error) {
+    if (g == nullptr || g->magic == nullptr) {
+        error = "the game's manager is not there";
+        return "";
+    }
+    g->magic->pub_money1 = coins;
+    g->magic->of_save();
+    if (LayerGame* layer = running_level())
+        if (layer->panel_down != nullptr) layer->panel_down->of_refresh();
+    return "coins " + PF::tostring(coins) + "\n";
+}
+
+std::string settle_board(long max_frames, std::string& error) {
+    PanelGame* board = running_board(error);
+    if (board == nullptr) return "";
+    long frames = 0;
+    auto open = [board] { return level_input() && !board->touch_lock && board->flight_hold == 0; };
+    while (!open() && frames < max_frames) {
+        tick(1);
+        ++frames;
+        board = running_board(error);
+        if (board == nullptr) {
+            error.clear();
+            return "settle: the level scene closed after " + PF::tostring(frames) + " frames\n";
+        }
+    }
+    return open() ? "settled after " + PF::tostring(frames) + " frames\n"
+                  : "still busy after " + PF::tostring(frames) + " frames\n";
 }
 
 }  // namespace plat

@@ -41,5 +41,10 @@ std::string show_board(TiloManager& manager, std::string& error);
 std::string swap_cell(int row, int col, const std::string& direction, std::string& error);
 // A tap on the centre of cell (row, col); `twice` taps again 0.1 s later (a double tap).
 std::string touch_cell(int row, int col, bool twice, std::string& error);
+// The wallet's coins set to `coins` and saved; the bottom panel redrawn when a level runs.
+std::string set_coins(long coins, std::string& error);
+// Frames run until the running level's board takes a touch again (input on, no lock, nothing in
+// flight), at most `max_frames`; how many it took.
+std::string settle_board(long max_frames, std::string& error);
 
 }  // namespace plat

@@ -216,11 +216,11 @@ def panel_down_nodes():
                 {'name': 'node_bar'}, {'name': 'node_tool'}, {'name': 'node_effect'},
                 {'name': 'node_fire_progress', 'children': [
                     {'kind': 'Sprite', 'name': 'sp_fire', 'pos': [0, 40], 'size': [16, 16]}]}]},
-            {'kind': 'Button', 'name': 'button_freecoins', 'pos': [185, 35],
+            {'kind': 'Button', 'name': 'button_freecoins', 'pos': [185, 35], 'size': [90, 50],
              'normal': {'image': 'pic/button_normal.png'}, 'title': 'Free coins',
              'font': 'Arial', 'font_size': 14},
             {'kind': 'Button', 'name': 'button_video_box_gaming', 'pos': [185, -35],
-             'normal': {'image': 'pic/button_normal.png'}, 'title': 'Gift',
+             'size': [90, 50], 'normal': {'image': 'pic/button_normal.png'}, 'title': 'Gift',
              'font': 'Arial', 'font_size': 14,
              'children': [{'name': 'node_spine_parent'}]},
             {'name': 'node_panel_down_gift_pos_effect', 'pos': [185, -35]}]
