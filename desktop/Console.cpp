@@ -245,7 +245,8 @@ bool Console::execute(const std::vector<std::string>& w) {
         size_t from = 0;
         do {
             const size_t slash = w[1].find('/', from);
-            const std::string part = w[1].substr(from, slash == std::string::npos ? slash : slash - from);
+            const std::string part =
+                w[1].substr(from, slash == std::string::npos ? slash : slash - from);
             node = find(part, node);
             from = slash == std::string::npos ? slash : slash + 1;
         } while (node != nullptr && from != std::string::npos);
