@@ -13,7 +13,8 @@
 // The definition is split by concern: PanelGame.cpp (state, timing, hold counters),
 // PanelGameView.cpp (the node tree and its geometry), PanelGameLayers.cpp (the pictures of one
 // cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
-// and one file per later phase (PanelGameFall.cpp, PanelGameMap.cpp, PanelGameHelp.cpp).
+// PanelGameMagic.cpp (boosters on the board), PanelGameGift.cpp (gift tools flown onto the
+// board) and one file per later phase (PanelGameFall.cpp, PanelGameMap.cpp, PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
