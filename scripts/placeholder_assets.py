@@ -358,7 +358,7 @@ def main():
 
     for i in range(10):
         skeleton("spine/longmap/longmap%d" % i, {"animation": 4.0})
-    skeleton("spine/ad/lihe", {"act_open": 0.5, "act_normal": 1.5})
+    skeleton("spine/ad/lihe", {"act_open": 0.5, "act_normal": 1.5, "act_close": 0.5})
     faces = ["default"] + ["%s%d" % (tool, c) for tool in ("row", "col", "bomb")
                            for c in range(8)] + ["same", "wheel"]
     skeleton("spine/spine_symbol", {"normal": 1.0}, faces)

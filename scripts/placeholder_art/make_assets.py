@@ -88,7 +88,8 @@ add(['oil%d.png' % n for n in range(1, 3)] + ['lock%d.png' % n for n in range(1,
 add(['moveoil%d.png' % n for n in range(1, 3)])
 add(['wind_broken.png', 'wind.png', 'change.png'])
 add(['symbol_line%d.png' % i for i in range(4)])
-add(['symbol_charge_frame%d.png' % c for c in colours] + ['symbol_charge_progress_circle.png'])
+add(['symbol_charge_frame%d.png' % c for c in colours] + ['symbol_charge_progress_circle.png',
+                                                            'symbol_charge_progress_down.png'])
 add(['charge_tool_%d.png' % t for t in range(8)], 80, 80)
 add(['add5seconds.png', 'add5moves.png'], 48, 48)
 add(['num%d.png' % n for n in range(31)], 40, 40)
@@ -218,13 +219,46 @@ png('pic/check_mark.png', 24, 24, '#40c040')
 png('pic/score_bar.png', 300, 16, '#f0c040')
 png('pic/star_marker.png', 24, 24, '#ffe060')
 
+# ---- the bottom panel: booster buttons, the charge ring, free coins and the gift box --------
+def booster_button(name, x):
+    return {'name': 'node_magic_' + name, 'pos': [x, 10], 'children': [
+        {'name': 'node_magic_normal', 'children': [
+            {'kind': 'Sprite', 'name': 'magic_gaming_' + b, 'size': [70, 70]}
+            for b in ('hammer', 'bomb', 'same')]},
+        {'name': 'node_magic_selected', 'children': [
+            {'kind': 'Sprite', 'name': 'sp_selected', 'size': [80, 80]}]},
+        {'kind': 'Sprite', 'name': 'sp_magic_add', 'pos': [28, -28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_magic_count_frame', 'pos': [28, -28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_lock', 'size': [40, 40]},
+        {'kind': 'Sprite', 'name': 'sp_free', 'pos': [-28, 28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_paopao', 'size': [80, 80]},
+        {'kind': 'Button', 'name': 'button_magic_for_touch',
+         'normal': {'image': 'pic/button_normal.png'}, 'size': [76, 76]}]}
+
+def panel_down_nodes():
+    return [booster_button('hammer', -180), booster_button('bomb', -95),
+            booster_button('same', -10),
+            {'name': 'node_charge_down', 'pos': [90, 10], 'children': [
+                {'name': 'node_bar'}, {'name': 'node_tool'}, {'name': 'node_effect'},
+                {'name': 'node_fire_progress', 'children': [
+                    {'kind': 'Sprite', 'name': 'sp_fire', 'pos': [0, 40], 'size': [16, 16]}]}]},
+            {'kind': 'Button', 'name': 'button_freecoins', 'pos': [185, 35], 'size': [90, 50],
+             'normal': {'image': 'pic/button_normal.png'}, 'title': 'Free coins',
+             'font': 'Arial', 'font_size': 14},
+            {'kind': 'Button', 'name': 'button_video_box_gaming', 'pos': [185, -35],
+             'size': [90, 50], 'normal': {'image': 'pic/button_normal.png'}, 'title': 'Gift',
+             'font': 'Arial', 'font_size': 14,
+             'children': [{'name': 'node_spine_parent'}]},
+            {'name': 'node_panel_down_gift_pos_effect', 'pos': [185, -35]}]
+
 # ---- the top-panel layout with the board area --------------------------------------------
 layout('csb_ui999/panel_up.csb', {
     'name': 'panel_up', 'size': [480, 800], 'frames': 100,
     'children': [
         {'kind': 'Panel', 'name': 'panel_down', 'size': [480, 160], 'background': 'solid',
          'background_color': [30, 60, 40], 'background_opacity': 160,
-         'children': [{'name': 'node_panel_down', 'pos': [240, 80]}]},
+         'children': [{'name': 'node_panel_down', 'pos': [240, 80],
+                       'children': panel_down_nodes()}]},
         {'kind': 'Panel', 'name': 'panel_game', 'pos': [15, 175], 'size': [450, 450],
          'background': 'solid', 'background_color': [20, 20, 30], 'background_opacity': 120},
         {'kind': 'Panel', 'name': 'panel_up', 'pos': [0, 640], 'size': [480, 160],
@@ -717,3 +751,28 @@ for name, frames, end in [('effect_failed', 40, 255), ('effect_win', 40, 255),
     movie('csb_effect1/%s.csb' % name, frames, end=end)
 for coins in ('', '60', '90'):
     movie('csb_ui999/coin/effect_node_addcoin%s.csb' % coins, 40)
+
+# ---- the bottom panel's movies, sounds and the gift-box offer -----------------------------------
+for b in ('hammer', 'bomb', 'same'):
+    flash('csb_effect1/effect_magic/csbeffect_magic_%s_do.csb' % b, 'effect_star.png', 40, 2)
+layout('csb_effect1/effect_juneng_daiji.csb', {
+    'name': 'effect_juneng_daiji', 'frames': 40,
+    'children': [sprite('sp_glow', 'effect_glow.png', additive=True, opacity=160)],
+    'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.9}, {'frame': 20, 'scale': 1.1}, {'frame': 40, 'scale': 0.9}]}})
+# Replayed on the panel's "node_charge_down": its ring breathes.
+layout('csb_ui999/symbol/node_charge_frame.csb', {
+    'name': 'node_charge_frame', 'frames': 60, 'children': [{'name': 'node_bar'}],
+    'timeline': {'node_bar': [{'frame': 0, 'scale': 1}, {'frame': 30, 'scale': 1.05}, {'frame': 60, 'scale': 1}]}})
+plist('particle/particle_juneng_full.plist',
+      [('total', 30), ('duration', -1), ('life', 0.5), ('life_variance', 0.1), ('speed', 10.0),
+       ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 12.0), ('end_size', 0.0),
+       ('start_color', '1 0.8 0.3 1'), ('end_color', '1 0.8 0.3 0'),
+       ('texture', 'tex/particle_tex.png'), ('additive', True)])
+silent_mp3('music/sound_magic_hammer.mp3')
+silent_mp3('music/sound_add_charge.mp3')
+dialog('csb_ui999/dialog_ad_gift.csb', 'A gift for a video',
+       [close_button(), button('button_play', (220, 120), 'Watch'),
+        {'name': 'node_rewards', 'pos': [220, 300], 'children': [
+            {'kind': 'Text', 'name': n, 'text': t, 'font': 'Arial', 'font_size': 28}
+            for n, t in (('coin_reward', '30 coins'), ('line_reward', 'A line tool'),
+                         ('bomb_reward', 'A bomb'))]}], 60, 30, 45)

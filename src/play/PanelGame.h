@@ -15,8 +15,9 @@
 // cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
 // PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
 // PanelGameTurnEnd.cpp (turn end, reshuffle, fails), PanelGameHint.cpp (hint, shake, continue),
-// PanelGamePending.cpp and PanelGameLater.cpp (steps of later phases), and one file per later
-// phase (PanelGameMap.cpp, PanelGameHelp.cpp).
+// PanelGameMagic.cpp (boosters on the board), PanelGameGift.cpp (gift tools flown onto the
+// board), PanelGamePending.cpp and PanelGameLater.cpp (steps of later phases), and one file per
+// later phase (PanelGameMap.cpp, PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
@@ -43,6 +44,7 @@ class LayerGame;
 class SpriteTilo;
 class TiloCell;
 class TiloCellClear;
+class TiloMagicOneCsb;
 class TiloScreen;
 
 template <class T>
@@ -247,9 +249,39 @@ public:
     void dd_set_can_downing();              // enables falling once no flight holds it
 
     // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
-    // Minimal bodies until their phases are built: boosters and the tutorial's end.
-    bool do_touch_apptype_1_magic(int row, int col, bool is_move);
+    // Minimal bodies until their phases are built: the tutorial's end.
     void of_help_end();
+
+    // ---- boosters on the board (PanelGameMagic.cpp) ------------------------------------------
+
+    // A touch while a booster waits for it: false off the board, on a cell that is not playable
+    // or that the tutorial forbids; else offers it to each booster of the wallet (by name) and
+    // returns true at the first that acts.
+    bool do_touch_apptype_1_magic(int row, int col, bool is_move);
+    // Applies one selected in-level booster to the touched cell; true when it acted (used up,
+    // counted, deselected, and its clear chain started). A touch move never acts.
+    bool do_magic_clicked(TiloMagicOneCsb& booster, int row, int col, bool is_move);
+    // Removes a bug from a cell; it jumps off the board.
+    void do_kill_bug(int row, int col);
+    // The pair swap's touch: collects the cell, and with two cells exchanges them; false while
+    // it waits for its second cell. start_clear tells whether the exchange made a match.
+    bool magic_pair_swap(int row, int col, bool& start_clear);
+    // The bomb booster's hits on the touched row and column, with the carpet along its arms.
+    void magic_bomb_hits(int row, int col);
+    void of_track_booster_use(const std::string& name, bool count_in_level);
+    // What every booster that acted does: deselected, used, counted, the bottom panel redrawn.
+    void of_booster_used(TiloMagicOneCsb& booster);
+
+    // ---- gift tools flown onto the board (PanelGameGift.cpp) ----------------------------------
+
+    // Places the bottom panel's video gift; true when a tool is on its way to the board.
+    bool do_down_deal_video_gift_create();
+    // Places the luck tool of every tenth move (mode "002"); true when one flies.
+    bool do_down_deal_christmas_create_box();
+    // The end of the video gift box's flight to the bottom panel: the box can be opened.
+    void do_video_active_end();
+    // The free cell a gift lands on, or (-1, -1).
+    CellPoint of_gift_cell() const;
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
@@ -321,11 +353,8 @@ public:
 
     // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
 
-    void do_down_deal_christmas_create_box();  // the box of every tenth move
-    bool do_down_deal_video_gift_create();     // the video gift: true when placed
     void do_finish_succ();                                      // the success run
     void do_finish_dialog_show();                               // the result, recorded once
-    void do_kill_bug(int row, int col);                         // a bug leaves the board
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
@@ -358,7 +387,7 @@ public:
     void do_clear_combine_charge_magic(int row, int col, int value);
     void do_clear_combine_charge_magic_play_end(int row, int col, int value);
     void do_video_active_begin(int row, int col);  // may release the video gift box
-    void do_video_active_end();                    // the box has reached its button
+    // The box's arrival on its button is do_video_active_end (with the gift tools).
     // The bottom panel shows the wallet's charge again (a hook until the panel has its ring).
     void of_refresh_charge_panel();
 
@@ -384,3 +413,7 @@ private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };
+
+// ---- gift tools: the rule of the luck tool (PanelGameGift.cpp) --------------------------------
+// The turn end flies the luck tool in mode "002" once per move, at moves 10, 20, 30 and so on.
+bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used);

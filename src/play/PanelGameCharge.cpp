@@ -374,18 +374,3 @@ void PanelGame::do_video_active_begin(int row, int col) {
     if (g != nullptr) g->play_sound("music/sound_gift_get.mp3");
 }
 
-// The arrival of the box: its button becomes usable and the result panel may offer it.
-void PanelGame::do_video_active_end() {
-    eng::Node* button = panel_down_node(layer_game, kVideoBoxButton);
-    if (button == nullptr) return;
-    if (auto* widget = dynamic_cast<eng::Widget*>(button)) widget->set_enabled(true);
-    video_box_ready = true;
-    if (eng::Node* spot = PUI::of_find_by_name(button, "node_spine_parent")) {
-        spot->set_visible(true);
-        PUI::of_create_movie_by_csb_once(spot, "csb_effect1/effect_hecheng.csb", 0, 0, 1, 1);
-    }
-    if (g != nullptr) {
-        g->of_track_function("n_video_gaming_box_button");
-        g->play_sound("music/sound_add_charge.mp3");
-    }
-}

@@ -291,8 +291,11 @@ TEST_F(PanelGameChargeTest, TheVideoGiftBoxComesOutAtMostOnceInAnAttempt) {
     platform.install();
     make_board();
     PanelGame& game = open();
+    eng::Node* real_panel = layer->panel_down->node_root;
+    layer->panel_down->node_root = eng::Node::create();  // a bottom panel without the box button
     game.do_video_active_begin(1, 1);
     EXPECT_FALSE(game.video_box_shown) << "no button on the bottom panel: nothing";
+    layer->panel_down->node_root = real_panel;
     bottom_panel_with_box();
     const size_t records = plat::Registry::calls_of("of_SarvoAnalysis_more_log").size();
     int released = 0;
