@@ -770,6 +770,9 @@ plist('particle/particle_juneng_full.plist',
        ('texture', 'tex/particle_tex.png'), ('additive', True)])
 silent_mp3('music/sound_magic_hammer.mp3')
 silent_mp3('music/sound_add_charge.mp3')
+# The fall's landing and the road's step.
+silent_mp3('music/sound_land.mp3')
+silent_mp3('music/sound_road.mp3')
 dialog('csb_ui999/dialog_ad_gift.csb', 'A gift for a video',
        [close_button(), button('button_play', (220, 120), 'Watch'),
         {'name': 'node_rewards', 'pos': [220, 300], 'children': [
