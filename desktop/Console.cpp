@@ -1,8 +1,8 @@
 #include "Console.h"
 
 #include "GameCommands.h"
-#include "PanelPrint.h"
 #include "LevelPrint.h"
+#include "PanelPrint.h"
 #include "platform/Drive.h"
 
 #include "engine/Application.h"

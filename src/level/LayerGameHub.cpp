@@ -146,9 +146,7 @@ void LayerGame::of_create_panel_finish() {
     panel_finish.reset(new PanelFinish(this));
 }
 
-void LayerGame::of_show_result() {
-    of_create_panel_finish();
-}
+void LayerGame::of_show_result() { of_create_panel_finish(); }
 
 void LayerGame::of_goon() {
     if (g == nullptr || panel_game == nullptr) return;

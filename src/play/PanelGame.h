@@ -353,8 +353,8 @@ public:
 
     // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
 
-    void do_finish_succ();                                      // the success run
-    void do_finish_dialog_show();                               // the result, recorded once
+    void do_finish_succ();         // the success run
+    void do_finish_dialog_show();  // the result, recorded once
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
@@ -407,7 +407,7 @@ public:
                                   bool top);
     void of_create_map_road();
     void of_create_map_road_cell_new(CellPoint previous, CellPoint point, CellPoint next);
-    void of_write_map_position_file();                          // the cell geometry as text
+    void of_write_map_position_file();  // the cell geometry as text
 
 private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.

@@ -373,4 +373,3 @@ void PanelGame::do_video_active_begin(int row, int col) {
         eng::CallFunc::create([this] { do_video_active_end(); }), eng::RemoveSelf::create()));
     if (g != nullptr) g->play_sound("music/sound_gift_get.mp3");
 }
-
