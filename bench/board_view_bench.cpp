@@ -69,7 +69,7 @@ void cell_rebuild(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    for (int level = 1; level <= 8; ++level)
+    for (int level = 1; level <= 11; ++level)
         benchmark::RegisterBenchmark(("BoardView/level_" + std::to_string(level)).c_str(),
                                      board_view, level)
             ->Unit(benchmark::kMicrosecond);

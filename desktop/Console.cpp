@@ -81,7 +81,8 @@ std::string Console::help() {
            "  click NAME                tap the centre of the first button or menu item named\n"
            "                            NAME (depth first); refused when it is hidden, off\n"
            "                            stage, disabled or no button, and failed when\n"
-           "                            something above it takes the tap\n"
+           "                            something above it takes the tap; A/B: the first B\n"
+           "                            under the first A\n"
            "  key back|backspace|CODE   release a key (back = 6, backspace = 7)\n"
            "  dump [NAME]               print the running scene's tree (or NAME's subtree)\n"
            "  journal [all]             print the journal since the last journal command\n"
@@ -103,7 +104,8 @@ std::string Console::help() {
            "  level N                   set up level N of the main stage list as the game does\n"
            "                            and print it: board, moves or time, targets, stars\n"
            "  level list | legend       the main stage list's levels / what the board shows\n"
-           "  coins N                   the wallet holds N coins, saved\n"
+           "  moves N                   the running level has N moves left (its top panel\n"
+           "                            redrawn), so a script reaches a level's end sooner\n"
            "  passed N                  levels 1 to N of the main stage list won with one star,\n"
            "                            saved as a win saves them\n"
            "  dialog CODE               the topmost open dialog reports outcome CODE (0..30)\n"
@@ -128,11 +130,13 @@ std::string Console::help() {
            "                            at the bottom) to its neighbour's; prints what came of\n"
            "                            it: a move used, refused and swapped back, or nothing\n"
            "  touch R C [twice]         tap the centre of cell (R, C); twice: again 0.1 s later\n"
-           "                            (a double tap)\n"
+           "                            (a double tap); with a booster selected: booster\n"
+           "                            used, or booster waits (for a second cell)\n"
            "  settle [MAX]              run frames until the board waits for the player or the\n"
            "                            level has ended (at most MAX frames, default 36000)\n"
            "  hint                      the cells of the next possible move\n"
            "  auto K                    K hinted moves, each by touch and settled\n"
+           "  coins N                   set the wallet's coins to N and save\n"
            "  echo TEXT                 print TEXT\n"
            "  help                      print this list\n"
            "  quit                      stop reading commands\n";
@@ -243,7 +247,16 @@ bool Console::execute(const std::vector<std::string>& w) {
         drag(eng::Vec2(float(a), float(b)), eng::Vec2(float(c), float(d)), static_cast<int>(count));
     } else if (cmd == "click") {
         if (n != 2) return fail("usage: click NAME"), true;
-        eng::Node* node = find(w[1]);
+        // "A/B" names the first B under the first A, for buttons that share a name.
+        eng::Node* node = nullptr;
+        size_t from = 0;
+        do {
+            const size_t slash = w[1].find('/', from);
+            const std::string part =
+                w[1].substr(from, slash == std::string::npos ? slash : slash - from);
+            node = find(part, node);
+            from = slash == std::string::npos ? slash : slash + 1;
+        } while (node != nullptr && from != std::string::npos);
         if (!node) return fail("no node named " + w[1]), true;
         const std::string refusal = click_refusal(node);
         if (!refusal.empty()) return fail(w[1] + " is " + refusal), true;
@@ -366,13 +379,11 @@ bool Console::execute(const std::vector<std::string>& w) {
         if (g->of_start(static_cast<int>(count - 1)) != 1)
             return fail("level " + w[1] + " cannot start"), true;
         out_ << print_level(*g);
-    } else if (cmd == "coins") {
-        if (n != 2 || !to_count(w[1], count)) return fail("usage: coins N"), true;
-        if (g == nullptr || g->magic == nullptr)
-            return fail("the game's manager is not there"), true;
-        g->magic->pub_money1 = static_cast<long>(count);
-        g->magic->of_save();
-        out_ << "coins " << g->magic->pub_money1 << "\n";
+    } else if (cmd == "moves") {
+        if (n != 2 || !to_count(w[1], count)) return fail("usage: moves N"), true;
+        std::string error;
+        out_ << set_moves_left(static_cast<long>(count), error);
+        if (!error.empty()) fail(error);
     } else if (cmd == "passed") {
         if (n != 2 || !to_count(w[1], count)) return fail("usage: passed N"), true;
         if (g == nullptr) return fail("the game's manager is not there"), true;
@@ -464,6 +475,12 @@ bool Console::execute(const std::vector<std::string>& w) {
         std::string error;
         out_ << (cmd == "swap" ? swap_cell(int(row), int(col), w[3], error)
                                : touch_cell(int(row), int(col), twice, error));
+        if (!error.empty()) fail(error);
+    } else if (cmd == "coins") {
+        if (n != 2 || !to_number(w[1], a) || a < 0 || a != std::floor(a) || a > 1e9)
+            return fail("usage: coins N"), true;
+        std::string error;
+        out_ << set_coins(static_cast<long>(a), error);
         if (!error.empty()) fail(error);
     } else if (cmd == "settle") {
         count = 36000;

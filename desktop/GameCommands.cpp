@@ -25,6 +25,7 @@
 #include "frontend/LayerSplash.h"
 #include "level/DialogHelp.h"
 #include "level/LayerGame.h"
+#include "level/PanelDown.h"
 #include "level/PanelFinish.h"
 #include "level/PanelUp.h"
 #include "manager/TiloAchievement.h"
@@ -312,14 +313,44 @@ std::string touch_cell(int row, int col, bool twice, std::string& error) {
     if (board == nullptr) return "";
     const int64_t used = g->moves_used;
     const bool locked = board->touch_lock || !level_input();
+    const bool booster_waits = g->magic != nullptr && g->magic->is_have_doing_tool_wait_touch();
     const eng::Vec2 at = world_centre(*board, row, col);
     tap(at.x, at.y);
     if (twice) {
         tick(6);
         tap(at.x, at.y);
     }
+    // A booster that acted is deselected; one that still waits took nothing.
+    const bool booster_used =
+        booster_waits && !locked && !g->magic->is_have_doing_tool_wait_touch();
     return std::string("touch ") + cell_name(row, col) + (twice ? " twice" : "") + ": " +
-           outcome(*board, used, locked) + "\n";
+           (booster_used               ? std::string("booster used")
+            : booster_waits && !locked ? std::string("booster waits")
+                                       : outcome(*board, used, locked)) +
+           "\n";
+}
+
+std::string set_coins(long coins, std::string& error) {
+    if (g == nullptr || g->magic == nullptr) {
+        error = "the game's manager is not there";
+        return "";
+    }
+    g->magic->pub_money1 = coins;
+    g->magic->of_save();
+    if (LayerGame* layer = running_level())
+        if (layer->panel_down != nullptr) layer->panel_down->of_refresh();
+    return "coins " + PF::tostring(coins) + "\n";
+}
+
+std::string set_moves_left(long moves, std::string& error) {
+    LayerGame* layer = running_level();
+    if (g == nullptr || layer == nullptr || g->moves_total < 1) {
+        error = "no moves level is running";
+        return "";
+    }
+    g->moves_left = moves;
+    if (layer->panel_up != nullptr) layer->panel_up->of_refresh_base();
+    return "moves left " + PF::tostring(moves) + "\n";
 }
 
 }  // namespace plat

@@ -52,6 +52,11 @@ std::string finish_level(bool win, long coins, std::string& error);
 // The wallet's coins and lives and the key files a level end writes ("passed_lv",
 // "last_finish_gamelevel"), one per line.
 std::string finish_state();
+// The running level's moves left set to `moves` (a moves level only), its top panel redrawn.
+// The text to print; `error` is set without a running moves level.
+std::string set_moves_left(long moves, std::string& error);
+// The wallet's coins set to `coins` and saved; the bottom panel redrawn when a level runs.
+std::string set_coins(long coins, std::string& error);
 
 }  // namespace plat
 

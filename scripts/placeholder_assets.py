@@ -312,8 +312,21 @@ def main():
     # Stored scrambled: the preload list marks it with ",e".
     atlas("tex/ui_treasure", treasure_frames, (150, 96, 40, 255), scramble=True)
 
-    atlas("tex/particle_tex", [("particle_star.png", (32, 32)), ("particle_dot.png", (16, 16))],
-          (255, 255, 255, 255))
+    # The board's particle atlas: the stars and dots, and every frame an obstacle's burst names.
+    bursts = ["particle_jelly1", "particle_jelly2", "particle_lock1", "particle_lock2",
+              "particle_lock3", "particle_moveoil1", "particle_oil1", "particle_oil2",
+              "particle_move_static_stone5", "particle_chocolate1", "particle_chocolate2",
+              "particle_stone_oil", "particle_stone_color_pub", "particleother_symbol_light",
+              "particle_mushroom1", "particle_mushroom2"]
+    for stem in ("particle_move_stone", "particle_hard_move_stone", "particle_move_static_stone",
+                 "particle_stone", "particle_hardstone"):
+        bursts += ["%s%d" % (stem, n) for n in range(1, 6)]
+    for c in range(8):
+        bursts += ["particle_stone_color%d" % c, "particle_stone_color%d_leaf" % c,
+                   "particle_egg%d" % c, "particle_luck%d" % c]
+    burst_frames = [(n + ".png", (16, 16)) for n in sorted(set(bursts))]
+    atlas("tex/particle_tex", [("particle_star.png", (32, 32)), ("particle_dot.png", (16, 16))] +
+          burst_frames, (255, 255, 255, 255))
     # The tutorial's pictures: the hand, the arrow, the help page's frame and the pictures the
     # bundled levels name for their first tutorial step.
     atlas("tex/tex_help", [("help_hand.png", (64, 64)), ("help_arrow.png", (48, 48)),
@@ -345,7 +358,7 @@ def main():
 
     for i in range(10):
         skeleton("spine/longmap/longmap%d" % i, {"animation": 4.0})
-    skeleton("spine/ad/lihe", {"act_open": 0.5, "act_normal": 1.5})
+    skeleton("spine/ad/lihe", {"act_open": 0.5, "act_normal": 1.5, "act_close": 0.5})
     faces = ["default"] + ["%s%d" % (tool, c) for tool in ("row", "col", "bomb")
                            for c in range(8)] + ["same", "wheel"]
     skeleton("spine/spine_symbol", {"normal": 1.0}, faces)

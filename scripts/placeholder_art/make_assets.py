@@ -88,7 +88,8 @@ add(['oil%d.png' % n for n in range(1, 3)] + ['lock%d.png' % n for n in range(1,
 add(['moveoil%d.png' % n for n in range(1, 3)])
 add(['wind_broken.png', 'wind.png', 'change.png'])
 add(['symbol_line%d.png' % i for i in range(4)])
-add(['symbol_charge_frame%d.png' % c for c in colours] + ['symbol_charge_progress_circle.png'])
+add(['symbol_charge_frame%d.png' % c for c in colours] + ['symbol_charge_progress_circle.png',
+                                                            'symbol_charge_progress_down.png'])
 add(['charge_tool_%d.png' % t for t in range(8)], 80, 80)
 add(['add5seconds.png', 'add5moves.png'], 48, 48)
 add(['num%d.png' % n for n in range(31)], 40, 40)
@@ -124,7 +125,19 @@ addE(['firefly_bottle.png', 'covering_frame.png'])
 addE(['covering_tick.png'], 48, 48)
 addE(['bigstone%d.png' % t for t in range(1, 9)], 256, 256)
 addE(['bigstone_piece.png'], 32, 32)
+# The clear effects: the colour explosions, the light of a swept cell.
+addE(['movie_f%d_0000%d.png' % (c, k) for c in colours for k in range(8)], 64, 64)
+addE(['effect_map_cell_light.png'])
 atlas('tex/effect_tex', eff, '#40406a')
+
+# ---- the background map: cell tiles, the outline's pieces, walls, exits, cannons, roads -----
+mp = [('map_cell_%d.png' % n, T, T) for n in (1, 2)]
+for stem in ('map_bar_outer_', 'map_bar_line_', 'map_bar_inner_'):
+    mp += [('%s%d.png' % (stem, n), 32, 32) for n in range(4)]
+mp += [('map_bar_d0.png', 16, T), ('map_bar_d1.png', T, 16), ('map_exit.png', 96, 32),
+       ('map_canon.png', T, T), ('map_road_bar.png', T, T), ('map_road_angle.png', T, T),
+       ('map_fruit12.png', 48, 48), ('map_bomb.png', 48, 48), ('map_move_stone.png', 48, 48)]
+atlas('tex/map_tex', mp, '#2c4a5e')
 
 png('tex/particle_tex.png', 256, 256, '#ffffff')
 png('pic/pic_128.png', 128, 128, '#20202a')
@@ -164,6 +177,20 @@ plist('particle/particle_coin_collect_fly.plist',
        ('start_color', '1 0.9 0.3 1'), ('end_color', '1 0.9 0.3 0'),
        ('texture', 'tex/particle_tex.png'), ('additive', True)])
 
+def burst(path, total):
+    plist(path, [('total', total), ('duration', 0.2), ('life', 0.6), ('life_variance', 0.2),
+                 ('speed', 120.0), ('speed_variance', 40.0), ('angle', 90.0),
+                 ('angle_variance', 180.0), ('gravity_y', -300.0), ('start_size', 24.0),
+                 ('end_size', 8.0), ('start_color', '1 1 1 1'), ('end_color', '1 1 1 0'),
+                 ('texture', 'tex/particle_tex.png')])
+burst('particle_clear/particle_zhangaiwu_01.plist', 24)
+burst('particle_clear/particle_zhangaiwu_02.plist', 12)
+plist('particle/particle_juneng_adding.plist',
+      [('total', 30), ('duration', -1), ('life', 0.5), ('life_variance', 0.1), ('speed', 15.0),
+       ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 14.0), ('end_size', 2.0),
+       ('start_color', '0.5 0.9 1 1'), ('end_color', '0.5 0.9 1 0'),
+       ('texture', 'tex/particle_tex.png'), ('additive', True)])
+
 # ---- skeletons -----------------------------------------------------------------------------
 # The tile and character skeletons are written with the front end's placeholders
 # (scripts/placeholder_assets.py), which own everything under spine/.
@@ -193,13 +220,46 @@ png('pic/check_mark.png', 24, 24, '#40c040')
 png('pic/score_bar.png', 300, 16, '#f0c040')
 png('pic/star_marker.png', 24, 24, '#ffe060')
 
+# ---- the bottom panel: booster buttons, the charge ring, free coins and the gift box --------
+def booster_button(name, x):
+    return {'name': 'node_magic_' + name, 'pos': [x, 10], 'children': [
+        {'name': 'node_magic_normal', 'children': [
+            {'kind': 'Sprite', 'name': 'magic_gaming_' + b, 'size': [70, 70]}
+            for b in ('hammer', 'bomb', 'same')]},
+        {'name': 'node_magic_selected', 'children': [
+            {'kind': 'Sprite', 'name': 'sp_selected', 'size': [80, 80]}]},
+        {'kind': 'Sprite', 'name': 'sp_magic_add', 'pos': [28, -28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_magic_count_frame', 'pos': [28, -28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_lock', 'size': [40, 40]},
+        {'kind': 'Sprite', 'name': 'sp_free', 'pos': [-28, 28], 'size': [24, 24]},
+        {'kind': 'Sprite', 'name': 'sp_paopao', 'size': [80, 80]},
+        {'kind': 'Button', 'name': 'button_magic_for_touch',
+         'normal': {'image': 'pic/button_normal.png'}, 'size': [76, 76]}]}
+
+def panel_down_nodes():
+    return [booster_button('hammer', -180), booster_button('bomb', -95),
+            booster_button('same', -10),
+            {'name': 'node_charge_down', 'pos': [90, 10], 'children': [
+                {'name': 'node_bar'}, {'name': 'node_tool'}, {'name': 'node_effect'},
+                {'name': 'node_fire_progress', 'children': [
+                    {'kind': 'Sprite', 'name': 'sp_fire', 'pos': [0, 40], 'size': [16, 16]}]}]},
+            {'kind': 'Button', 'name': 'button_freecoins', 'pos': [185, 35], 'size': [90, 50],
+             'normal': {'image': 'pic/button_normal.png'}, 'title': 'Free coins',
+             'font': 'Arial', 'font_size': 14},
+            {'kind': 'Button', 'name': 'button_video_box_gaming', 'pos': [185, -35],
+             'size': [90, 50], 'normal': {'image': 'pic/button_normal.png'}, 'title': 'Gift',
+             'font': 'Arial', 'font_size': 14,
+             'children': [{'name': 'node_spine_parent'}]},
+            {'name': 'node_panel_down_gift_pos_effect', 'pos': [185, -35]}]
+
 # ---- the top-panel layout with the board area --------------------------------------------
 layout('csb_ui999/panel_up.csb', {
     'name': 'panel_up', 'size': [480, 800], 'frames': 100,
     'children': [
         {'kind': 'Panel', 'name': 'panel_down', 'size': [480, 160], 'background': 'solid',
          'background_color': [30, 60, 40], 'background_opacity': 160,
-         'children': [{'name': 'node_panel_down', 'pos': [240, 80]}]},
+         'children': [{'name': 'node_panel_down', 'pos': [240, 80],
+                       'children': panel_down_nodes()}]},
         {'kind': 'Panel', 'name': 'panel_game', 'pos': [15, 175], 'size': [450, 450],
          'background': 'solid', 'background_color': [20, 20, 30], 'background_opacity': 120},
         {'kind': 'Panel', 'name': 'panel_up', 'pos': [0, 640], 'size': [480, 160],
@@ -329,7 +389,6 @@ flash('csb_effect1/effect_bomb.csb', 'effect_glow.png', 30, 3)
 flash('csb_effect1/effect_fish_bomb.csb', 'effect_glow.png', 24, 2)
 flash('csb_effect1/effect_bomb_big.csb', 'effect_glow.png', 40, 8)
 flash('csb_effect1/effect_juneng_end.csb', 'effect_star.png', 30, 1.5)
-flash('csb_effect1/effect_same_exp.csb', 'effect_glow.png', 40, 2.5)
 flash('csb_effect1/effect_same_exp_end.csb', 'effect_star.png', 24, 1.2)
 layout('csb_effect1/effect_same_fly.csb', {
     'name': 'effect_same_fly', 'frames': 20, 'children': [sprite('sp_head', 'effect_glow.png', additive=True)],
@@ -351,11 +410,29 @@ for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_b
               'sound_starshow', 'sound_power_collect', 'sound_pop_star', 'sound_time_out',
               'sound_warning', 'sound_tool_line', 'sound_tool_bomb', 'sound_tool_bomb_line',
               'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame', 'sound_land',
+              'sound_clear_stone', 'sound_clear_move_stone',
               'sound_road',
               'sound_time_over'] + \
              ['sound_combo%d' % n for n in range(1, 6)]:
     silent_mp3('music/%s.mp3' % sound)
 silent_mp3('music/word/word_cool.mp3')
+
+# ---- obstacle and clear-effect movies -------------------------------------------------------
+for name in ('effect_door', 'effect_door_behind'):
+    layout('csb_effect1/%s.csb' % name, {
+        'name': name, 'frames': 40, 'children': [sprite('sp_door', 'effect_glow.png', opacity=160)],
+        'timeline': {'sp_door': [{'frame': 0, 'scale': 0.9}, {'frame': 20, 'scale': 1}, {'frame': 40, 'scale': 0.9}]}})
+layout('csb_effect1/effect_same_exp.csb', {
+    'name': 'effect_same_exp', 'frames': 30, 'children': [sprite('sp_exp', 'effect_glow.png', additive=True)],
+    'timeline': {'sp_exp': [{'frame': 0, 'scale': 0.3, 'opacity': 255}, {'frame': 30, 'scale': 2, 'opacity': 0}]}})
+for name in ('effect_juneng_full', 'effect_juneng_adding', 'effect_juneng_fly'):
+    layout('csb_effect1/%s.csb' % name, {
+        'name': name, 'frames': 30, 'children': [sprite('sp_glow', 'effect_star.png', additive=True)],
+        'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.5, 'opacity': 255}, {'frame': 30, 'scale': 1.2, 'opacity': 60}]}})
+layout('csb_ui999/symbol/node_symbol_firfly_box_throw.csb', {
+    'name': 'node_symbol_firfly_box_throw', 'frames': 30,
+    'children': [sprite('sp_bottle', 'firefly_bottle.png')],
+    'timeline': {'sp_bottle': [{'frame': 0, 'pos': [0, 0], 'opacity': 255}, {'frame': 30, 'pos': [60, 120], 'opacity': 0}]}})
 
 # ---- dialogs of the shop, the rewards and the events --------------------------------------
 def button(name, pos, title):
@@ -799,3 +876,31 @@ silent_mp3('music/word/sound_help_swap_01.mp3')
 layout('csb_symbol_spine1/factory/symbol_footcloth.csb', {
     'name': 'symbol_footcloth', 'frames': 30, 'children': [image('sp_footcloth', 'pic/score_bar.png', scale=[0.4, 8])],
     'timeline': {'sp_footcloth': [{'frame': 0, 'opacity': 0}, {'frame': 30, 'opacity': 255}]}})
+
+# ---- the bottom panel's movies, sounds and the gift-box offer -----------------------------------
+for b in ('hammer', 'bomb', 'same'):
+    flash('csb_effect1/effect_magic/csbeffect_magic_%s_do.csb' % b, 'effect_star.png', 40, 2)
+layout('csb_effect1/effect_juneng_daiji.csb', {
+    'name': 'effect_juneng_daiji', 'frames': 40,
+    'children': [sprite('sp_glow', 'effect_glow.png', additive=True, opacity=160)],
+    'timeline': {'sp_glow': [{'frame': 0, 'scale': 0.9}, {'frame': 20, 'scale': 1.1}, {'frame': 40, 'scale': 0.9}]}})
+# Replayed on the panel's "node_charge_down": its ring breathes.
+layout('csb_ui999/symbol/node_charge_frame.csb', {
+    'name': 'node_charge_frame', 'frames': 60, 'children': [{'name': 'node_bar'}],
+    'timeline': {'node_bar': [{'frame': 0, 'scale': 1}, {'frame': 30, 'scale': 1.05}, {'frame': 60, 'scale': 1}]}})
+plist('particle/particle_juneng_full.plist',
+      [('total', 30), ('duration', -1), ('life', 0.5), ('life_variance', 0.1), ('speed', 10.0),
+       ('angle', 90.0), ('angle_variance', 180.0), ('start_size', 12.0), ('end_size', 0.0),
+       ('start_color', '1 0.8 0.3 1'), ('end_color', '1 0.8 0.3 0'),
+       ('texture', 'tex/particle_tex.png'), ('additive', True)])
+silent_mp3('music/sound_magic_hammer.mp3')
+silent_mp3('music/sound_add_charge.mp3')
+# The fall's landing and the road's step.
+silent_mp3('music/sound_land.mp3')
+silent_mp3('music/sound_road.mp3')
+dialog('csb_ui999/dialog_ad_gift.csb', 'A gift for a video',
+       [close_button(), button('button_play', (220, 120), 'Watch'),
+        {'name': 'node_rewards', 'pos': [220, 300], 'children': [
+            {'kind': 'Text', 'name': n, 'text': t, 'font': 'Arial', 'font_size': 28}
+            for n, t in (('coin_reward', '30 coins'), ('line_reward', 'A line tool'),
+                         ('bomb_reward', 'A bomb'))]}], 60, 30, 45)

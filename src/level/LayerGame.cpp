@@ -41,7 +41,8 @@ constexpr char kOpenedFromMap[] = "LayerStageMap_open_LayerGame";
 constexpr float kWideScreen = 0.6007509f;
 
 // The board's atlases the home screen's preload would have loaded.
-constexpr const char* kBoardAtlases[] = {"tex/symbol_tex", "tex/effect_tex", "tex/target_tex"};
+constexpr const char* kBoardAtlases[] = {"tex/symbol_tex", "tex/effect_tex", "tex/target_tex",
+                                         "tex/map_tex", "tex/particle_tex"};
 
 // The visible size as the game read it at start (the director's while nothing was read yet).
 eng::Size visible_area() {

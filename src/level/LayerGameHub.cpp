@@ -17,6 +17,7 @@
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
 #include "level/LevelEndRules.h"
+#include "level/PanelDown.h"
 #include "level/PanelFinish.h"
 #include "level/PanelUp.h"
 #include "manager/TiloMagic.h"
@@ -95,6 +96,7 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
             break;
         case DialogAction::kBoosterShopClosed:
             input_enabled = true;
+            if (panel_down != nullptr) panel_down->of_refresh();
             if (panel_up != nullptr) panel_up->of_refresh_base();
             break;
         case DialogAction::kContinueDeclined:
@@ -113,7 +115,9 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
             of_show_result();
             break;
         case DialogAction::kBoosterBought:
-            // The purchase dialog stays open: input stays off until it closes (11).
+            // The purchase dialog stays open: input stays off until it closes (11); the panels
+            // show the new count.
+            if (panel_down != nullptr) panel_down->of_refresh();
             if (panel_up != nullptr) panel_up->of_refresh_base();
             break;
         case DialogAction::kNextLevel:

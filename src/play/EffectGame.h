@@ -14,6 +14,8 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace eng {
 class Action;
@@ -21,6 +23,7 @@ class ActionInterval;
 class ClippingNode;
 class FiniteTimeAction;
 class Node;
+class ParticleSystem;
 }  // namespace eng
 
 class PanelGame;
@@ -102,11 +105,21 @@ public:
     void of_play_fish_arrow(ToolNeeding& need);
     void of_play_fish_arrow_end() {}
 
-    // ---- clear effects (EffectGamePending.cpp): minimal until they are built --------------------
-    void of_play_tool_area_light(int row, int col);
+    // ---- clear effects (EffectGameClear.cpp) -------------------------------------------------
+    // What a cleared cell shows, after its record's clear-effect delay (at once below 0.0001 s);
+    // the delayed effect works on copies of the cell and its record, not on the live board.
     void of_play_effect_clearing(CellPoint cell, const TiloCell& before, const TiloCell& after,
                                  const TiloCellClear& record);
-    void of_play_add_coin(int kind, int row, int col, int coins);
+    void of_play_effect_clearing_post(CellPoint cell, const TiloCell& before, const TiloCell& after,
+                                      const TiloCellClear& record);
+    // One burst of a frame of the particle atlas at a cell (kind 2 the second definition),
+    // thinned by the number of cells the pass clears.
+    eng::ParticleSystem* of_play_particle_other(int row, int col, const std::string& frame,
+                                                int burst);
+    void of_play_movie_box_exp(int row, int col, int colour);  // a plain tile's explosion
+    void of_play_tool_area_light(int row, int col);  // the light on a cell swept by a tool
+    void of_play_add_coin(int kind, int row, int col, int count);  // coins out of a luck cell
+
 
     // Layout and sound names of the shared effects.
     static const char* const kToolCreateMovie;  // "csb_effect1/effect_hecheng.csb"
@@ -114,6 +127,11 @@ public:
     static const char* const kTouchLight;       // "pic/white_rect_light.png"
 
 private:
+    // The two burst definitions, each read once per attempt: a pass that clears the whole board
+    // starts hundreds of bursts, and each copies its settings from these.
+    std::shared_ptr<eng::ParticleSystem> burst_prototypes_[2];
+    eng::ParticleSystem* new_burst(int burst, int64_t clearing, int rows);
+
     // The tile sprite of a cell on the board, or null.
     SpriteTilo* tile_at(int row, int col) const;
 };

@@ -15,12 +15,14 @@
 // cell), PanelGameTouch.cpp (touch, selection and swap), PanelGameClear.cpp (the clear pass),
 // PanelGameFall.cpp (the per-frame fall), PanelGameTurnRules.cpp (the end-of-turn rules),
 // PanelGameTurnEnd.cpp (turn end, reshuffle, fails), PanelGameHint.cpp (hint, shake, continue),
-// PanelGameSuccess.cpp (the success run and the result hand-over), PanelGamePending.cpp and
-// PanelGameLater.cpp (steps of later phases), and one file per later phase (PanelGameMap.cpp,
-// PanelGameHelp.cpp).
+// PanelGameSuccess.cpp (the success run and the result hand-over), PanelGameMagic.cpp
+// (boosters on the board), PanelGameGift.cpp (gift tools flown onto the board),
+// PanelGameLater.cpp (effects of later screens), and one file per later phase
+// (PanelGameMap.cpp, PanelGameHelp.cpp).
 
 #include "board/CellPoint.h"
 #include "board/TiloScreenClear.h"
+#include "board/ToolNeeding.h"
 #include "engine/Geometry.h"
 
 #include <cstdint>
@@ -43,6 +45,7 @@ class LayerGame;
 class SpriteTilo;
 class TiloCell;
 class TiloCellClear;
+class TiloMagicOneCsb;
 class TiloScreen;
 
 template <class T>
@@ -246,20 +249,36 @@ public:
     int do_tool_need_doing_new(int group);  // one batch of pending activations; how many
     void dd_set_can_downing();              // enables falling once no flight holds it
 
-    // ---- steps of other phases the touch and the clear pass call (PanelGamePending.cpp) ------
-    // Minimal bodies until their phases are built: boosters, charge and factories, coverings and
-    // big stones.
+    // ---- boosters on the board (PanelGameMagic.cpp) ------------------------------------------
+
+    // A touch while a booster waits for it: false off the board, on a cell that is not playable
+    // or that the tutorial forbids; else offers it to each booster of the wallet (by name) and
+    // returns true at the first that acts.
     bool do_touch_apptype_1_magic(int row, int col, bool is_move);
-    void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
-                                    int col);
-    void do_clear_combine_charge_magic(int row, int col, int charge);
-    bool do_clear_charge_screen();
-    void do_clear_factory_create(float& delay);
-    void do_clear_charge_magic(float& delay);
-    void do_clear_restore_symbol();
-    void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
-    void of_bigstone_reset_clearing_reason();
-    bool of_bigstone_check_and_clear();
+    // Applies one selected in-level booster to the touched cell; true when it acted (used up,
+    // counted, deselected, and its clear chain started). A touch move never acts.
+    bool do_magic_clicked(TiloMagicOneCsb& booster, int row, int col, bool is_move);
+    // Removes a bug from a cell; it jumps off the board.
+    void do_kill_bug(int row, int col);
+    // The pair swap's touch: collects the cell, and with two cells exchanges them; false while
+    // it waits for its second cell. start_clear tells whether the exchange made a match.
+    bool magic_pair_swap(int row, int col, bool& start_clear);
+    // The bomb booster's hits on the touched row and column, with the carpet along its arms.
+    void magic_bomb_hits(int row, int col);
+    void of_track_booster_use(const std::string& name, bool count_in_level);
+    // What every booster that acted does: deselected, used, counted, the bottom panel redrawn.
+    void of_booster_used(TiloMagicOneCsb& booster);
+
+    // ---- gift tools flown onto the board (PanelGameGift.cpp) ----------------------------------
+
+    // Places the bottom panel's video gift; true when a tool is on its way to the board.
+    bool do_down_deal_video_gift_create();
+    // Places the luck tool of every tenth move (mode "002"); true when one flies.
+    bool do_down_deal_christmas_create_box();
+    // The end of the video gift box's flight to the bottom panel: the box can be opened.
+    void do_video_active_end();
+    // The free cell a gift lands on, or (-1, -1).
+    CellPoint of_gift_cell() const;
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 
@@ -337,18 +356,61 @@ public:
                                          int64_t time_total, int64_t time_left,
                                          const TiloScreen* screen);
 
-    // ---- steps of phases built later (PanelGameLater.cpp): minimal bodies ---------------------
+    // ---- effects of later screens (PanelGameLater.cpp): they show nothing yet ---------------
 
-    int do_tool_need_ending();                 // wheel endings: 1 when a wheel runs
-    void do_down_deal_christmas_create_box();  // the box of every tenth move
-    bool do_down_deal_video_gift_create();     // the video gift: true when placed
-    bool of_covering_check_and_clear_single(int row, int col);  // a full covering opens
-    void do_kill_bug(int row, int col);                         // a bug leaves the board
     // The 2x2 group blast's effects around the group's centre.
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
     void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
 
     // ==== end of the settle road =============================================================
+    // ---- board obstacles and their effects ------------------------------------------------
+
+    // Coverings and big stones (PanelGameCovering.cpp). A covering opens at a turn end once its
+    // count is 0 (true when the covering anchored at the cell did); the turn end then restores
+    // the emptied cells.
+    bool of_covering_check_and_clear_single(int row, int col);
+    // Fills every emptied playable cell from what lay hidden under it: the obstacle letter, the
+    // hidden chocolate, the hidden tool, the covered grid, then the hidden board.
+    void do_clear_restore_symbol();
+    // A cleared tile of a covering's colour flies to the first such covering and lowers its count.
+    void of_covering_collect(const TiloCell& before, const TiloCell& after, int row, int col);
+    // Removes every big stone whose count reached 0; true if any (the pass then waits).
+    bool of_bigstone_check_and_clear();
+    // Gathers the clear reasons of each big stone's cells on its anchor (at most 4).
+    void of_bigstone_reset_clearing_reason();
+
+    // Charge stones, factories, the charge gift and the video gift box (PanelGameCharge.cpp).
+    void do_clear_symbol_add_charge(const TiloCell& before, const TiloCell& after, int row,
+                                    int col);
+    void do_clear_symbol_add_charge_end(int row, int col);  // the stone's progress ring
+    bool do_clear_charge_screen();  // fires the first full charge stone; true when one fired
+    void do_clear_charge_screen_end(int row, int col, int tool, int colour);  // its blast
+    bool do_clear_factory_create(float& delay);  // every ready factory throws its pieces
+    bool do_clear_charge_magic(float& delay);    // the charge gift when the bar is full
+    void do_clear_combine_charge_magic(int row, int col, int value);
+    void do_clear_combine_charge_magic_play_end(int row, int col, int value);
+    void do_video_active_begin(int row, int col);  // may release the video gift box
+    // The box's arrival on its button is do_video_active_end (with the gift tools).
+    // The bottom panel shows the wallet's charge again (a hook until the panel has its ring).
+    void of_refresh_charge_panel();
+
+    // Wheel endings (PanelGameWheel.cpp): the first pending wheel rolls; 0 when none is left.
+    int do_tool_need_ending();
+    void do_tool_need_ending_wheel_do(int row, int col, ToolDoingType type, int direction,
+                                      int carpet);
+
+    // The background map (PanelGameMap.cpp): the pieces of one cell, its cannons, the roads.
+    void of_create_map_cell(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_outer(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_bar(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_fence(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_from(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_inner(int row, int col, float x, float y, const TiloCell& cell);
+    void of_create_map_cell_canon(int row, int col, float x, float y, const TiloCell& cell,
+                                  bool top);
+    void of_create_map_road();
+    void of_create_map_road_cell_new(CellPoint previous, CellPoint point, CellPoint next);
+    void of_write_map_position_file();  // the cell geometry as text
 
     // ==== success run and result hand-over (PanelGameSuccess.cpp) ============================
 
@@ -387,3 +449,7 @@ private:
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };
+
+// ---- gift tools: the rule of the luck tool (PanelGameGift.cpp) --------------------------------
+// The turn end flies the luck tool in mode "002" once per move, at moves 10, 20, 30 and so on.
+bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used);

@@ -327,7 +327,13 @@ void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
             const int colour = r < colours.size() && c < colours[r].size() ? colours[r][c] : -1;
             if (!cell->of_create_tool(colour, code)) continue;
 
-            if (succ_running) cell->activated = true;
+            if (succ_running) {
+                cell->activated = true;
+            } else if (r < screen->tool_area_size.size() && c < screen->tool_area_size[r].size() &&
+                       screen->tool_area_size[r][c] > 0) {
+                // A tool made from a match feeds the level's charge bar by the match's size.
+                do_clear_combine_charge_magic(row, col, screen->tool_area_size[r][c]);
+            }
             const auto& now = screen->tool_activate_now;
             if (std::find(now.begin(), now.end(), CellPoint(row, col)) != now.end()) {
                 cell->activated = true;

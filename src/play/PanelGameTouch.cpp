@@ -204,7 +204,9 @@ void PanelGame::do_touch_apptype_1_at(const eng::Vec2& point, bool is_move, bool
 
     PanelUp* panel_up = layer_game != nullptr ? layer_game->panel_up.get() : nullptr;
     if (action != 1 && panel_up != nullptr) panel_up->of_play_girl_tool();
-    color2_done = road_done = wind_done = bug_up_done = box_done = video_gift_pending = false;
+    color2_done = road_done = wind_done = bug_up_done = box_done = false;
+    // A watched gift that found no free cell yet stays due until a turn end places it.
+    if (gift_box_kind < 1) video_gift_pending = false;
     touch_lock = true;
     selected_cells.clear();
     swapped_this_turn = 1;

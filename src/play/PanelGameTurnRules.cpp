@@ -122,7 +122,7 @@ void PanelGame::do_down_step2() {
         if (marked_cells(*screen) > 0) return of_clear_post(0.5f);
     }
     if (can_spend_full_charge()) return of_clear_post(0.5f);
-    if (!box_done && g->mode_id == "002" && g->moves_used >= 1 && g->moves_used % 10 == 0) {
+    if (panel_game_luck_tool_due(box_done, g->mode_id, g->moves_used)) {
         box_done = true;
         do_down_deal_christmas_create_box();
         marked_cells(*screen);

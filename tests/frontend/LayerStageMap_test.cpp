@@ -185,8 +185,8 @@ TEST_F(Map, EveryLevelGetsItsStoredPositionAndTheContentFitsThem) {
     EXPECT_EQ(running()->name(), "SCENE_NAME_HALL");
     const std::vector<eng::Vec2> stored = stored_positions();
     ASSERT_GE(stored.size(), 143u);
-    ASSERT_EQ(g->stage->points.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
+    ASSERT_EQ(g->stage->points.size(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(eng::Vec2(g->stage->points[i].x, g->stage->points[i].y), stored[i]) << i;
         EXPECT_EQ(map->buttons_y[i], stored[i].y) << i;
     }
@@ -227,7 +227,7 @@ TEST_F(Map, TheMarkerStandsOnTheLevelToPlayNext) {
         int marker;       // level number under the marker
     } cases[] = {
         {"three passed", 3, 0, 4},
-        {"all passed", 8, 0, 8},
+        {"all passed", 11, 0, 11},
         {"a later level opened by hand", 2, 6, 3},
         {"none passed", 0, 0, 1},
     };

@@ -103,7 +103,12 @@ TEST_F(PanelGameTouchTest, AnAcceptedSwapUsesAMoveAndClearsAfterThreeTenths) {
     EXPECT_GT(g->target->progress[1], 0) << "the cleared tiles score";
     EXPECT_EQ(sounds("music/sound_clear_box.mp3"), 1);
     EXPECT_FALSE(game->can_downing);
-    tk::tick(20);  // the hand-over 0.33 s later
+    // The cleared tiles push their neighbours away, and a pass whose tiles are still pushed
+    // hands over after 0.5 s instead of 0.33 s.
+    EXPECT_TRUE(tile(1, 0)->pushing);
+    tk::tick(20);  // 0.33 s
+    EXPECT_FALSE(game->can_downing) << "the neighbours still recoil";
+    tk::tick(10);  // 0.5 s
     EXPECT_TRUE(game->can_downing);
     EXPECT_TRUE(game->touch_lock) << "the chain keeps the board locked";
 }

@@ -1,0 +1,105 @@
+// Time of one booster use on a running level scene: the touch that the selected hammer takes
+// (the hit marked, the booster used up and saved, the bottom panel redrawn) and the clear pass
+// that its delay then runs. Goal as a swap's turn: under 1 % of a 16.7 ms frame. A use saves the
+// wallet, the daily task and the achievement counters (each an atomic write with a flush to
+// disk), so the figure depends on the disk more than on the board.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "board/TiloCell.h"
+#include "board/TiloScreen.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/ReleasePool.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "level/LayerGame.h"
+#include "manager/TiloMagic.h"
+#include "manager/TiloManager.h"
+#include "play/PanelGame.h"
+
+namespace {
+
+struct Bench {
+    std::unique_ptr<TiloManager> own;
+    LayerGame* layer = nullptr;
+
+    Bench() {
+        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+        std::error_code ignored;
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path(ignored) / "tilo_booster_bench";
+        std::filesystem::create_directories(dir, ignored);
+        eng::FileUtils::set_writable_path(dir.string());
+        if (g == nullptr) {
+            own = std::make_unique<TiloManager>();
+            g = own.get();
+        }
+        g->of_init_app_data();
+        g->of_init_model("001");
+        g->of_start(1);  // level 2: 8 x 8 with jelly
+        g->doclear_first = false;
+        // No tutorial step: it would keep the touch to its own cells.
+        if (g->screen != nullptr) {
+            g->screen->has_help = false;
+            g->screen->helping_magic_gaming.clear();
+        }
+        eng::Scene* scene = LayerGame::createScene();
+        eng::Director::instance()->run_with_scene(scene);
+        eng::Director::instance()->tick();
+        layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+    }
+};
+
+// The board as it was, its view rebuilt, the movies of the last use gone, the hammer selected.
+void restore(PanelGame& game, const std::vector<TiloCell>& pristine) {
+    TiloScreen& screen = *g->screen;
+    game.node_board->stop_all_actions();
+    if (game.layer_effect != nullptr) game.layer_effect->remove_all_children();
+    screen.cells = pristine;
+    screen.tool_needs.clear();
+    screen.screen_clear->do_remove_clear_and_combine_status();
+    for (int r = 0; r < screen.row_count; ++r)
+        for (int c = 0; c < screen.column_count; ++c) game.of_init_symbol_single(r, c);
+    game.touch_lock = false;
+    TiloMagicOneCsb& hammer = g->magic->magic_map["hammer"];
+    hammer.own_count = 5;
+    hammer.selected = true;
+    hammer.gaming_enabled = true;       // the first levels may hold it back
+    eng::Director::instance()->tick();  // a frame between uses, as in play
+    eng::ReleasePool::drain();
+}
+
+void BM_HammerUseAndItsClearPass(benchmark::State& state) {
+    static Bench b;
+    if (b.layer == nullptr || b.layer->panel_game == nullptr) {
+        state.SkipWithError("no level scene");
+        return;
+    }
+    PanelGame& game = *b.layer->panel_game;
+    const std::vector<TiloCell> pristine = g->screen->cells;
+    restore(game, pristine);
+    int64_t uses = 0;
+    for (auto _ : state) {
+        const bool used = game.do_touch_apptype_1_magic(3, 3, false);
+        game.do_clear(1);
+        uses += used ? 1 : 0;
+        state.PauseTiming();
+        restore(game, pristine);
+        state.ResumeTiming();
+    }
+    // Every iteration must have used the booster, or the figure means nothing.
+    state.counters["uses_per_iteration"] =
+        static_cast<double>(uses) / static_cast<double>(state.iterations());
+}
+// The restore between uses is slow (the whole view rebuilt): a fixed count keeps the run short.
+BENCHMARK(BM_HammerUseAndItsClearPass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
