@@ -16,6 +16,7 @@
 #include "level/DialogSelect.h"
 #include "manager/TiloMagic.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,14 +186,16 @@ TEST_F(Map, EveryLevelGetsItsStoredPositionAndTheContentFitsThem) {
     EXPECT_EQ(running()->name(), "SCENE_NAME_HALL");
     const std::vector<eng::Vec2> stored = stored_positions();
     ASSERT_GE(stored.size(), 143u);
-    ASSERT_EQ(g->stage->points.size(), 11u);
-    for (size_t i = 0; i < 11; ++i) {
+    const size_t count = g->stage->points.size();
+    ASSERT_EQ(count, 30u);  // the bundled main list
+    float top = 1000;       // the content's top: the highest button, at least 1000
+    for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(eng::Vec2(g->stage->points[i].x, g->stage->points[i].y), stored[i]) << i;
         EXPECT_EQ(map->buttons_y[i], stored[i].y) << i;
+        top = std::max(top, stored[i].y);
     }
-    // Every button below 1000: the top counts as 1000.
-    EXPECT_EQ(tk::find("sp_coming_soon")->position_y(), 1100);
-    EXPECT_EQ(map->scrollview_map->inner_container_size().height, 1400);
+    EXPECT_EQ(tk::find("sp_coming_soon")->position_y(), top + 100);
+    EXPECT_EQ(map->scrollview_map->inner_container_size().height, top + 400);
     EXPECT_EQ(map->scrollview_map->content_size(), eng::Size(480, 800));
     // The top bar: built, named, at z 99, never counted as an open dialog.
     auto* bar = dynamic_cast<PanelCoinPub*>(map->child_by_name("panel_pub_coin"));
@@ -227,7 +230,7 @@ TEST_F(Map, TheMarkerStandsOnTheLevelToPlayNext) {
         int marker;       // level number under the marker
     } cases[] = {
         {"three passed", 3, 0, 4},
-        {"all passed", 11, 0, 11},
+        {"all passed", 30, 0, 30},
         {"a later level opened by hand", 2, 6, 3},
         {"none passed", 0, 0, 1},
     };

@@ -375,4 +375,20 @@ TEST_F(TiloStageTest, BundledMainListNamesLevelsThatExist) {
     EXPECT_FALSE(stage.groups.empty());
 }
 
+TEST_F(TiloStageTest, BundledMainListGroupsTileTheListWithTheBossClosingEachGroup) {
+    TiloStage stage;
+    stage.of_init(eng::FileUtils::get_string("screen/stages_001"));
+    ASSERT_FALSE(stage.groups.empty());
+    int64_t next = 1;
+    for (const TiloStageGroup& group : stage.groups) {
+        EXPECT_EQ(group.first_level, next);
+        EXPECT_GE(group.last_level, group.first_level);
+        EXPECT_TRUE(stage.of_is_boss_stage(group.last_level)) << group.last_level;
+        for (int64_t level = group.first_level; level < group.last_level; ++level)
+            EXPECT_FALSE(stage.of_is_boss_stage(level)) << level;
+        next = group.last_level + 1;
+    }
+    EXPECT_EQ(next - 1, stage.of_count());  // the last group ends on the list's last level
+}
+
 }  // namespace
