@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace bench {
 
@@ -41,6 +43,15 @@ LayerGame* open_level(int index) {
         director.replace_scene(scene);
     director.tick();
     return dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
+}
+
+bool start_play(LayerGame* layer) {
+    if (layer == nullptr) return false;
+    for (eng::Node* child : std::vector<eng::Node*>(layer->children()))
+        if (auto* select = dynamic_cast<DialogSelect*>(child)) select->on_play();
+    for (int frame = 0; frame < 600 && !layer->input_enabled; ++frame)
+        eng::Director::instance()->tick();
+    return layer->input_enabled;
 }
 
 }  // namespace bench

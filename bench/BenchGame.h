@@ -16,5 +16,8 @@ TiloManager& game(const std::string& folder);
 // Bundled main level `index` (from 0) set up and opened in a new level scene, run or put in
 // place of the running scene; one frame runs. Null when the level or its scene cannot be made.
 LayerGame* open_level(int index);
+// Takes an opened level through its start as a player would: play on the pre-level dialog when
+// one shows, then frames until input is on (the target panel's 3 s); false when it never comes.
+bool start_play(LayerGame* layer);
 
 }  // namespace bench

@@ -4,16 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 
+#include "BenchGame.h"
 #include "board/TiloCell.h"
 #include "board/TiloCellClear.h"
 #include "board/TiloScreen.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/ParticleBatchNode.h"
 #include "engine/ReleasePool.h"
@@ -28,21 +25,10 @@ namespace {
 
 // A running level scene on level 8 (9 x 9), built once.
 struct Bench {
-    std::unique_ptr<TiloManager> own;
     LayerGame* layer = nullptr;
 
     Bench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_clear_effects_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
+        bench::game("tilo_clear_effects_bench");
         g->of_init_model("001");
         g->of_start(7);
         eng::Scene* scene = LayerGame::createScene();

@@ -5,14 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "BenchGame.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "level/DialogPause.h"
@@ -25,19 +22,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct Bench {
-    std::unique_ptr<TiloManager> own;
     Bench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_level_flow_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
+        bench::game("tilo_level_flow_bench");
         g->doclear_first = false;  // the first pass would wait for the fall to hand input back
         eng::Director::instance()->run_with_scene(eng::Scene::create());
         eng::Director::instance()->tick(kFrame);

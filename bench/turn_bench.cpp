@@ -2,8 +2,8 @@
 // through the level scene and the stand-in until the board waits for the player again (the
 // swap, the clear passes, the fall, the refill, the cascades and the end-of-turn rules). A level
 // that ends is started again, outside the timing. Besides the time of a turn the benchmark
-// reports the median and the worst turn and frame it saw, in CPU time. Goals: a median turn under 1 % of a
-// 16.7 ms frame in total CPU, and a frame of a whole-board fall under 50 us.
+// reports the median and the worst turn and frame it saw, in CPU time. Goals: a median turn under 1
+// % of a 16.7 ms frame in total CPU, and a frame of a whole-board fall under 50 us.
 
 #include <benchmark/benchmark.h>
 
@@ -11,17 +11,14 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "BenchGame.h"
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
 #include "board/TiloScreenClear.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -50,39 +47,17 @@ using Clock = CpuClock;
 constexpr int kMaxTurnFrames = 60 * 120;
 
 struct Bench {
-    std::unique_ptr<TiloManager> own;
-    Bench() {
-        eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
-        std::error_code ignored;
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(ignored) / "tilo_turn_bench";
-        std::filesystem::create_directories(dir, ignored);
-        eng::FileUtils::set_writable_path(dir.string());
-        if (g == nullptr) {
-            own = std::make_unique<TiloManager>();
-            g = own.get();
-        }
-        g->of_init_app_data();
-    }
+    Bench() { bench::game("tilo_turn_bench"); }
 };
 
 void bench_once() { static Bench b; }
 
-// The level set up again and opened in a fresh level scene, its start settled.
+// The level set up again and opened in a fresh level scene, taken through its start (the
+// pre-level dialog's play, the target panel) until the player may touch.
 PanelGame* open_level(int level) {
-    g->of_init_model("001");
-    if (g->of_start(level - 1) != 1) return nullptr;
-    eng::Scene* scene = LayerGame::createScene();
-    if (scene == nullptr) return nullptr;
-    eng::Director* director = eng::Director::instance();
-    if (director->running_scene() == nullptr) {
-        director->run_with_scene(scene);
-    } else {
-        director->replace_scene(scene);
-    }
-    director->tick();
-    auto* layer = dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
-    return layer != nullptr ? layer->panel_game.get() : nullptr;
+    LayerGame* layer = bench::open_level(level - 1);
+    if (!bench::start_play(layer)) return nullptr;
+    return layer->panel_game.get();
 }
 
 bool at_rest(const PanelGame& board) {

@@ -35,6 +35,7 @@ public:
     ~LayerThirdModel() override;
     // The layer, the enter tag in the pending string, then the side-mode map on top of it.
     bool init(int enter_type);
+    using eng::Layer::init;  // the engine's own set-up stays callable beside it
     std::string type_name() const override { return "LayerThirdModel"; }
 
     int enter = kThirdModelEnterFromMap;  // how the screen was entered
