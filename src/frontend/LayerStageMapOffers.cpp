@@ -21,7 +21,6 @@ namespace {
 
 // The engine's key/value entry that alternates the two Christmas offers, across runs.
 const char* const kTurnKey = "pop_christams_double_coin";
-const char* const kClickSound = "music/sound_button_clicked.mp3";
 const char* const kDoubleCoinSource = "activity_christmas_double_coin";
 constexpr float kSaleChance = 0.6f;
 

@@ -28,7 +28,6 @@ constexpr char kLineSound[] = "music/sound_tool_line.mp3";
 constexpr char kBombSound[] = "music/sound_tool_bomb.mp3";
 constexpr char kLittleBombSound[] = "music/sound_tool_fish.mp3";
 constexpr char kBombLineSound[] = "music/sound_tool_bomb_line.mp3";
-constexpr char kSameSound[] = "music/sound_tool_same.mp3";
 constexpr char kFishSound[] = "music/sound_pop_star.mp3";
 constexpr char kCoolWord[] = "music/word/word_cool.mp3";
 constexpr char kPowerCollectSound[] = "music/sound_power_collect.mp3";
