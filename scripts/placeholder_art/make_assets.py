@@ -139,13 +139,13 @@ mp += [('map_bar_d0.png', 16, T), ('map_bar_d1.png', T, 16), ('map_exit.png', 96
        ('map_fruit12.png', 48, 48), ('map_bomb.png', 48, 48), ('map_move_stone.png', 48, 48)]
 atlas('tex/map_tex', mp, '#2c4a5e')
 
-png('tex/particle_tex.png', 256, 256, '#ffffff')
+# The particle atlas "tex/particle_tex" and the level background come with the front end's
+# placeholders (scripts/placeholder_assets.py), which run after this script.
 png('pic/pic_128.png', 128, 128, '#20202a')
 png('pic/white_rect_light.png', 128, 128, '#ffffe0')
 png('pic/steak.png', 32, 32, '#ffff80')
 png('pic/button_normal.png', 200, 64, '#3a8a40')
 png('pic/button_close.png', 64, 64, '#a03030')
-jpg('background/back_game0.jpg', 480, 800, 70)
 
 write('csb_ui999/fnt/fnt_number.fnt',
       'info face="tilo_number" size=32\ncommon lineHeight=36 base=30 scaleW=256 scaleH=64 pages=1\n'
