@@ -34,6 +34,7 @@
 namespace eng {
 class Action;
 class ClippingNode;
+class FiniteTimeAction;
 class Node;
 class ParticleBatchNode;
 class Sprite;
@@ -279,6 +280,12 @@ public:
     void do_video_active_end();
     // The free cell a gift lands on, or (-1, -1).
     CellPoint of_gift_cell() const;
+    // A gift's flight from `start` to the cell: `flight` (the flying movie, or null) runs `travel`
+    // after its opening steps, then the tool shows on its cell and the fall's hold goes back;
+    // without a movie the tool shows at once. A trail follows the same path by `trail_travel`.
+    void of_fly_gift(eng::Node* flight, eng::FiniteTimeAction* opening,
+                     eng::FiniteTimeAction* travel, eng::FiniteTimeAction* trail_travel,
+                     const eng::Vec2& start, int row, int col);
 
     // ---- later phases: they do nothing yet ---------------------------------------------------
 

@@ -99,29 +99,10 @@ bool PanelGame::do_down_deal_video_gift_create() {
         if (eng::Sprite* picture = eng::Sprite::create_with_sprite_frame_name(
                 tool == kBombTool ? "target_bomb.png" : "target_line.png"))
             flight->add_child(picture);
-        flight->run_action(eng::Sequence::create(
-            eng::CallFunc::create([] { g->play_sound(kStarSound); }),
-            eng::ScaleTo::create(0.3f, tile_scale_x), eng::JumpTo::create(1, end, 200, 1),
-            eng::DelayTime::create(0.1f), eng::CallFunc::create([this, row, col] {
-                of_init_symbol_single(row, col);
-                if (effect_game != nullptr) effect_game->of_play_movie_tool_create(row, col);
-                g->play_sound(kCreateSound);
-            }),
-            eng::Hide::create(), eng::DelayTime::create(0.1f),
-            eng::CallFunc::create([this] { do_clear_factory_create_end_one(); }),
-            eng::RemoveSelf::create()));
-    } else {
-        // Without its movie the gift still lands, so the hold never stays raised.
-        of_init_symbol_single(row, col);
-        do_clear_factory_create_end_one();
     }
-    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kTrailParticle)) {
-        trail->set_position(start);
-        layer_effect->add_child(trail, 10);
-        trail->run_action(
-            eng::Sequence::create(eng::DelayTime::create(0.2f), eng::JumpTo::create(1, end, 200, 1),
-                                  eng::DelayTime::create(0.4f), eng::RemoveSelf::create()));
-    }
+    of_fly_gift(flight, eng::ScaleTo::create(0.3f, tile_scale_x),
+                eng::JumpTo::create(1, end, 200, 1), eng::JumpTo::create(1, end, 200, 1), start,
+                row, col);
     return true;
 }
 
@@ -151,28 +132,9 @@ bool PanelGame::do_down_deal_christmas_create_box() {
         if (frame.size() > 3)
             if (eng::Sprite* picture = eng::Sprite::create_with_sprite_frame_name(frame))
                 flight->add_child(picture);
-        flight->run_action(eng::Sequence::create(
-            eng::CallFunc::create([] { g->play_sound(kStarSound); }), eng::DelayTime::create(0.3f),
-            eng::MoveTo::create(1, end), eng::DelayTime::create(0.1f),
-            eng::CallFunc::create([this, row, col] {
-                of_init_symbol_single(row, col);
-                if (effect_game != nullptr) effect_game->of_play_movie_tool_create(row, col);
-                g->play_sound(kCreateSound);
-            }),
-            eng::Hide::create(), eng::DelayTime::create(0.1f),
-            eng::CallFunc::create([this] { do_clear_factory_create_end_one(); }),
-            eng::RemoveSelf::create()));
-    } else {
-        of_init_symbol_single(row, col);
-        do_clear_factory_create_end_one();
     }
-    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kTrailParticle)) {
-        trail->set_position(start);
-        layer_effect->add_child(trail, 10);
-        trail->run_action(
-            eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(1, end),
-                                  eng::DelayTime::create(0.4f), eng::RemoveSelf::create()));
-    }
+    of_fly_gift(flight, eng::DelayTime::create(0.3f), eng::MoveTo::create(1, end),
+                eng::MoveTo::create(1, end), start, row, col);
     return true;
 }
 
@@ -194,4 +156,32 @@ void PanelGame::do_video_active_end() {
 
 bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used) {
     return !box_done && mode == "002" && moves_used >= 1 && moves_used % 10 == 0;
+}
+
+void PanelGame::of_fly_gift(eng::Node* flight, eng::FiniteTimeAction* opening,
+                            eng::FiniteTimeAction* travel, eng::FiniteTimeAction* trail_travel,
+                            const eng::Vec2& start, int row, int col) {
+    if (flight != nullptr) {
+        flight->run_action(eng::Sequence::create(
+            eng::CallFunc::create([] { g->play_sound(kStarSound); }), opening, travel,
+            eng::DelayTime::create(0.1f), eng::CallFunc::create([this, row, col] {
+                of_init_symbol_single(row, col);
+                if (effect_game != nullptr) effect_game->of_play_movie_tool_create(row, col);
+                g->play_sound(kCreateSound);
+            }),
+            eng::Hide::create(), eng::DelayTime::create(0.1f),
+            eng::CallFunc::create([this] { do_clear_factory_create_end_one(); }),
+            eng::RemoveSelf::create()));
+    } else {
+        // Without its movie the gift still lands, so the hold never stays raised.
+        of_init_symbol_single(row, col);
+        do_clear_factory_create_end_one();
+    }
+    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kTrailParticle)) {
+        trail->set_position(start);
+        layer_effect->add_child(trail, 10);
+        trail->run_action(eng::Sequence::create(eng::DelayTime::create(0.2f), trail_travel,
+                                                eng::DelayTime::create(0.4f),
+                                                eng::RemoveSelf::create()));
+    }
 }
