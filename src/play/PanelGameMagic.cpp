@@ -14,6 +14,7 @@
 #include "engine/RemoveSelf.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "level/LayerGame.h"
 #include "level/PanelDown.h"
@@ -194,6 +195,8 @@ void PanelGame::of_track_booster_use(const std::string& name, bool count_in_leve
 }
 
 void PanelGame::of_booster_used(TiloMagicOneCsb& booster) {
+    // The wallet, the achievements and the daily task each save here: one round of syncs for all.
+    PF::SaveBatch saves;
     if (TiloScreen* screen = of_screen()) screen->helping_magic_gaming.clear();
     of_help_end();
     booster.selected = false;
