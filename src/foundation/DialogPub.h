@@ -71,13 +71,10 @@ public:
     // The visible size is below 241 points wide and below 321 points high (both).
     static bool is_tiny_screen();
 
-    // The steps every make takes: construct, init (on failure the dialog is destroyed and
-    // nothing is added), hand to the release pool, set listener and parent, add to the parent at
-    // z (999 for most dialogs). Null for a null parent or a failed init. The concrete class's
-    // default constructor must be reachable from DialogPub (public, or DialogPub a friend).
+    // Construct, init (on failure the dialog is destroyed) and hand to the release pool; null
+    // when either step fails. For dialogs that a caller adds to a parent itself.
     template <class D>
-    static D* make_dialog(eng::Node* parent, int z, DialogListener* listener) {
-        if (parent == nullptr) return nullptr;
+    static D* create_dialog() {
         D* dialog = new (std::nothrow) D();
         if (dialog == nullptr) return nullptr;
         if (!dialog->init()) {
@@ -85,6 +82,18 @@ public:
             return nullptr;
         }
         dialog->autorelease();
+        return dialog;
+    }
+
+    // The steps every make takes: construct, init (on failure the dialog is destroyed and
+    // nothing is added), hand to the release pool, set listener and parent, add to the parent at
+    // z (999 for most dialogs). Null for a null parent or a failed init. The concrete class's
+    // default constructor must be reachable from DialogPub (public, or DialogPub a friend).
+    template <class D>
+    static D* make_dialog(eng::Node* parent, int z, DialogListener* listener) {
+        if (parent == nullptr) return nullptr;
+        D* dialog = create_dialog<D>();
+        if (dialog == nullptr) return nullptr;
         dialog->listener = listener;
         dialog->parent = parent;
         parent->add_child(dialog, z);

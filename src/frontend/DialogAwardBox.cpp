@@ -159,16 +159,7 @@ DialogAwardBox* DialogAwardBox::make_callback(eng::Node* parent, int z,
     return box;
 }
 
-DialogAwardBox* DialogAwardBox::create() {
-    auto* box = new (std::nothrow) DialogAwardBox();
-    if (box == nullptr) return nullptr;
-    if (!box->init()) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
-}
+DialogAwardBox* DialogAwardBox::create() { return create_dialog<DialogAwardBox>(); }
 
 // ---- The reward
 // ------------------------------------------------------------------------------------

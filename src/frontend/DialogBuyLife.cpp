@@ -51,16 +51,7 @@ DialogBuyLife* DialogBuyLife::make(eng::Node* parent, int z, DialogListener* lif
     return make_dialog<DialogBuyLife>(parent, z, life_listener);
 }
 
-DialogBuyLife* DialogBuyLife::create() {
-    auto* dialog = new (std::nothrow) DialogBuyLife();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
-}
+DialogBuyLife* DialogBuyLife::create() { return create_dialog<DialogBuyLife>(); }
 
 DialogBuyLife* DialogBuyLife::of_open_from_top_bar(eng::Node* owner) {
     DialogBuyLife* dialog = make(owner, 999, nullptr);

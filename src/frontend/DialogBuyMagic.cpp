@@ -41,16 +41,7 @@ DialogBuyMagic* DialogBuyMagic::make(eng::Node* parent, int z, DialogListener* m
     return make_dialog<DialogBuyMagic>(parent, z, magic_listener);
 }
 
-DialogBuyMagic* DialogBuyMagic::create() {
-    auto* dialog = new (std::nothrow) DialogBuyMagic();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
-}
+DialogBuyMagic* DialogBuyMagic::create() { return create_dialog<DialogBuyMagic>(); }
 
 void DialogBuyMagic::of_show_buymagic_dialog(eng::Node* parent, DialogListener* magic_listener,
                                              float chance) {

@@ -62,16 +62,7 @@ DialogGiftShow* DialogGiftShow::make(eng::Node* parent, int z, DialogListener* g
     return make_dialog<DialogGiftShow>(parent, z, gift_listener);
 }
 
-DialogGiftShow* DialogGiftShow::create() {
-    auto* gift = new (std::nothrow) DialogGiftShow();
-    if (gift == nullptr) return nullptr;
-    if (!gift->init()) {
-        gift->release();
-        return nullptr;
-    }
-    gift->autorelease();
-    return gift;
-}
+DialogGiftShow* DialogGiftShow::create() { return create_dialog<DialogGiftShow>(); }
 
 void DialogGiftShow::of_init_ui() {
     if (g == nullptr) return;

@@ -20,6 +20,7 @@
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
+#include "support/GameLibrary.h"
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
 
@@ -38,12 +39,7 @@ protected:
         g->of_init_app_data();
     }
 
-    static plat::NativeLibrary game_library() {
-        plat::NativeLibrary library;
-        library.buy_item_ok = buyItemOk;
-        library.buy_item_fail = buyItemFail;
-        return library;
-    }
+    static plat::NativeLibrary game_library() { return tk::game_library(); }
 
     // What the home screen's preload leaves for the later screens: the atlases of the bundled
     // preload list and the skeleton data.

@@ -21,6 +21,7 @@
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
+#include "support/GameLibrary.h"
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
 
@@ -72,12 +73,7 @@ protected:
         return lacking;
     }
 
-    static plat::NativeLibrary game_library() {
-        plat::NativeLibrary library;
-        library.buy_item_ok = buyItemOk;
-        library.buy_item_fail = buyItemFail;
-        return library;
-    }
+    static plat::NativeLibrary game_library() { return tk::game_library(); }
 
     eng::Layer* layer() const { return layer_; }
     TiloMagic& wallet() { return *g->magic; }

@@ -9,13 +9,13 @@
 #include "frontend/DialogRate.h"
 #include "level/LevelEndRules.h"
 #include "level/PanelFinish.h"
-#include "play/PanelGame.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloStage.h"
 #include "platform/FakeOrvelPub.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
 #include "play/PanelGame.h"
+#include "support/GameLibrary.h"
 #include "support/LevelStage.h"
 #include "testkit/Stage.h"
 
@@ -83,19 +83,8 @@ protected:
         return dynamic_cast<LayerGame*>(scene->child_by_name(LayerGame::kLayerName));
     }
     void send(int value) { layer->doDialogAction(nullptr, static_cast<DialogAction>(value)); }
-    static std::string last_record(const std::string& code) {
-        for (auto it = plat::Registry::calls().rbegin(); it != plat::Registry::calls().rend(); ++it)
-            if (it->name == "of_SarvoAnalysis_more_log" && it->args.size() == 2 &&
-                it->args[0].text == code)
-                return it->args[1].text;
-        return "";
-    }
-    static plat::NativeLibrary game_library() {
-        plat::NativeLibrary library;
-        library.buy_item_ok = buyItemOk;
-        library.buy_item_fail = buyItemFail;
-        return library;
-    }
+    static std::string last_record(const std::string& code) { return tk::last_record(code); }
+    static plat::NativeLibrary game_library() { return tk::game_library(); }
     // Video results come back through the game's native entry points, as on the phone.
     plat::Host host{game_library()};
     plat::FakeOrvelPub& platform = host.platform();

@@ -14,6 +14,7 @@
 #include "platform/Host.h"
 #include "platform/Registry.h"
 #include "support/GameFixture.h"
+#include "support/GameLibrary.h"
 
 #include <memory>
 #include <string>
@@ -27,12 +28,7 @@ protected:
         platform.install();  // the fresh start cleared the platform side
     }
 
-    static plat::NativeLibrary game_library() {
-        plat::NativeLibrary library;
-        library.buy_item_ok = buyItemOk;
-        library.buy_item_fail = buyItemFail;
-        return library;
-    }
+    static plat::NativeLibrary game_library() { return tk::game_library(); }
     // One frame of the engine: the work queued for the main thread runs at its start.
     static void tick() { eng::Director::instance()->tick(); }
 
@@ -45,17 +41,7 @@ protected:
     static long now() { return static_cast<long>(eng::Clock::epoch_seconds()); }
     static std::string saved() { return PF::read_string("tilo_magic_save.100"); }
 
-    // The payload of the last in-house analytics record with this code; "" when none was sent.
-    static std::string last_record(const std::string& code) {
-        for (auto call = plat::Registry::calls().rbegin(); call != plat::Registry::calls().rend();
-             ++call) {
-            if (call->name == "of_SarvoAnalysis_more_log" && call->args.size() == 2 &&
-                call->args[0].text == code) {
-                return call->args[1].text;
-            }
-        }
-        return "";
-    }
+    static std::string last_record(const std::string& code) { return tk::last_record(code); }
     static size_t records(const std::string& code) {
         size_t count = 0;
         for (const auto& call : plat::Registry::calls_of("of_SarvoAnalysis_more_log")) {
