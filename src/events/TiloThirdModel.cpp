@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 TiloThirdModel::TiloThirdModel()
     : field_keys{"last_open_time", "current_level_index", "level_filename_set", "pass_count",
@@ -115,7 +116,14 @@ void TiloThirdModel::of_save_data() { PF::save_string(save_key, save_text()); }
 
 bool TiloThirdModel::of_is_during_activity() const {
     const int64_t now = eng::Clock::epoch_seconds();
-    return window_start <= now && now <= window_start + window_length;
+    return window_start <= now && now <= window_end();
+}
+
+int64_t TiloThirdModel::window_end() const {
+    // A save can hold any start: one near the largest clock value ends there instead of wrapping.
+    const int64_t largest = std::numeric_limits<int64_t>::max();
+    if (window_start > largest - window_length) return largest;
+    return window_start + window_length;
 }
 
 bool TiloThirdModel::of_is_reach_accomplish_limit() const { return sets_completed >= set_limit; }
@@ -214,7 +222,7 @@ void TiloThirdModel::of_generate_small_levels() {
 
 std::string TiloThirdModel::of_get_activity_remian_time_as_string() const {
     const int64_t now = eng::Clock::epoch_seconds();
-    const int64_t end = window_start + window_length;
+    const int64_t end = window_end();
     if (now > end) return "";
     const long long left = end - now;
     return PF::of_format_countdown(left);

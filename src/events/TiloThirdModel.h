@@ -51,6 +51,8 @@ public:
 
     // window_start <= now <= window_start + 48 hours.
     bool of_is_during_activity() const;
+    // The window's last second, window_start + 48 hours, held at the largest clock value.
+    int64_t window_end() const;
     // The set limit of the window is reached.
     bool of_is_reach_accomplish_limit() const;
     // Today is listed in "config/third_model_config", or the platform reports Saturday.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +140,17 @@ TEST_F(SideMode, AClockSetBackBeforeTheWindowKeepsTheSetAndItsProgress) {
     EXPECT_FALSE(model.of_is_during_activity());
     eng::Clock::advance(1);
     EXPECT_TRUE(model.of_is_during_activity()) << "the window starts at its stored start";
+
+    // A start at the largest clock value (a save written by hand) is far ahead too: the window
+    // has not begun, and the time left reads without the end wrapping round.
+    const int64_t largest = std::numeric_limits<int64_t>::max();
+    ASSERT_TRUE(PF::save_string(kKey, save_text(largest, levels(4, 8), 2, 1, 4)));
+    TiloThirdModel far;
+    far.of_load();
+    EXPECT_EQ(far.window_start, largest);
+    EXPECT_EQ(far.window_end(), largest);
+    EXPECT_FALSE(far.of_is_during_activity());
+    EXPECT_FALSE(far.of_get_activity_remian_time_as_string().empty());
 
     // Another check failing as well still restores the default save.
     ASSERT_TRUE(PF::save_string(kKey, save_text(now + 100, levels(4, 8), 7, 0, 4)));
