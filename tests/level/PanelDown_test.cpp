@@ -116,8 +116,8 @@ TEST_F(PanelDownTest, TheChargeRingMovesByItsTagAndShowsAFullCharge) {
     panel().of_refresh_charge();
     int tagged = 0;
     for (eng::Action* a : panel().charge_ring->running_actions())
-        if (a->tag() == PanelDown::kChargeRingTag) ++tagged;
-    EXPECT_EQ(tagged, 1) << "the second move replaces the first";
+        if (a->tag() == 88001) ++tagged;
+    EXPECT_EQ(tagged, 1) << "the second move, tagged 88001, replaces the first";
     tk::tick(13);
     EXPECT_FLOAT_EQ(panel().charge_ring->percentage(), 50);
     EXPECT_FALSE(node("juneng_effect_full")->visible());

@@ -141,6 +141,30 @@ TEST_F(PanelGameMagicTest, ThePairSwapExchangesFarCellsAndWithoutAMatchClearsNot
     EXPECT_FALSE(game->touch_lock) << "no clear starts";
 }
 
+TEST_F(PanelGameMagicTest, APairSwapThatMakesAMatchClearsItAfterThreeTenthsAsASwapWould) {
+    // Row 0 reads 0 2 0 2 0 and (4, 0) holds 0: bringing that 0 down to (0, 1) lines up three.
+    open_board();
+    TiloMagicOneCsb& swap = select("exchange");
+    ASSERT_EQ(cell(0, 1).symbol, 2);
+    ASSERT_EQ(cell(4, 0).symbol, 0);
+    EXPECT_FALSE(game->do_touch_apptype_1_magic(4, 0, false));
+    ASSERT_TRUE(game->do_touch_apptype_1_magic(0, 1, false));
+    EXPECT_EQ(cell(0, 1).symbol, 0);
+    EXPECT_EQ(cell(4, 0).symbol, 2);
+    EXPECT_FALSE(swap.selected);
+    EXPECT_EQ(swap.own_count, 1);
+    EXPECT_EQ(g->moves_left, 20) << "a booster uses no move";
+    EXPECT_TRUE(game->touch_lock) << "the match starts a clear chain";
+
+    tk::tick(17);
+    EXPECT_EQ(g->target->move_clear_steps, 0);
+    EXPECT_EQ(cell(0, 0).symbol, 0);
+    tk::tick(1);  // 0.3 s
+    EXPECT_EQ(g->target->move_clear_steps, 1);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cell(0, c).symbol, -1) << c;
+    EXPECT_EQ(cell(4, 0).symbol, 2) << "the far cell matched nothing and stays";
+}
+
 TEST_F(PanelGameMagicTest, TheColourBoosterQueuesAColourBombOnEveryCellOfTheColour) {
     open_board();
     select("same");
