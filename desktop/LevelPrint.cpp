@@ -94,7 +94,10 @@ std::string layers(const TiloCell& c) {
     if (c.lock > 0) out += "k" + count(c.lock);
     if (c.oil > 0) out += "o" + count(c.oil);
     if (c.moveoil > 0) out += "=" + count(c.moveoil);
-    if (c.wind > 0) out += "w";
+    // A wind that has just moved on or been blown off leaves its place marked for the rest of
+    // the move: the board picture tells it from a standing wind.
+    if (c.wind == 2) out += "w";
+    if (c.wind == 1) out += "x";
     if (c.coin > 0) out += "$" + count(c.coin);
     if (c.collect > 0) out += "i" + std::to_string(c.collect);
     if (c.covering > 0) out += "v";
@@ -170,7 +173,8 @@ std::string level_legend() {
            "  !N timer bomb, e egg, l luck;\n"
            "  layers /N second colour, jN jelly, c carpet, J bear, kN lock, oN oil, =N moving "
            "oil,\n"
-           "  w wind, $N coin, iN collectable, v covered, ^ generator, _ exit, r road, % bar,\n"
+           "  w wind, x a wind just gone (moved on or blown off), $N coin, iN collectable,\n"
+           "  v covered, ^ generator, _ exit, r road, % bar,\n"
            "  ( ) portal entry and exit\n";
 }
 
