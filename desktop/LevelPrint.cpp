@@ -37,6 +37,12 @@ std::string content(const TiloCell& c) {
             if (s == 80) letter = "V";
             if (s == 90) letter = "L";
             if (s == 100) letter = "B";
+            // A covering and a big stone count as one block: the count left stands on the
+            // lower-left cell, the other cells show the letter alone.
+            if (s == 80)
+                return c.covering_anchor ? letter + std::to_string(c.covering_need) : letter;
+            if (s == 100)
+                return c.bigstone_anchor ? letter + std::to_string(c.bigstone_hits) : letter;
             return letter + std::to_string(c.hits);
         }
         case 10:
@@ -167,7 +173,8 @@ std::string cell_token(const TiloCell& c) {
 std::string level_legend() {
     return "legend: 0-5 colour, * colourless carrier, . empty, blank hole;\n"
            "  stones S plain, O oil, P pie, G group, T factory, C charge, Y firefly, H hard,\n"
-           "  M mushroom, V covering, L lotus, B big stone (with hits), K chocolate (layers);\n"
+           "  M mushroom, V covering, L lotus, B big stone, K chocolate (layers); a covering's\n"
+           "  count and a big stone's hits on its lower-left cell;\n"
            "  falling m moving stone, u bug, s static, h hard (with hits), b bottle, f g fruit;\n"
            "  tools - row, | column, + bomb, @ colour bomb, > fish, o wheel, t +5 s, n +5 moves,\n"
            "  !N timer bomb, e egg, l luck;\n"
