@@ -17,12 +17,16 @@
 #include "manager/TiloManager.h"
 #include "manager/TiloStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -86,6 +90,8 @@ std::string Console::help() {
            "  key back|backspace|CODE   release a key (back = 6, backspace = 7)\n"
            "  dump [NAME]               print the running scene's tree (or NAME's subtree)\n"
            "  journal [all]             print the journal since the last journal command\n"
+           "  sounds                    the sound effects played since the last sounds command,\n"
+           "                            each once with its count, in the order first heard\n"
            "  missing                   list the assets asked for but not found\n"
            "  result ok PRODUCT         the platform reports buyItemOk(PRODUCT), from its thread\n"
            "  result fail               the platform reports buyItemFail(), from its thread\n"
@@ -193,6 +199,35 @@ void Console::print_journal(bool all) {
     journal_mark_ = eng::Journal::size();
 }
 
+// A summary a script can show after a move: what the board made heard (a factory throwing, a
+// luck tile breaking) without the rest of the journal around it.
+void Console::print_sounds() {
+    std::vector<std::pair<std::string, int>> heard;
+    for (const eng::JournalEntry& e : eng::Journal::since(sounds_mark_)) {
+        if (e.kind != "sound") continue;
+        std::string name = e.text.rfind("play ", 0) == 0 ? e.text.substr(5) : e.text;
+        // The folder and the extension are the same for every sound: the name alone reads better.
+        if (name.rfind("music/", 0) == 0) name.erase(0, 6);
+        const size_t ext = name.find(".mp3");
+        if (ext != std::string::npos) name.erase(ext, 4);
+        auto it = std::find_if(heard.begin(), heard.end(),
+                               [&name](const auto& h) { return h.first == name; });
+        if (it == heard.end()) {
+            heard.emplace_back(name, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    sounds_mark_ = eng::Journal::size();
+    out_ << "sounds:";
+    if (heard.empty()) out_ << " none";
+    for (const auto& h : heard) {
+        out_ << " " << h.first;
+        if (h.second > 1) out_ << " x" << h.second;
+    }
+    out_ << "\n";
+}
+
 bool Console::run_line(const std::string& line) {
     ++line_;
     const std::vector<std::string> words = split(line);
@@ -285,6 +320,9 @@ bool Console::execute(const std::vector<std::string>& w) {
         } else {
             out_ << root->dump();
         }
+    } else if (cmd == "sounds") {
+        if (n != 1) return fail("usage: sounds"), true;
+        print_sounds();
     } else if (cmd == "journal") {
         if (n > 2 || (n == 2 && w[1] != "all")) return fail("usage: journal [all]"), true;
         print_journal(n == 2);

@@ -39,11 +39,13 @@ private:
     void fail(const std::string& message);
     bool set_platform(const std::string& key, const std::string& value);
     void print_journal(bool all);
+    void print_sounds();
 
     Host host_;
     std::ostream& out_;
     std::ostream& err_;
     size_t journal_mark_ = 0;
+    size_t sounds_mark_ = 0;
     size_t failures_ = 0;
     int line_ = 0;
 };

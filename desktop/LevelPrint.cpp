@@ -37,6 +37,12 @@ std::string content(const TiloCell& c) {
             if (s == 80) letter = "V";
             if (s == 90) letter = "L";
             if (s == 100) letter = "B";
+            // A covering and a big stone count as one block: the count left stands on the
+            // lower-left cell, the other cells show the letter alone.
+            if (s == 80)
+                return c.covering_anchor ? letter + std::to_string(c.covering_need) : letter;
+            if (s == 100)
+                return c.bigstone_anchor ? letter + std::to_string(c.bigstone_hits) : letter;
             return letter + std::to_string(c.hits);
         }
         case 10:
@@ -94,7 +100,10 @@ std::string layers(const TiloCell& c) {
     if (c.lock > 0) out += "k" + count(c.lock);
     if (c.oil > 0) out += "o" + count(c.oil);
     if (c.moveoil > 0) out += "=" + count(c.moveoil);
-    if (c.wind > 0) out += "w";
+    // A wind that has just moved on or been blown off leaves its place marked for the rest of
+    // the move: the board picture tells it from a standing wind.
+    if (c.wind == 2) out += "w";
+    if (c.wind == 1) out += "x";
     if (c.coin > 0) out += "$" + count(c.coin);
     if (c.collect > 0) out += "i" + std::to_string(c.collect);
     if (c.covering > 0) out += "v";
@@ -164,13 +173,15 @@ std::string cell_token(const TiloCell& c) {
 std::string level_legend() {
     return "legend: 0-5 colour, * colourless carrier, . empty, blank hole;\n"
            "  stones S plain, O oil, P pie, G group, T factory, C charge, Y firefly, H hard,\n"
-           "  M mushroom, V covering, L lotus, B big stone (with hits), K chocolate (layers);\n"
+           "  M mushroom, V covering, L lotus, B big stone, K chocolate (layers); a covering's\n"
+           "  count and a big stone's hits on its lower-left cell;\n"
            "  falling m moving stone, u bug, s static, h hard (with hits), b bottle, f g fruit;\n"
            "  tools - row, | column, + bomb, @ colour bomb, > fish, o wheel, t +5 s, n +5 moves,\n"
            "  !N timer bomb, e egg, l luck;\n"
            "  layers /N second colour, jN jelly, c carpet, J bear, kN lock, oN oil, =N moving "
            "oil,\n"
-           "  w wind, $N coin, iN collectable, v covered, ^ generator, _ exit, r road, % bar,\n"
+           "  w wind, x a wind just gone (moved on or blown off), $N coin, iN collectable,\n"
+           "  v covered, ^ generator, _ exit, r road, % bar,\n"
            "  ( ) portal entry and exit\n";
 }
 

@@ -411,7 +411,8 @@ for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_b
               'sound_warning', 'sound_tool_line', 'sound_tool_bomb', 'sound_tool_bomb_line',
               'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame', 'sound_land',
               'sound_clear_stone', 'sound_clear_move_stone',
-              'sound_road',
+              'sound_road', 'sound_create_factory', 'sound_clear_luck',
+              'sound_firefly',
               'sound_time_over'] + \
              ['sound_combo%d' % n for n in range(1, 6)]:
     silent_mp3('music/%s.mp3' % sound)
