@@ -6,21 +6,26 @@
 namespace eng {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return create(actions.data(), actions.size());
+}
+
+Sequence* Sequence::create(FiniteTimeAction* const* actions, size_t count) {
     auto* seq = new (std::nothrow) Sequence();
     if (!seq) return nullptr;
     // Tiles build a sequence each time they land: one allocation per vector, not a regrowth.
-    seq->actions_.reserve(actions.size());
-    seq->starts_.reserve(actions.size());
+    seq->actions_.reserve(count);
+    seq->starts_.reserve(count);
     double total = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         a->retain();
         seq->actions_.push_back(a);
         seq->starts_.push_back(total);
         total += a->duration();
     }
-    seq->started_.assign(seq->actions_.size(), 0);
-    seq->finished_.assign(seq->actions_.size(), 0);
+    seq->started_.assign(seq->actions_.size(), '\0');
+    seq->finished_.assign(seq->actions_.size(), '\0');
     seq->initWithDuration(static_cast<float>(total));
     seq->autorelease();
     return seq;

@@ -4,6 +4,8 @@
 
 #include "engine/ActionInterval.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -12,9 +14,12 @@ class Sequence : public ActionInterval {
 public:
     // Null parts are skipped; an empty sequence ends at its first step.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(FiniteTimeAction* const* actions, size_t count);
+    // Tiles build sequences each time they move: the parts are listed on the stack.
     template <class... A>
     static Sequence* create(A*... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const parts[] = {actions..., nullptr};  // never empty
+        return create(parts, sizeof...(A));
     }
     ~Sequence() override;
 
@@ -32,8 +37,9 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;
-    std::vector<char> started_;
-    std::vector<char> finished_;
+    // One flag per part; strings keep a few flags in place, with no allocation per sequence.
+    std::string started_;
+    std::string finished_;
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 #include "engine/ActionInterval.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -12,9 +14,12 @@ class Spawn : public ActionInterval {
 public:
     // Null parts are skipped.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(FiniteTimeAction* const* actions, size_t count);
+    // Tiles build spawns each time they land: the parts are listed on the stack.
     template <class... A>
     static Spawn* create(A*... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const parts[] = {actions..., nullptr};  // never empty
+        return create(parts, sizeof...(A));
     }
     ~Spawn() override;
 
@@ -31,7 +36,8 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<char> finished_;
+    // One flag per part; a string keeps a few flags in place, with no allocation per spawn.
+    std::string finished_;
 };
 
 }  // namespace eng

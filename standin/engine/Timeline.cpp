@@ -24,21 +24,56 @@ Node* find_named(Node* root, const std::string& name) {
 
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
+// The settings a key may give, in the order they are applied.
+enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
+
+bool has_setting(const TimelineKey& k, int setting) {
+    switch (setting) {
+        case kPosition:
+            return k.has_position;
+        case kScale:
+            return k.has_scale;
+        case kRotation:
+            return k.has_rotation;
+        case kOpacity:
+            return k.has_opacity;
+        default:
+            return k.has_visible;
+    }
+}
+
+// For each setting, the keys around a frame: the last key with the setting at or before the
+// frame (before the first key after it), and that first key after it. One walk over the keys
+// serves all the settings.
+struct KeysAround {
+    const TimelineKey* before[kSettings] = {};
+    const TimelineKey* after[kSettings] = {};
+};
+
+KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
+    KeysAround around;
+    int open = kSettings;  // settings still looking for their key after the frame
+    for (const TimelineKey& k : keys) {
+        for (int s = 0; s < kSettings; ++s) {
+            if (around.after[s] || !has_setting(k, s)) continue;
+            if (k.frame <= frame) {
+                around.before[s] = &k;
+            } else {
+                around.after[s] = &k;
+                --open;
+            }
+        }
+        if (open == 0) break;
+    }
+    return around;
+}
+
 // The value of one setting at a frame: mixed between the keys around it that have the setting,
 // the last such key's value after them; false before the first one (the setting is left alone).
-template <class T, class Has, class Get, class Mix>
-bool value_at(const std::vector<TimelineKey>& keys, int frame, Has has, Get get, Mix mix, T& out) {
-    const TimelineKey* before = nullptr;
-    const TimelineKey* after = nullptr;
-    for (const TimelineKey& k : keys) {
-        if (!has(k)) continue;
-        if (k.frame <= frame) {
-            before = &k;
-        } else {
-            after = &k;
-            break;
-        }
-    }
+template <class T, class Get, class Mix>
+bool value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix, T& out) {
+    const TimelineKey* before = around.before[setting];
+    const TimelineKey* after = around.after[setting];
     if (!before) return false;
     if (!after) {
         out = get(*before);
@@ -112,6 +147,7 @@ int Timeline::current_frame() const {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    track_root_ = nullptr;  // looked up again under the new target
     apply();
 }
 
@@ -153,37 +189,48 @@ void Timeline::fire_last_frame() {
     call();
 }
 
+const std::vector<Node*>& Timeline::track_nodes() {
+    if (track_root_ == target_ && target_->tree_stamp() == track_stamp_) return track_nodes_;
+    track_nodes_.clear();
+    for (const auto& track : data_->tracks)
+        track_nodes_.push_back(find_named(target_, track.first));
+    track_root_ = target_;
+    track_stamp_ = target_->tree_stamp();
+    return track_nodes_;
+}
+
 void Timeline::apply() {
     if (!target_ || data_->tracks.empty()) return;
     const int frame = current_frame();
+    size_t index = 0;
     for (const auto& track : data_->tracks) {
-        Node* node = find_named(target_, track.first);
+        // Looked up per track: a setter below may change the subtree (and so the stamp).
+        Node* node = track_nodes()[index++];
         if (!node) continue;
-        const auto& keys = track.second;
+        const KeysAround around = keys_around(track.second, frame);
         Vec2 v2;
         float v1 = 0;
         bool b = true;
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_position; },
-                [](const TimelineKey& k) { return k.position; }, mix2, v2))
+                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2,
+                v2))
             node->set_position(v2);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_scale; },
-                [](const TimelineKey& k) { return k.scale; }, mix2, v2))
+                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2, v2))
             node->setScale(v2.x, v2.y);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_rotation; },
-                [](const TimelineKey& k) { return k.rotation; }, mix1, v1))
+                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1,
+                v1))
             node->set_rotation(v1);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_opacity; },
-                [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
+                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
             node->set_opacity(
                 static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_visible; },
-                [](const TimelineKey& k) { return k.visible; }, step_bool, b))
+                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; }, step_bool,
+                b))
             node->set_visible(b);
+        if (!target_) return;  // a setter stopped the timeline
     }
 }
 

@@ -105,6 +105,51 @@ TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesO
     EXPECT_EQ(calls, 1);
 }
 
+// The timeline keeps the nodes its tracks drive between ticks: a node renamed, added deeper
+// down, removed and freed, or named again must be found (or no longer found) at the next tick.
+TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndRemoved) {
+    put_movie(60);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    Node* root = tk::find("movie");
+    Node* box = tk::find("box");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(box, nullptr);
+    auto x_at = [](int frame) { return 5.0f * static_cast<float>(frame); };  // 100 over 20 frames
+    t->play(0, false);
+    tk::tick(4);
+    EXPECT_FLOAT_EQ(box->position_x(), x_at(t->current_frame()));
+
+    box->set_name("old");
+    const float left_at = box->position_x();
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(box->position_x(), left_at);  // no track has its name now
+
+    Node* holder = Node::create();
+    root->add_child(holder);
+    Node* deep = Node::create();
+    holder->add_child(deep);
+    tk::tick(1);
+    EXPECT_EQ(deep->position_x(), 0);
+    deep->set_name("box");
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(deep->position_x(), x_at(t->current_frame()));
+
+    holder->remove_from_parent();  // freed with the node under it: the track finds nothing
+    tk::tick(2);
+    box->set_name("box");
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(box->position_x(), x_at(t->current_frame()));
+
+    // The old box removed and freed: a new node with its name takes the track over.
+    Node* first = Node::create();
+    first->set_name("box");
+    root->remove_child(box);
+    root->add_child(first);
+    tk::tick(1);
+    EXPECT_FLOAT_EQ(first->position_x(), x_at(t->current_frame()));
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
