@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace eng {
@@ -94,6 +95,31 @@ float mix1(float a, float b, double t) { return lerp(a, b, t); }
 bool step_bool(bool a, bool, double) { return a; }
 
 }  // namespace
+
+// One track as the timeline applies it. The keys around a frame change only when the frame
+// crosses a key, so they are kept with the count of keys at or before the frame they were found
+// for (keys in frame order; a track out of order is searched at every frame).
+struct Timeline::TrackState {
+    Node* node = nullptr;
+    const std::vector<TimelineKey>* keys = nullptr;
+    bool in_order = true;
+    size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
+    KeysAround around;
+
+    const KeysAround& around_frame(int frame) {
+        if (!in_order) {
+            around = keys_around(*keys, frame);
+            return around;
+        }
+        size_t up_to = 0;
+        while (up_to < keys->size() && (*keys)[up_to].frame <= frame) ++up_to;
+        if (up_to != keys_up_to) {
+            around = keys_around(*keys, frame);
+            keys_up_to = up_to;
+        }
+        return around;
+    }
+};
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
     if (!data_) data_ = std::make_shared<TimelineData>();
@@ -189,25 +215,33 @@ void Timeline::fire_last_frame() {
     call();
 }
 
-const std::vector<Node*>& Timeline::track_nodes() {
-    if (track_root_ == target_ && target_->tree_stamp() == track_stamp_) return track_nodes_;
-    track_nodes_.clear();
-    for (const auto& track : data_->tracks)
-        track_nodes_.push_back(find_named(target_, track.first));
+std::vector<Timeline::TrackState>& Timeline::tracks() {
+    if (track_root_ == target_ && target_->tree_stamp() == track_stamp_) return tracks_;
+    tracks_.clear();
+    for (const auto& track : data_->tracks) {
+        TrackState state;
+        state.node = find_named(target_, track.first);
+        state.keys = &track.second;
+        state.in_order = std::is_sorted(
+            track.second.begin(), track.second.end(),
+            [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+        tracks_.push_back(state);
+    }
     track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
-    return track_nodes_;
+    return tracks_;
 }
 
 void Timeline::apply() {
     if (!target_ || data_->tracks.empty()) return;
     const int frame = current_frame();
-    size_t index = 0;
-    for (const auto& track : data_->tracks) {
+    const size_t count = data_->tracks.size();
+    for (size_t i = 0; i < count; ++i) {
         // Looked up per track: a setter below may change the subtree (and so the stamp).
-        Node* node = track_nodes()[index++];
+        TrackState& track = tracks()[i];
+        Node* node = track.node;
         if (!node) continue;
-        const KeysAround around = keys_around(track.second, frame);
+        const KeysAround around = track.around_frame(frame);
         Vec2 v2;
         float v1 = 0;
         bool b = true;

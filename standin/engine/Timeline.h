@@ -95,8 +95,9 @@ private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
     void fire_last_frame();
-    // The node each track drives (null when none has its name), in the tracks' order.
-    const std::vector<Node*>& track_nodes();
+    struct TrackState;
+    // Each track's node (null when none has its name) and keys, in the tracks' order.
+    std::vector<TrackState>& tracks();
 
     std::shared_ptr<const TimelineData> data_;
     int start_ = 0;
@@ -109,7 +110,7 @@ private:
     std::function<void()> last_frame_callback_;
     // A playing timeline applies every tick: its tracks' nodes are looked up by name once and
     // kept while the target's subtree keeps its stamp (no node added, removed or renamed).
-    std::vector<Node*> track_nodes_;
+    std::vector<TrackState> tracks_;
     const Node* track_root_ = nullptr;
     uint64_t track_stamp_ = 0;
 };

@@ -150,6 +150,30 @@ TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndR
     EXPECT_FLOAT_EQ(first->position_x(), x_at(t->current_frame()));
 }
 
+// The keys around a frame are kept between frames: a frame that jumps back or forth over keys
+// must still mix between the right ones.
+TEST_F(TimelineTest, FramesVisitedOutOfOrderMixBetweenTheirOwnKeys) {
+    struct Case {
+        int frame;
+        Vec2 position;
+        bool visible;
+    };
+    const Case cases[] = {{15, {75, 37.5f}, false}, {5, {25, 12.5f}, true}, {20, {100, 50}, false},
+                          {0, {0, 0}, true},        {12, {60, 30}, false},  {9, {45, 22.5f}, true}};
+    put_movie(60);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    tk::tick(1);  // the action starts on the node
+    Node* box = tk::find("box");
+    ASSERT_NE(box, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        t->pause_at(c.frame);
+        EXPECT_EQ(box->position(), c.position);
+        EXPECT_EQ(box->visible(), c.visible);
+    }
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
