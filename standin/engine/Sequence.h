@@ -5,7 +5,6 @@
 #include "engine/ActionInterval.h"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace eng {
@@ -37,9 +36,11 @@ public:
 private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;
-    // One flag per part; strings keep a few flags in place, with no allocation per sequence.
-    std::string started_;
-    std::string finished_;
+    // Parts start and end strictly in order, so the parts that ended are always the first ones:
+    // the first part that has not ended, and whether it has started, say it all, and a step
+    // goes straight to that part.
+    size_t current_ = 0;
+    bool current_started_ = false;
 };
 
 }  // namespace eng
