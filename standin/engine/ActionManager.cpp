@@ -18,13 +18,18 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::add_action(Action* action, Node* target) {
     if (!action || !target) return;
-    Entry* entry = find(target);
-    if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
-        entry = entries_.back().get();
-        entry->target = target;
-        index_[target] = entry;
+    auto [it, added] = index_.try_emplace(target, nullptr);
+    if (added) {
+        if (spare_.empty()) {
+            entries_.push_back(std::make_unique<Entry>());
+        } else {
+            entries_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        it->second = entries_.back().get();
+        it->second->target = target;
     }
+    Entry* entry = it->second;
     for (const Slot& s : entry->slots)
         if (s.action == action) return;  // already running
     action->retain();
@@ -123,9 +128,20 @@ void ActionManager::compact() {
                     slots.end());
     }
     auto gone = [](const std::unique_ptr<Entry>& e) { return !e->target || e->slots.empty(); };
-    for (auto& entry : entries_)
-        if (gone(entry)) index_.erase(entry->target);
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+    size_t kept = 0;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        std::unique_ptr<Entry>& entry = entries_[e];
+        if (!gone(entry)) {
+            if (kept != e) entries_[kept] = std::move(entry);
+            ++kept;
+            continue;
+        }
+        if (entry->target) index_.erase(entry->target);
+        entry->target = nullptr;
+        entry->slots.clear();
+        spare_.push_back(std::move(entry));
+    }
+    entries_.resize(kept);
 }
 
 void ActionManager::forget_target(const Node* target) {
@@ -143,6 +159,7 @@ void ActionManager::clear() {
     for (auto& entry : entries_)
         for (Slot& s : entry->slots) drop(s, true);
     entries_.clear();
+    spare_.clear();
     index_.clear();
     holes_ = false;
 }

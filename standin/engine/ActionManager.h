@@ -55,6 +55,9 @@ private:
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries of targets whose actions all ended, kept with their slot storage for the next
+    // target: tiles gain and lose their actions at every landing.
+    std::vector<std::unique_ptr<Entry>> spare_;
     std::unordered_map<const Node*, Entry*> index_;
     bool stepping_ = false;
     // A slot emptied or a target forgotten since the last compaction: most frames drop nothing,
