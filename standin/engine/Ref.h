@@ -28,8 +28,8 @@ public:
     unsigned reference_count() const { return count_; }
 
     // Engine objects come and go by the thousand in a turn (every tile that lands builds a few
-    // actions), so small ones are kept for reuse in free lists by size, one set per thread,
-    // instead of going back to malloc. The deleting destructor passes the object's own size.
+    // actions): their memory comes from the small blocks (SmallBlocks.h). The deleting
+    // destructor passes the object's own size.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;

@@ -3,6 +3,7 @@
 // in a tick goes on to the next one, so a chain of parts ends exactly when its durations add up.
 
 #include "engine/ActionInterval.h"
+#include "engine/SmallBlocks.h"
 
 #include <cstddef>
 #include <vector>
@@ -31,11 +32,13 @@ public:
     Sequence* reverse() const override;
     std::string type_name() const override { return "Sequence"; }
 
-    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+    // The parts' list lives and dies with the action, so it takes small blocks too.
+    using Parts = std::vector<FiniteTimeAction*, SmallBlockAllocator<FiniteTimeAction*>>;
+    const Parts& actions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;
+    Parts actions_;
+    std::vector<double, SmallBlockAllocator<double>> starts_;
     // Parts start and end strictly in order, so the parts that ended are always the first ones:
     // the first part that has not ended, and whether it has started, say it all, and a step
     // goes straight to that part.

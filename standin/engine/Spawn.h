@@ -3,6 +3,7 @@
 // duration.
 
 #include "engine/ActionInterval.h"
+#include "engine/SmallBlocks.h"
 
 #include <cstddef>
 #include <string>
@@ -32,10 +33,12 @@ public:
     Spawn* reverse() const override;
     std::string type_name() const override { return "Spawn"; }
 
-    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+    // The parts' list lives and dies with the action, so it takes small blocks too.
+    using Parts = std::vector<FiniteTimeAction*, SmallBlockAllocator<FiniteTimeAction*>>;
+    const Parts& actions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
+    Parts actions_;
     // One flag per part; a string keeps a few flags in place, with no allocation per spawn.
     std::string finished_;
 };
