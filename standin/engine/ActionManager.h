@@ -49,9 +49,11 @@ private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Slot> slots;
+        // A slot emptied since the last compaction: only such entries have their slots closed up.
+        bool holes = false;
     };
     Entry* find(const Node* target) const;
-    void drop(Slot& slot, bool stop_it);
+    void drop(Entry& entry, Slot& slot, bool stop_it);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
