@@ -18,23 +18,29 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::add_action(Action* action, Node* target) {
     if (!action || !target) return;
-    Entry* entry = find(target);
-    if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
-        entry = entries_.back().get();
-        entry->target = target;
-        index_[target] = entry;
+    auto [it, added] = index_.try_emplace(target, nullptr);
+    if (added) {
+        if (spare_.empty()) {
+            entries_.push_back(std::make_unique<Entry>());
+        } else {
+            entries_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        it->second = entries_.back().get();
+        it->second->target = target;
     }
+    Entry* entry = it->second;
     for (const Slot& s : entry->slots)
         if (s.action == action) return;  // already running
     action->retain();
     entry->slots.push_back(Slot{action, false});
 }
 
-void ActionManager::drop(Slot& slot, bool stop_it) {
+void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
     Action* action = slot.action;
     if (!action) return;
     slot.action = nullptr;
+    entry.holes = true;
     holes_ = true;
     if (stop_it && slot.started) action->stop();
     action->release();
@@ -45,7 +51,7 @@ void ActionManager::remove_action(Action* action) {
     for (auto& entry : entries_)
         for (Slot& s : entry->slots)
             if (s.action == action) {
-                drop(s, true);
+                drop(*entry, s, true);
                 if (!stepping_) compact();
                 return;
             }
@@ -54,7 +60,7 @@ void ActionManager::remove_action(Action* action) {
 void ActionManager::remove_all_for(const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
-    for (Slot& s : entry->slots) drop(s, true);
+    for (Slot& s : entry->slots) drop(*entry, s, true);
     if (!stepping_) compact();
 }
 
@@ -62,7 +68,7 @@ void ActionManager::remove_by_tag(int tag, const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     for (Slot& s : entry->slots)
-        if (s.action && s.action->tag() == tag) drop(s, true);
+        if (s.action && s.action->tag() == tag) drop(*entry, s, true);
     if (!stepping_) compact();
 }
 
@@ -105,7 +111,8 @@ void ActionManager::update(float dt) {
             }
             action->step(dt);
             // The step may have removed it (slot emptied) or a neighbour.
-            if (entry->slots[i].action == action && action->is_done()) drop(entry->slots[i], true);
+            if (entry->slots[i].action == action && action->is_done())
+                drop(*entry, entry->slots[i], true);
             if (target->paused()) break;  // left the stage during the step
         }
     }
@@ -117,22 +124,36 @@ void ActionManager::compact() {
     if (!holes_) return;
     holes_ = false;
     for (auto& entry : entries_) {
+        if (!entry->holes) continue;
+        entry->holes = false;
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
     }
     auto gone = [](const std::unique_ptr<Entry>& e) { return !e->target || e->slots.empty(); };
-    for (auto& entry : entries_)
-        if (gone(entry)) index_.erase(entry->target);
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+    size_t kept = 0;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        std::unique_ptr<Entry>& entry = entries_[e];
+        if (!gone(entry)) {
+            if (kept != e) entries_[kept] = std::move(entry);
+            ++kept;
+            continue;
+        }
+        if (entry->target) index_.erase(entry->target);
+        entry->target = nullptr;
+        entry->slots.clear();
+        entry->holes = false;
+        spare_.push_back(std::move(entry));
+    }
+    entries_.resize(kept);
 }
 
 void ActionManager::forget_target(const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     // The node is half destroyed: no action may call it, not even to stop.
-    for (Slot& s : entry->slots) drop(s, false);
+    for (Slot& s : entry->slots) drop(*entry, s, false);
     index_.erase(target);
     entry->target = nullptr;
     holes_ = true;
@@ -141,8 +162,9 @@ void ActionManager::forget_target(const Node* target) {
 
 void ActionManager::clear() {
     for (auto& entry : entries_)
-        for (Slot& s : entry->slots) drop(s, true);
+        for (Slot& s : entry->slots) drop(*entry, s, true);
     entries_.clear();
+    spare_.clear();
     index_.clear();
     holes_ = false;
 }

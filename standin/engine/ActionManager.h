@@ -49,12 +49,17 @@ private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Slot> slots;
+        // A slot emptied since the last compaction: only such entries have their slots closed up.
+        bool holes = false;
     };
     Entry* find(const Node* target) const;
-    void drop(Slot& slot, bool stop_it);
+    void drop(Entry& entry, Slot& slot, bool stop_it);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries of targets whose actions all ended, kept with their slot storage for the next
+    // target: tiles gain and lose their actions at every landing.
+    std::vector<std::unique_ptr<Entry>> spare_;
     std::unordered_map<const Node*, Entry*> index_;
     bool stepping_ = false;
     // A slot emptied or a target forgotten since the last compaction: most frames drop nothing,

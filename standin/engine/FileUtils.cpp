@@ -79,13 +79,18 @@ bool starts_with(const std::string& text, const std::string& head) {
 // directory or on external storage) as it stands. A relative name that no root holds resolves
 // to nothing: the working directory is no asset root, so nothing there may stand in for an
 // asset the game lacks.
-std::string resolve(const std::string& name_or_path) {
+// `found_file` tells whether the path given was already seen to be a regular file (an asset
+// name found under a root), so a caller asking for existence need not look again.
+std::string resolve(const std::string& name_or_path, bool* found_file = nullptr) {
+    if (found_file) *found_file = false;
     if (name_or_path.empty()) return "";
     const std::string mapped = FileUtils::map_external(name_or_path);
     if (mapped != name_or_path) return mapped;
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
-    return FileUtils::full_path(name_or_path);
+    std::string path = FileUtils::full_path(name_or_path);
+    if (found_file) *found_file = !path.empty();
+    return path;
 }
 
 // Temporaries are named by their target: the target's file name, ".tmp-" and six characters
@@ -213,8 +218,10 @@ std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path)
 }
 
 bool FileUtils::exists(const std::string& name_or_path) {
-    const std::string path = resolve(name_or_path);
-    return !path.empty() && is_regular_file(path);
+    // Sounds are checked at every play: an asset name costs the one look-up that found it.
+    bool found_file = false;
+    const std::string path = resolve(name_or_path, &found_file);
+    return found_file || (!path.empty() && is_regular_file(path));
 }
 
 bool FileUtils::holds(const std::string& path, const std::string& bytes) {

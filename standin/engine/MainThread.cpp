@@ -16,6 +16,12 @@ void MainThread::run(std::function<void()> work) {
 }
 
 size_t MainThread::drain() {
+    // The director drains every tick and the queue is nearly always empty: a deque allocates even
+    // when empty, so the batch is only made when there is work.
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (g_queue.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> hold(g_lock);

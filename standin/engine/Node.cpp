@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 
 uint64_t g_arrivals = 0;
+uint64_t g_tree_stamps = 0;
 
 // Keeps every node of a list alive while it is walked: callbacks run during the walk may remove
 // (and release) any of them.
@@ -53,7 +54,18 @@ ActionManager& actions() { return *Director::instance()->action_manager(); }
 
 }  // namespace
 
-Node::Node() = default;
+Node::Node() : tree_stamp_(++g_tree_stamps) {}
+
+void Node::set_name(const std::string& name) {
+    if (name == name_) return;
+    name_ = name;
+    touch_tree();
+}
+
+void Node::touch_tree() {
+    const uint64_t stamp = ++g_tree_stamps;
+    for (Node* n = this; n; n = n->parent_) n->tree_stamp_ = stamp;
+}
 
 Node* Node::create() {
     Node* node = new (std::nothrow) Node();
@@ -109,6 +121,7 @@ void Node::insert_child(Node* child, int z) {
     child->z_ = z;
     child->arrival_ = ++g_arrivals;
     children_.push_back(child);
+    touch_tree();
     if (running_) child->onEnter();
 }
 
@@ -157,6 +170,7 @@ void Node::detach_child(Node* child, bool cleanup) {
     if (it != children_.end() && child->parent_ == this) {
         children_.erase(it);
         child->parent_ = nullptr;
+        touch_tree();
         child->release();
     }
     child->release();

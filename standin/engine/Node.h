@@ -33,7 +33,7 @@ public:
 
     // --- identity -------------------------------------------------------------------------
     const std::string& name() const { return name_; }
-    void set_name(const std::string& name) { name_ = name; }
+    void set_name(const std::string& name);
     int tag() const { return tag_; }
     void set_tag(int tag) { tag_ = tag; }
     // The class as a dump shows it ("Node", "Sprite", ...).
@@ -76,6 +76,11 @@ public:
     // A changed z-order also counts as a new arrival among siblings of the same z.
     void set_local_z_order(int z);
     uint64_t order_of_arrival() const { return arrival_; }
+
+    // A stamp that changes whenever a node is added to or removed from this subtree, or a node
+    // in it is renamed: a lookup by name under this node (a timeline's tracks) is kept while the
+    // stamp stands. Stamps are unique across nodes, so a new node never shows an old stamp.
+    uint64_t tree_stamp() const { return tree_stamp_; }
 
     // --- transform ------------------------------------------------------------------------
     const Vec2& position() const { return position_; }
@@ -201,11 +206,14 @@ private:
     void insert_child(Node* child, int z);
     void detach_child(Node* child, bool cleanup);
     void dump_into(std::string& out, int depth) const;
+    // A new stamp for this node and every ancestor.
+    void touch_tree();
 
     std::string name_;
     int tag_ = kInvalidTag;
     int z_ = 0;
     uint64_t arrival_ = 0;
+    uint64_t tree_stamp_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
 

@@ -4,6 +4,8 @@
 // back at the end of the tick. Whoever keeps an object past the tick retains it (a parent retains
 // its children, the action manager its actions).
 
+#include <cstddef>
+#include <new>
 #include <utility>
 
 namespace eng {
@@ -24,6 +26,13 @@ public:
     // Queues one release for the end of the tick; returns the object.
     Ref* autorelease();
     unsigned reference_count() const { return count_; }
+
+    // Engine objects come and go by the thousand in a turn (every tile that lands builds a few
+    // actions): their memory comes from the small blocks (SmallBlocks.h). The deleting
+    // destructor passes the object's own size.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
 
 protected:
     Ref() = default;

@@ -10,6 +10,12 @@ std::vector<Ref*>& queue() {
     static std::vector<Ref*> q;
     return q;
 }
+// The batch being released, kept between drains with its storage: every tick autoreleases the
+// actions and nodes it made, and a fresh vector would grow again from nothing each time.
+std::vector<Ref*>& spare() {
+    static std::vector<Ref*> s;
+    return s;
+}
 }  // namespace
 
 void ReleasePool::add(Ref* object) {
@@ -18,9 +24,13 @@ void ReleasePool::add(Ref* object) {
 
 size_t ReleasePool::drain() {
     std::vector<Ref*> batch;
+    batch.swap(spare());  // a release below may drain again: it then finds no spare, and makes one
     batch.swap(queue());
     for (Ref* object : batch) object->release();
-    return batch.size();
+    const size_t released = batch.size();
+    batch.clear();
+    if (spare().capacity() < batch.capacity()) batch.swap(spare());
+    return released;
 }
 
 void ReleasePool::drain_all() {

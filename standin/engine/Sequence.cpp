@@ -6,21 +6,24 @@
 namespace eng {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return create(actions.data(), actions.size());
+}
+
+Sequence* Sequence::create(FiniteTimeAction* const* actions, size_t count) {
     auto* seq = new (std::nothrow) Sequence();
     if (!seq) return nullptr;
     // Tiles build a sequence each time they land: one allocation per vector, not a regrowth.
-    seq->actions_.reserve(actions.size());
-    seq->starts_.reserve(actions.size());
+    seq->actions_.reserve(count);
+    seq->starts_.reserve(count);
     double total = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         a->retain();
         seq->actions_.push_back(a);
         seq->starts_.push_back(total);
         total += a->duration();
     }
-    seq->started_.assign(seq->actions_.size(), 0);
-    seq->finished_.assign(seq->actions_.size(), 0);
     seq->initWithDuration(static_cast<float>(total));
     seq->autorelease();
     return seq;
@@ -32,34 +35,37 @@ Sequence::~Sequence() {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(started_.begin(), started_.end(), 0);
-    std::fill(finished_.begin(), finished_.end(), 0);
+    current_ = 0;
+    current_started_ = false;
 }
 
 void Sequence::stop() {
-    for (size_t i = 0; i < actions_.size(); ++i)
-        if (started_[i] && !finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
-        }
+    if (current_ < actions_.size() && current_started_) {
+        FiniteTimeAction* part = actions_[current_];
+        ++current_;  // it counts as ended before it hears of it
+        current_started_ = false;
+        part->stop();
+    }
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     Retained<Sequence> keep(this);  // a part's call may stop and drop the sequence
     const double now = double(t) * duration();
-    for (size_t i = 0; i < actions_.size(); ++i) {
+    while (current_ < actions_.size()) {
         if (!target_) return;  // stopped by one of its parts
-        if (finished_[i]) continue;
+        const size_t i = current_;
         FiniteTimeAction* part = actions_[i];
-        if (!started_[i]) {
-            started_[i] = 1;
+        if (!current_started_) {
+            current_started_ = true;
             part->startWithTarget(target_);
         }
         const double d = part->duration();
         const double end = starts_[i] + d;
         if (t >= 1 || now + kTimeTolerance >= end) {
-            finished_[i] = 1;
+            // Ended before its last update: a stop from inside that update leaves it alone.
+            current_ = i + 1;
+            current_started_ = false;
             part->update(1);
             part->stop();
             continue;

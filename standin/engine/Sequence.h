@@ -3,7 +3,9 @@
 // in a tick goes on to the next one, so a chain of parts ends exactly when its durations add up.
 
 #include "engine/ActionInterval.h"
+#include "engine/SmallBlocks.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -12,9 +14,12 @@ class Sequence : public ActionInterval {
 public:
     // Null parts are skipped; an empty sequence ends at its first step.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(FiniteTimeAction* const* actions, size_t count);
+    // Tiles build sequences each time they move: the parts are listed on the stack.
     template <class... A>
     static Sequence* create(A*... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const parts[] = {actions..., nullptr};  // never empty
+        return create(parts, sizeof...(A));
     }
     ~Sequence() override;
 
@@ -27,13 +32,18 @@ public:
     Sequence* reverse() const override;
     std::string type_name() const override { return "Sequence"; }
 
-    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+    // The parts' list lives and dies with the action, so it takes small blocks too.
+    using Parts = std::vector<FiniteTimeAction*, SmallBlockAllocator<FiniteTimeAction*>>;
+    const Parts& actions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;
-    std::vector<char> started_;
-    std::vector<char> finished_;
+    Parts actions_;
+    std::vector<double, SmallBlockAllocator<double>> starts_;
+    // Parts start and end strictly in order, so the parts that ended are always the first ones:
+    // the first part that has not ended, and whether it has started, say it all, and a step
+    // goes straight to that part.
+    size_t current_ = 0;
+    bool current_started_ = false;
 };
 
 }  // namespace eng

@@ -160,9 +160,22 @@ void SkeletonNode::notify(const Listener& listener, int track, const std::string
 
 void SkeletonNode::tick(float dt) {
     Retained<SkeletonNode> keep(this);
-    std::vector<int> ids;
-    for (const auto& entry : tracks_) ids.push_back(entry.first);
-    for (int id : ids) advance(id, static_cast<double>(dt) * time_scale_);
+    // The tracks as they stand at the start of the tick (a listener may add or drop some). It
+    // runs every tick for every skeleton: a few tracks are listed on the stack, not allocated.
+    constexpr size_t kOnStack = 8;
+    int on_stack[kOnStack];
+    std::vector<int> on_heap;
+    const int* ids = on_stack;
+    const size_t count = tracks_.size();
+    if (count > kOnStack) {
+        on_heap.reserve(count);
+        for (const auto& entry : tracks_) on_heap.push_back(entry.first);
+        ids = on_heap.data();
+    } else {
+        size_t n = 0;
+        for (const auto& entry : tracks_) on_stack[n++] = entry.first;
+    }
+    for (size_t i = 0; i < count; ++i) advance(ids[i], static_cast<double>(dt) * time_scale_);
 }
 
 void SkeletonNode::advance(int id, double dt) {

@@ -6,17 +6,22 @@
 namespace eng {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return create(actions.data(), actions.size());
+}
+
+Spawn* Spawn::create(FiniteTimeAction* const* actions, size_t count) {
     auto* spawn = new (std::nothrow) Spawn();
     if (!spawn) return nullptr;
-    spawn->actions_.reserve(actions.size());
+    spawn->actions_.reserve(count);
     float longest = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         a->retain();
         spawn->actions_.push_back(a);
         longest = std::max(longest, a->duration());
     }
-    spawn->finished_.assign(spawn->actions_.size(), 0);
+    spawn->finished_.assign(spawn->actions_.size(), '\0');
     spawn->initWithDuration(longest);
     spawn->autorelease();
     return spawn;

@@ -3,7 +3,10 @@
 // duration.
 
 #include "engine/ActionInterval.h"
+#include "engine/SmallBlocks.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -12,9 +15,12 @@ class Spawn : public ActionInterval {
 public:
     // Null parts are skipped.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(FiniteTimeAction* const* actions, size_t count);
+    // Tiles build spawns each time they land: the parts are listed on the stack.
     template <class... A>
     static Spawn* create(A*... actions) {
-        return create(std::vector<FiniteTimeAction*>{actions...});
+        FiniteTimeAction* const parts[] = {actions..., nullptr};  // never empty
+        return create(parts, sizeof...(A));
     }
     ~Spawn() override;
 
@@ -27,11 +33,14 @@ public:
     Spawn* reverse() const override;
     std::string type_name() const override { return "Spawn"; }
 
-    const std::vector<FiniteTimeAction*>& actions() const { return actions_; }
+    // The parts' list lives and dies with the action, so it takes small blocks too.
+    using Parts = std::vector<FiniteTimeAction*, SmallBlockAllocator<FiniteTimeAction*>>;
+    const Parts& actions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<char> finished_;
+    Parts actions_;
+    // One flag per part; a string keeps a few flags in place, with no allocation per spawn.
+    std::string finished_;
 };
 
 }  // namespace eng

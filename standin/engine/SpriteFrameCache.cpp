@@ -5,14 +5,18 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 namespace eng {
 namespace {
-std::map<std::string, std::unique_ptr<SpriteFrame>>& frames() {
-    static std::map<std::string, std::unique_ptr<SpriteFrame>> all;
+// Hashed: every tile shown and every frame of an animation looks its frame up by name, in a
+// cache of all the atlases' frames. The name list is sorted when asked for.
+std::unordered_map<std::string, std::unique_ptr<SpriteFrame>>& frames() {
+    static std::unordered_map<std::string, std::unique_ptr<SpriteFrame>> all;
     return all;
 }
 
@@ -114,7 +118,9 @@ size_t SpriteFrameCache::remove_by_texture(const std::string& texture) {
 
 std::vector<std::string> SpriteFrameCache::names() {
     std::vector<std::string> out;
+    out.reserve(frames().size());
     for (const auto& entry : frames()) out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace eng {
@@ -24,21 +25,56 @@ Node* find_named(Node* root, const std::string& name) {
 
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
+// The settings a key may give, in the order they are applied.
+enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
+
+bool has_setting(const TimelineKey& k, int setting) {
+    switch (setting) {
+        case kPosition:
+            return k.has_position;
+        case kScale:
+            return k.has_scale;
+        case kRotation:
+            return k.has_rotation;
+        case kOpacity:
+            return k.has_opacity;
+        default:
+            return k.has_visible;
+    }
+}
+
+// For each setting, the keys around a frame: the last key with the setting at or before the
+// frame (before the first key after it), and that first key after it. One walk over the keys
+// serves all the settings.
+struct KeysAround {
+    const TimelineKey* before[kSettings] = {};
+    const TimelineKey* after[kSettings] = {};
+};
+
+KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
+    KeysAround around;
+    int open = kSettings;  // settings still looking for their key after the frame
+    for (const TimelineKey& k : keys) {
+        for (int s = 0; s < kSettings; ++s) {
+            if (around.after[s] || !has_setting(k, s)) continue;
+            if (k.frame <= frame) {
+                around.before[s] = &k;
+            } else {
+                around.after[s] = &k;
+                --open;
+            }
+        }
+        if (open == 0) break;
+    }
+    return around;
+}
+
 // The value of one setting at a frame: mixed between the keys around it that have the setting,
 // the last such key's value after them; false before the first one (the setting is left alone).
-template <class T, class Has, class Get, class Mix>
-bool value_at(const std::vector<TimelineKey>& keys, int frame, Has has, Get get, Mix mix, T& out) {
-    const TimelineKey* before = nullptr;
-    const TimelineKey* after = nullptr;
-    for (const TimelineKey& k : keys) {
-        if (!has(k)) continue;
-        if (k.frame <= frame) {
-            before = &k;
-        } else {
-            after = &k;
-            break;
-        }
-    }
+template <class T, class Get, class Mix>
+bool value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix, T& out) {
+    const TimelineKey* before = around.before[setting];
+    const TimelineKey* after = around.after[setting];
     if (!before) return false;
     if (!after) {
         out = get(*before);
@@ -59,6 +95,31 @@ float mix1(float a, float b, double t) { return lerp(a, b, t); }
 bool step_bool(bool a, bool, double) { return a; }
 
 }  // namespace
+
+// One track as the timeline applies it. The keys around a frame change only when the frame
+// crosses a key, so they are kept with the count of keys at or before the frame they were found
+// for (keys in frame order; a track out of order is searched at every frame).
+struct Timeline::TrackState {
+    Node* node = nullptr;
+    const std::vector<TimelineKey>* keys = nullptr;
+    bool in_order = true;
+    size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
+    KeysAround around;
+
+    const KeysAround& around_frame(int frame) {
+        if (!in_order) {
+            around = keys_around(*keys, frame);
+            return around;
+        }
+        size_t up_to = 0;
+        while (up_to < keys->size() && (*keys)[up_to].frame <= frame) ++up_to;
+        if (up_to != keys_up_to) {
+            around = keys_around(*keys, frame);
+            keys_up_to = up_to;
+        }
+        return around;
+    }
+};
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
     if (!data_) data_ = std::make_shared<TimelineData>();
@@ -112,6 +173,7 @@ int Timeline::current_frame() const {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    track_root_ = nullptr;  // looked up again under the new target
     apply();
 }
 
@@ -153,37 +215,56 @@ void Timeline::fire_last_frame() {
     call();
 }
 
+std::vector<Timeline::TrackState>& Timeline::tracks() {
+    if (track_root_ == target_ && target_->tree_stamp() == track_stamp_) return tracks_;
+    tracks_.clear();
+    for (const auto& track : data_->tracks) {
+        TrackState state;
+        state.node = find_named(target_, track.first);
+        state.keys = &track.second;
+        state.in_order = std::is_sorted(
+            track.second.begin(), track.second.end(),
+            [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+        tracks_.push_back(state);
+    }
+    track_root_ = target_;
+    track_stamp_ = target_->tree_stamp();
+    return tracks_;
+}
+
 void Timeline::apply() {
     if (!target_ || data_->tracks.empty()) return;
     const int frame = current_frame();
-    for (const auto& track : data_->tracks) {
-        Node* node = find_named(target_, track.first);
+    const size_t count = data_->tracks.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Looked up per track: a setter below may change the subtree (and so the stamp).
+        TrackState& track = tracks()[i];
+        Node* node = track.node;
         if (!node) continue;
-        const auto& keys = track.second;
+        const KeysAround around = track.around_frame(frame);
         Vec2 v2;
         float v1 = 0;
         bool b = true;
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_position; },
-                [](const TimelineKey& k) { return k.position; }, mix2, v2))
+                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2,
+                v2))
             node->set_position(v2);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_scale; },
-                [](const TimelineKey& k) { return k.scale; }, mix2, v2))
+                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2, v2))
             node->setScale(v2.x, v2.y);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_rotation; },
-                [](const TimelineKey& k) { return k.rotation; }, mix1, v1))
+                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1,
+                v1))
             node->set_rotation(v1);
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_opacity; },
-                [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
+                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
             node->set_opacity(
                 static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
         if (value_at(
-                keys, frame, [](const TimelineKey& k) { return k.has_visible; },
-                [](const TimelineKey& k) { return k.visible; }, step_bool, b))
+                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; }, step_bool,
+                b))
             node->set_visible(b);
+        if (!target_) return;  // a setter stopped the timeline
     }
 }
 

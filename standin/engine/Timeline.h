@@ -11,6 +11,7 @@
 #include "engine/Action.h"
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +95,9 @@ private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
     void fire_last_frame();
+    struct TrackState;
+    // Each track's node (null when none has its name) and keys, in the tracks' order.
+    std::vector<TrackState>& tracks();
 
     std::shared_ptr<const TimelineData> data_;
     int start_ = 0;
@@ -104,6 +108,11 @@ private:
     float speed_ = 1;
     unsigned generation_ = 0;  // counts play / pause calls, so a callback that replays stops a wrap
     std::function<void()> last_frame_callback_;
+    // A playing timeline applies every tick: its tracks' nodes are looked up by name once and
+    // kept while the target's subtree keeps its stamp (no node added, removed or renamed).
+    std::vector<TrackState> tracks_;
+    const Node* track_root_ = nullptr;
+    uint64_t track_stamp_ = 0;
 };
 
 }  // namespace eng

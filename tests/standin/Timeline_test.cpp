@@ -105,6 +105,75 @@ TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesO
     EXPECT_EQ(calls, 1);
 }
 
+// The timeline keeps the nodes its tracks drive between ticks: a node renamed, added deeper
+// down, removed and freed, or named again must be found (or no longer found) at the next tick.
+TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndRemoved) {
+    put_movie(60);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    Node* root = tk::find("movie");
+    Node* box = tk::find("box");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(box, nullptr);
+    auto x_at = [](int frame) { return 5.0f * static_cast<float>(frame); };  // 100 over 20 frames
+    t->play(0, false);
+    tk::tick(4);
+    EXPECT_FLOAT_EQ(box->position_x(), x_at(t->current_frame()));
+
+    box->set_name("old");
+    const float left_at = box->position_x();
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(box->position_x(), left_at);  // no track has its name now
+
+    Node* holder = Node::create();
+    root->add_child(holder);
+    Node* deep = Node::create();
+    holder->add_child(deep);
+    tk::tick(1);
+    EXPECT_EQ(deep->position_x(), 0);
+    deep->set_name("box");
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(deep->position_x(), x_at(t->current_frame()));
+
+    holder->remove_from_parent();  // freed with the node under it: the track finds nothing
+    tk::tick(2);
+    box->set_name("box");
+    tk::tick(2);
+    EXPECT_FLOAT_EQ(box->position_x(), x_at(t->current_frame()));
+
+    // The old box removed and freed: a new node with its name takes the track over.
+    Node* first = Node::create();
+    first->set_name("box");
+    root->remove_child(box);
+    root->add_child(first);
+    tk::tick(1);
+    EXPECT_FLOAT_EQ(first->position_x(), x_at(t->current_frame()));
+}
+
+// The keys around a frame are kept between frames: a frame that jumps back or forth over keys
+// must still mix between the right ones.
+TEST_F(TimelineTest, FramesVisitedOutOfOrderMixBetweenTheirOwnKeys) {
+    struct Case {
+        int frame;
+        Vec2 position;
+        bool visible;
+    };
+    const Case cases[] = {{15, {75, 37.5f}, false}, {5, {25, 12.5f}, true}, {20, {100, 50}, false},
+                          {0, {0, 0}, true},        {12, {60, 30}, false},  {9, {45, 22.5f}, true}};
+    put_movie(60);
+    int calls = 0;
+    Timeline* t = start(&calls);
+    tk::tick(1);  // the action starts on the node
+    Node* box = tk::find("box");
+    ASSERT_NE(box, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        t->pause_at(c.frame);
+        EXPECT_EQ(box->position(), c.position);
+        EXPECT_EQ(box->visible(), c.visible);
+    }
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
