@@ -88,7 +88,9 @@ eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
 }
 
 template <class Duration>
-double micros(Duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

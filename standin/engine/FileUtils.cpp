@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -22,6 +24,15 @@ std::vector<std::string> g_asset_roots;
 std::string g_writable = "./";
 std::string g_external;  // empty: "external/" inside the writable directory
 int g_failing_writes = 0;
+// Where asset names were found in the first root. A sound, a font or a layout is looked up each
+// time it is used, many times a frame in play, and each look-up asked the file system again. The
+// roots hold the shipped, read-only assets, and nothing can stand in front of the first root, so
+// a name found there stays where it was found until the roots change (which empties this). Only
+// an absolute root's files are kept: a relative one's depend on the working directory. A
+// name found in a later root is asked again each time, since a file written into an earlier
+// root would take its place; a name found nowhere is asked again too, so a file added later is
+// seen.
+std::unordered_map<std::string, std::string> g_found_assets;
 
 std::string with_slash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -155,6 +166,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
     g_asset_roots.clear();
+    g_found_assets.clear();
     for (const auto& r : roots) g_asset_roots.push_back(with_slash(r));
 }
 
@@ -164,11 +176,20 @@ std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
     if (has_parent_part(name)) return "";
-    for (const auto& root : g_asset_roots) {
+    const auto found = g_found_assets.find(name);
+    if (found != g_found_assets.end()) return found->second;
+    for (size_t i = 0; i < g_asset_roots.size(); ++i) {
+        const std::string& root = g_asset_roots[i];
+        std::string path;
         // A path this call gave before (under a relative root) is already resolved.
-        if (starts_with(name, root) && is_regular_file(name)) return name;
-        const std::string path = root + name;
-        if (is_regular_file(path)) return path;
+        if (starts_with(name, root) && is_regular_file(name)) {
+            path = name;
+        } else {
+            path = root + name;
+            if (!is_regular_file(path)) continue;
+        }
+        if (i == 0 && path[0] == '/') g_found_assets.emplace(name, path);
+        return path;
     }
     return "";
 }
