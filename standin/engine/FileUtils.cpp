@@ -32,7 +32,11 @@ int g_failing_writes = 0;
 // name found in a later root is asked again each time, since a file written into an earlier
 // root would take its place; a name found nowhere is asked again too, so a file added later is
 // seen.
-std::unordered_map<std::string, std::string> g_found_assets;
+// Built on first use: benchmarks and tests read assets while the program's statics are built.
+std::unordered_map<std::string, std::string>& found_assets() {
+    static std::unordered_map<std::string, std::string> found;
+    return found;
+}
 
 std::string with_slash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -166,7 +170,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
     g_asset_roots.clear();
-    g_found_assets.clear();
+    found_assets().clear();
     for (const auto& r : roots) g_asset_roots.push_back(with_slash(r));
 }
 
@@ -176,8 +180,8 @@ std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
     if (has_parent_part(name)) return "";
-    const auto found = g_found_assets.find(name);
-    if (found != g_found_assets.end()) return found->second;
+    const auto found = found_assets().find(name);
+    if (found != found_assets().end()) return found->second;
     for (size_t i = 0; i < g_asset_roots.size(); ++i) {
         const std::string& root = g_asset_roots[i];
         std::string path;
@@ -188,7 +192,7 @@ std::string FileUtils::full_path(const std::string& name) {
             path = root + name;
             if (!is_regular_file(path)) continue;
         }
-        if (i == 0 && path[0] == '/') g_found_assets.emplace(name, path);
+        if (i == 0 && path[0] == '/') found_assets().emplace(name, path);
         return path;
     }
     return "";
