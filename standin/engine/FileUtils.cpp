@@ -93,13 +93,15 @@ bool starts_with(const std::string& text, const std::string& head) {
 // Resolves an asset name through the roots, or a path (an absolute one, one in the writable
 // directory or on external storage) as it stands. A relative name that no root holds resolves
 // to nothing: the working directory is no asset root, so nothing there may stand in for an
-// asset the game lacks.
-std::string resolve(const std::string& name_or_path) {
+// asset the game lacks. `through_roots` tells that the name was looked up in the roots, which
+// give only regular files.
+std::string resolve(const std::string& name_or_path, bool* through_roots = nullptr) {
     if (name_or_path.empty()) return "";
     const std::string mapped = FileUtils::map_external(name_or_path);
     if (mapped != name_or_path) return mapped;
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
+    if (through_roots != nullptr) *through_roots = true;
     return FileUtils::full_path(name_or_path);
 }
 
@@ -238,8 +240,11 @@ std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path)
 }
 
 bool FileUtils::exists(const std::string& name_or_path) {
-    const std::string path = resolve(name_or_path);
-    return !path.empty() && is_regular_file(path);
+    bool is_asset_name = false;
+    const std::string path = resolve(name_or_path, &is_asset_name);
+    if (path.empty()) return false;
+    // An asset name resolves only to a regular file in a root: asked once is enough.
+    return is_asset_name || is_regular_file(path);
 }
 
 bool FileUtils::holds(const std::string& path, const std::string& bytes) {
