@@ -10,6 +10,13 @@ std::vector<Ref*>& queue() {
     static std::vector<Ref*> q;
     return q;
 }
+
+// The buffer of the batch drained last, kept empty for the next frame's queue: a frame hands
+// hundreds of objects to the pool, and a queue started from nothing grew by reallocation.
+std::vector<Ref*>& spare() {
+    static std::vector<Ref*> s;
+    return s;
+}
 }  // namespace
 
 void ReleasePool::add(Ref* object) {
@@ -17,10 +24,16 @@ void ReleasePool::add(Ref* object) {
 }
 
 size_t ReleasePool::drain() {
+    // The batch is taken out first: a release may hand new objects to the pool, which wait for
+    // the next drain.
     std::vector<Ref*> batch;
+    batch.swap(spare());
     batch.swap(queue());
     for (Ref* object : batch) object->release();
-    return batch.size();
+    const size_t count = batch.size();
+    batch.clear();
+    if (batch.capacity() > spare().capacity()) spare().swap(batch);
+    return count;
 }
 
 void ReleasePool::drain_all() {
