@@ -1,9 +1,18 @@
 // Whole turns of play on each bundled level: a hinted swap made by touch, then 1/60 s frames
 // through the level scene and the stand-in until the board waits for the player again (the
 // swap, the clear passes, the fall, the refill, the cascades and the end-of-turn rules). A level
-// that ends is started again, outside the timing. Besides the time of a turn the benchmark
-// reports the median and the worst turn and frame it saw, in CPU time. Goals: a median turn under 1
-// % of a 16.7 ms frame in total CPU, and a frame of a whole-board fall under 50 us.
+// that ends is started again, outside the timing. Levels 9 to 11 hold the obstacles (coverings,
+// charge stones, factories, wheels and the rest).
+//
+// How it is measured: a turn is timed in the thread's CPU time, the clock read once when the
+// swap starts and once when the board has settled, so the machine's other work does not count
+// and the clock's own cost (a system call of about 1 us) is paid twice per turn, not per frame.
+// Frames are timed on the steady clock, read in user space for a few tens of nanoseconds, so a
+// frame's figure is wall time: its median is sound, its worst may hold a moment the thread was
+// not running. The counters give the median and the worst turn (CPU) and frame (wall). Goals: a
+// median turn under 1 % of a 16.7 ms frame, and a frame of a whole-board fall under 50 us. A turn
+// after which the board never hands input back (120 s of frames) is counted in stuck_turns and
+// left out of the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +41,7 @@
 
 namespace {
 
-// Frames and turns are timed in the thread's CPU time, so that the shared machine's other work
-// does not count.
+// Turns are timed in the thread's CPU time, so that the shared machine's other work does not count.
 struct CpuClock {
     using duration = std::chrono::nanoseconds;
     using time_point = std::chrono::time_point<CpuClock, duration>;
@@ -43,7 +51,8 @@ struct CpuClock {
         return time_point(duration(static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
     }
 };
-using Clock = CpuClock;
+// Frames are many and short: their clock must cost next to nothing to read.
+using FrameClock = std::chrono::steady_clock;
 constexpr int kMaxTurnFrames = 60 * 120;
 
 struct Bench {
@@ -78,7 +87,10 @@ eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
     return board.sp_clip_back->convert_to_world_space(local);
 }
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+template <class Duration>
+double micros(Duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -86,17 +98,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Frames until the board rests or the level ends, each frame's time recorded. A thread CPU clock
-// read is a system call of about 1 us here, as much as a quiet frame: the end of one frame is
-// the start of the next, so the clock is read once per frame (the rest check, a scan of the
-// tile matrix, counts towards the next frame).
+// Frames until the board rests or the level ends, each frame's time recorded. The rest check, a
+// scan of the tile matrix, stays outside the frames' figures.
 int run_turn(PanelGame*& board, std::vector<double>& frames) {
-    Clock::time_point start = Clock::now();
     for (int i = 0; i < kMaxTurnFrames; ++i) {
+        const FrameClock::time_point start = FrameClock::now();
         eng::Director::instance()->tick();
-        const Clock::time_point end = Clock::now();
-        frames.push_back(micros(end - start));
-        start = end;
+        frames.push_back(micros(FrameClock::now() - start));
         if (at_rest(*board) || ended(*board)) return i + 1;
     }
     return -1;
@@ -117,6 +125,7 @@ void whole_turns(benchmark::State& state, int level) {
     std::vector<double> turns;
     std::vector<double> frames;
     int64_t frame_count = 0;
+    int64_t stuck_turns = 0;
     for (auto _ : state) {
         if (turns.size() % 64 == 63) {
             state.PauseTiming();
@@ -133,7 +142,7 @@ void whole_turns(benchmark::State& state, int level) {
             if (board == nullptr) break;
             continue;
         }
-        const Clock::time_point t0 = Clock::now();
+        const CpuClock::time_point t0 = CpuClock::now();
         const eng::Vec2 from = cell_world(*board, move[0]);
         if (move.size() >= 2) {
             plat::drag(from, cell_world(*board, move[1]));
@@ -141,17 +150,29 @@ void whole_turns(benchmark::State& state, int level) {
             plat::tap(from.x, from.y);
             plat::tap(from.x, from.y);
         }
+        const size_t frames_before = frames.size();
         const int ran = run_turn(board, frames);
-        turns.push_back(micros(Clock::now() - t0));
+        const double turn_us = micros(CpuClock::now() - t0);
         if (ran < 0) {
-            state.SkipWithError("a turn did not settle");
-            break;
+            // A board that never hands input back is a fault of the game, counted and shown
+            // beside the figures; its frames are left out of them and the level starts again.
+            ++stuck_turns;
+            frames.resize(frames_before);
+            state.PauseTiming();
+            board = open_level(level);
+            std::vector<double> ignored;
+            if (board != nullptr) run_turn(board, ignored);
+            state.ResumeTiming();
+            if (board == nullptr) break;
+            continue;
         }
+        turns.push_back(turn_us);
         frame_count += ran;
     }
     state.counters["frames_per_turn"] =
         turns.empty() ? 0 : static_cast<double>(frame_count) / static_cast<double>(turns.size());
     state.counters["turn_median_us"] = median(turns);
+    if (stuck_turns > 0) state.counters["stuck_turns"] = static_cast<double>(stuck_turns);
     state.counters["turn_worst_us"] =
         turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
     state.counters["frame_median_us"] = median(frames);
@@ -160,12 +181,14 @@ void whole_turns(benchmark::State& state, int level) {
 }
 
 // Every movable piece of the board taken away at once: the frames of the whole board falling in
-// from the generators until it settles.
+// from the generators until it settles. The fall is timed whole in CPU time (frame_mean_cpu_us is
+// that time over its frames), each frame on the steady clock as in a turn.
 void whole_board_fall(benchmark::State& state, int level) {
     bench_once();
     PRandom::seed(23);
     PanelGame* board = open_level(level);
     std::vector<double> frames;
+    double fall_cpu_us = 0;
     if (board == nullptr) {
         state.SkipWithError("the level does not start");
         return;
@@ -189,19 +212,23 @@ void whole_board_fall(benchmark::State& state, int level) {
         board->touch_lock = true;  // as after a clear pass
         board->can_downing = true;
         state.ResumeTiming();
+        const CpuClock::time_point t0 = CpuClock::now();
         for (int i = 0; i < kMaxTurnFrames && board->can_downing; ++i) {
-            const Clock::time_point t0 = Clock::now();
+            const FrameClock::time_point start = FrameClock::now();
             eng::Director::instance()->tick();
-            frames.push_back(micros(Clock::now() - t0));
+            frames.push_back(micros(FrameClock::now() - start));
         }
+        fall_cpu_us += micros(CpuClock::now() - t0);
     }
+    state.counters["frame_mean_cpu_us"] =
+        frames.empty() ? 0 : fall_cpu_us / static_cast<double>(frames.size());
     state.counters["frame_median_us"] = median(frames);
     state.counters["frame_worst_us"] =
         frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
 }
 
 const bool registered = [] {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= 11; ++level) {
         benchmark::RegisterBenchmark(("Turn/level_" + std::to_string(level)).c_str(), whole_turns,
                                      level)
             ->Unit(benchmark::kMicrosecond);

@@ -154,6 +154,12 @@ std::string PF::tostring(T value) {
         return value != nullptr ? std::string(value) : std::string();
     } else if constexpr (std::is_same<T, std::string>::value) {
         return value;
+    } else if constexpr (std::is_integral<T>::value && !std::is_same<T, char>::value &&
+                         !std::is_same<T, signed char>::value &&
+                         !std::is_same<T, unsigned char>::value) {
+        // The same decimal text as the stream gives, without building a stream: counters are
+        // written this way on every save and tracker line.
+        return std::to_string(value);
     } else {
         std::ostringstream out;
         out << value;

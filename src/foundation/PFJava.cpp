@@ -141,7 +141,10 @@ void PFJava::of_satcic_track_new_set_page(const std::string& page) {
 
 void PFJava::of_static_track_new_all_event(const std::array<int, 15>& values,
                                            const std::string& name) {
-    eng::BridgeArgs args(values.begin(), values.end());
+    // Sized once for the fifteen numbers and the name: growing it for the name copied them all.
+    eng::BridgeArgs args;
+    args.reserve(values.size() + 1);
+    args.insert(args.end(), values.begin(), values.end());
     args.emplace_back(name);
     call_void("of_static_track_new_all_event", "(IIIIIIIIIIIIIIILjava/lang/String;)V", args);
 }

@@ -109,7 +109,8 @@ void PanelGame::update_downing_step1(float) {
                 tile = sp_symbol_matrix[r][c];
             }
             const CellPoint next = dd_find_pos_to(r, c);
-            if (!is_on_board(next.row, next.col)) {
+            // Most resting tiles have nowhere to go: "no position" needs no board check.
+            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 if (tile != nullptr) tile->fall_waiting = false;
                 continue;
             }
@@ -169,7 +170,7 @@ void PanelGame::update_downing_step2(float dt) {
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
             const CellPoint next = dd_find_pos_to(r, c);
-            if (!is_on_board(next.row, next.col)) {
+            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
                 ++landed;
@@ -245,18 +246,22 @@ CellPoint PanelGame::dd_find_pos_to(int row, int col) {
         if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
     if (row < 1) return CellPoint();
 
-    // At most two diagonal candidates, kept on the stack: this runs for every resting tile in
-    // every frame of a fall.
+    // The two diagonal cells below, left then right (side 3 and side 2 as seen from below). This
+    // runs for every resting tile in every frame of a fall, and nearly always both cells are
+    // full: that is found before anything else is set up.
+    const TiloCell* left = screen->of_cell(row - 1, col - 1);
+    const TiloCell* right = screen->of_cell(row - 1, col + 1);
+    const bool left_open = is_empty_feed(left);
+    const bool right_open = is_empty_feed(right);
+    if (!left_open && !right_open) return CellPoint();
     CellPoint candidates[2];
     size_t count = 0;
-    const int directions[2][2] = {{-1, 3}, {1, 2}};  // column offset, side as seen from below
-    for (const auto& d : directions) {
-        const int c = col + d[0];
-        const TiloCell* cell = screen->of_cell(row - 1, c);
-        if (is_empty_feed(cell) && cell->can_down_from(here, d[1]) &&
-            !filled_by_own_column(*screen, CellPoint(row - 1, c)))
-            candidates[count++] = CellPoint(row - 1, c);
-    }
+    if (left_open && left->can_down_from(here, 3) &&
+        !filled_by_own_column(*screen, CellPoint(row - 1, col - 1)))
+        candidates[count++] = CellPoint(row - 1, col - 1);
+    if (right_open && right->can_down_from(here, 2) &&
+        !filled_by_own_column(*screen, CellPoint(row - 1, col + 1)))
+        candidates[count++] = CellPoint(row - 1, col + 1);
     if (count == 0) return CellPoint();
     return candidates[static_cast<size_t>(PRandom::next()) % count];
 }

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -22,6 +24,19 @@ std::vector<std::string> g_asset_roots;
 std::string g_writable = "./";
 std::string g_external;  // empty: "external/" inside the writable directory
 int g_failing_writes = 0;
+// Where asset names were found in the first root. A sound, a font or a layout is looked up each
+// time it is used, many times a frame in play, and each look-up asked the file system again. The
+// roots hold the shipped, read-only assets, and nothing can stand in front of the first root, so
+// a name found there stays where it was found until the roots change (which empties this). Only
+// an absolute root's files are kept: a relative one's depend on the working directory. A
+// name found in a later root is asked again each time, since a file written into an earlier
+// root would take its place; a name found nowhere is asked again too, so a file added later is
+// seen.
+// Built on first use: benchmarks and tests read assets while the program's statics are built.
+std::unordered_map<std::string, std::string>& found_assets() {
+    static std::unordered_map<std::string, std::string> found;
+    return found;
+}
 
 std::string with_slash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -78,19 +93,16 @@ bool starts_with(const std::string& text, const std::string& head) {
 // Resolves an asset name through the roots, or a path (an absolute one, one in the writable
 // directory or on external storage) as it stands. A relative name that no root holds resolves
 // to nothing: the working directory is no asset root, so nothing there may stand in for an
-// asset the game lacks.
-// `found_file` tells whether the path given was already seen to be a regular file (an asset
-// name found under a root), so a caller asking for existence need not look again.
-std::string resolve(const std::string& name_or_path, bool* found_file = nullptr) {
-    if (found_file) *found_file = false;
+// asset the game lacks. `through_roots` tells that the name was looked up in the roots, which
+// give only regular files.
+std::string resolve(const std::string& name_or_path, bool* through_roots = nullptr) {
     if (name_or_path.empty()) return "";
     const std::string mapped = FileUtils::map_external(name_or_path);
     if (mapped != name_or_path) return mapped;
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
-    std::string path = FileUtils::full_path(name_or_path);
-    if (found_file) *found_file = !path.empty();
-    return path;
+    if (through_roots != nullptr) *through_roots = true;
+    return FileUtils::full_path(name_or_path);
 }
 
 // Temporaries are named by their target: the target's file name, ".tmp-" and six characters
@@ -160,6 +172,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
     g_asset_roots.clear();
+    found_assets().clear();
     for (const auto& r : roots) g_asset_roots.push_back(with_slash(r));
 }
 
@@ -169,11 +182,20 @@ std::string FileUtils::full_path(const std::string& name) {
     if (name.empty()) return "";
     if (name[0] == '/') return is_regular_file(name) ? name : "";
     if (has_parent_part(name)) return "";
-    for (const auto& root : g_asset_roots) {
+    const auto found = found_assets().find(name);
+    if (found != found_assets().end()) return found->second;
+    for (size_t i = 0; i < g_asset_roots.size(); ++i) {
+        const std::string& root = g_asset_roots[i];
+        std::string path;
         // A path this call gave before (under a relative root) is already resolved.
-        if (starts_with(name, root) && is_regular_file(name)) return name;
-        const std::string path = root + name;
-        if (is_regular_file(path)) return path;
+        if (starts_with(name, root) && is_regular_file(name)) {
+            path = name;
+        } else {
+            path = root + name;
+            if (!is_regular_file(path)) continue;
+        }
+        if (i == 0 && path[0] == '/') found_assets().emplace(name, path);
+        return path;
     }
     return "";
 }
@@ -218,10 +240,11 @@ std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path)
 }
 
 bool FileUtils::exists(const std::string& name_or_path) {
-    // Sounds are checked at every play: an asset name costs the one look-up that found it.
-    bool found_file = false;
-    const std::string path = resolve(name_or_path, &found_file);
-    return found_file || (!path.empty() && is_regular_file(path));
+    bool is_asset_name = false;
+    const std::string path = resolve(name_or_path, &is_asset_name);
+    if (path.empty()) return false;
+    // An asset name resolves only to a regular file in a root: asked once is enough.
+    return is_asset_name || is_regular_file(path);
 }
 
 bool FileUtils::holds(const std::string& path, const std::string& bytes) {

@@ -18,7 +18,8 @@ public:
     static const std::vector<std::string>& asset_roots();
     // Full path of an asset in the first root that holds it; an absolute or already-resolved path
     // that exists comes back unchanged; "" when it is nowhere. An asset name with a ".." part is
-    // refused (""): it would resolve outside the roots.
+    // refused (""): it would resolve outside the roots. The roots hold read-only assets: a name
+    // once found resolves to the same file until the roots are set again.
     static std::string full_path(const std::string& name);
     // The file an asset name or a path stands for, as the readers below resolve it (the path of
     // an asset in the first root that holds it, a mapped external-storage path, or the path as

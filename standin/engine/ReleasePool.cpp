@@ -23,6 +23,8 @@ void ReleasePool::add(Ref* object) {
 }
 
 size_t ReleasePool::drain() {
+    // The batch is taken out first: a release may hand new objects to the pool, which wait for
+    // the next drain.
     std::vector<Ref*> batch;
     batch.swap(spare());  // a release below may drain again: it then finds no spare, and makes one
     batch.swap(queue());

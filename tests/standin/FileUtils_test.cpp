@@ -160,4 +160,35 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
     ASSERT_EQ(::chdir(before), 0);
 }
 
+// Asset names are looked up again and again in play, so where one was found is kept: this must
+// never hide a file that now stands in front of it, nor outlive a change of roots.
+TEST_F(FileUtilsTest, AnAssetResolvesToTheFrontmostRootThatHoldsItAsTheRootsStandNow) {
+    const std::string front = writable() + "front/";
+    const std::string back = writable() + "back/";
+    const std::string other = writable() + "other/";
+    for (const std::string& root : {front, back, other})
+        std::filesystem::create_directories(root + "music");
+    ASSERT_TRUE(tk::write_file(back + "music/a.mp3", "back"));
+    ASSERT_TRUE(tk::write_file(front + "music/b.mp3", "front"));
+    ASSERT_TRUE(tk::write_file(other + "music/b.mp3", "other"));
+    eng::FileUtils::set_asset_roots({front, back});
+
+    EXPECT_EQ(eng::FileUtils::full_path("music/a.mp3"), back + "music/a.mp3");
+    EXPECT_EQ(eng::FileUtils::full_path("music/b.mp3"), front + "music/b.mp3");
+    EXPECT_FALSE(eng::FileUtils::exists("music/c.mp3"));
+    // Written in front of a file found in a later root, and where nothing was found: both seen.
+    ASSERT_TRUE(tk::write_file(front + "music/a.mp3", "front"));
+    ASSERT_TRUE(tk::write_file(back + "music/c.mp3", "back"));
+    EXPECT_EQ(eng::FileUtils::full_path("music/a.mp3"), front + "music/a.mp3");
+    EXPECT_EQ(eng::FileUtils::get_string("music/a.mp3"), "front");
+    EXPECT_TRUE(eng::FileUtils::exists("music/c.mp3"));
+    EXPECT_EQ(eng::FileUtils::full_path("music/b.mp3"), front + "music/b.mp3");
+
+    // Other roots: a name found before resolves in them, not where it was found.
+    eng::FileUtils::set_asset_roots({other});
+    EXPECT_EQ(eng::FileUtils::full_path("music/b.mp3"), other + "music/b.mp3");
+    EXPECT_EQ(eng::FileUtils::get_string("music/b.mp3"), "other");
+    EXPECT_FALSE(eng::FileUtils::exists("music/a.mp3"));
+}
+
 }  // namespace
