@@ -274,14 +274,21 @@ int TiloScreenClear::do_clear_auto() { return do_clear_auto(false); }
 int TiloScreenClear::do_clear_auto(bool falling) {
     if (!TiloBoardSettings::shared().auto_clear) return 0;
     // The pass counts the marked cells; the blows add the cells they mark first.
-    const int marked = do_clear_by_status(falling);
+    bool sources_listed = false;
+    const int marked = mark(falling, sources_listed);
     newly_marked_ = 0;
     // The pass's snapshot has mapped the board for the blows: nothing has changed it since.
-    blow_from_sources();
+    if (!sources_listed) list_blow_sources();
+    blow_from_listed_sources();
     return marked + newly_marked_;
 }
 
 int TiloScreenClear::do_clear_by_status() { return do_clear_by_status(false); }
+
+int TiloScreenClear::do_clear_by_status(bool falling) {
+    bool sources_listed = false;
+    return mark(falling, sources_listed);
+}
 
 namespace {
 
@@ -389,6 +396,14 @@ bool is_blow_source(const TiloCell& k) {
     return k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
 }
 
+// The sources of one step of neighbour blows: the tiles whose records held a reason before it
+// began (a cell that a blow reaches now, an oiled tile, passes nothing on until a later step),
+// but those that have passed both kinds of blow on already.
+bool is_listed_source(unsigned char traits, const TiloCellClear& rec) {
+    return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
+           !(rec.blew_obstacles && rec.blew_layers);
+}
+
 }  // namespace
 
 void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special) {
@@ -456,7 +471,7 @@ void TiloScreenClear::map_around() {
     }
 }
 
-int TiloScreenClear::do_clear_by_status(bool falling) {
+int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
     FlatGrid C{carpets_.data(), rows, cols};
@@ -476,13 +491,15 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     // The scan, from the top row down, each row from the left: at most three activated tools and
     // a hundred second blasts a pass, in that order. On a board with none of those and no fruit on
     // an exit, every cell takes the match test alone and the order does not matter: the scan then
-    // runs rows from 0 up and lists the marked cells as it goes.
+    // runs rows from 0 up and lists the marked cells as it goes, and the sources of the
+    // neighbour blows with them (in the order list_blow_sources gives them).
     int counted = 0;
     size_t n_marked = 0;
     if (any_special) {
         counted = scan_in_order(falling, matching, other_tool_active);
         n_marked = list_marked();
     } else {
+        sources_.clear();
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
@@ -497,8 +514,12 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
                 }
                 ++counted;
                 if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
+                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec)) {
+                    sources_.emplace_back(r, c);
+                }
             }
         }
+        sources_listed = true;
     }
     if (n_marked == 0) return counted;
     const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
@@ -746,28 +767,29 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 
 bool TiloScreenClear::do_exp_around() {
     map_around();
-    blow_from_sources();
+    list_blow_sources();
+    blow_from_listed_sources();
     return true;
 }
 
-void TiloScreenClear::blow_from_sources() {
-    TiloScreen& s = *screen;
-    // The sources of this step: the cells that held a reason before it began (a cell that a blow
-    // reaches now, an oiled tile, passes nothing on until a later step). around_ tells what each
-    // place holds that a blow may reach; it is bordered like the pass's scratch, so that a source
-    // asks its four neighbours without a bounds test.
+void TiloScreenClear::list_blow_sources() {
+    const TiloScreen& s = *screen;
     const int stride = cols + 2;
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
         const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            const TiloCellClear& rec = records[c];
-            if ((traits[c] & kBlowSource) == 0 || rec.reasons.empty()) continue;
-            if (rec.blew_obstacles && rec.blew_layers) continue;
-            sources_.emplace_back(r, c);
+            if (is_listed_source(traits[c], records[c])) sources_.emplace_back(r, c);
         }
     }
+}
+
+void TiloScreenClear::blow_from_listed_sources() {
+    TiloScreen& s = *screen;
+    // around_ tells what each place holds that a blow may reach; it is bordered like the pass's
+    // scratch, so that a source asks its four neighbours without a bounds test.
+    const int stride = cols + 2;
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
         const int i = (r + 1) * stride + c + 1;

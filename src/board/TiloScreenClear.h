@@ -180,8 +180,13 @@ private:
     void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
     // The part of the snapshot the neighbour blows read: around_ and the blow sources.
     void map_around();
-    // The neighbour blows of one step over the board as last mapped.
-    void blow_from_sources();
+    // The marking pass (do_clear_by_status). When its scan has listed the sources of the
+    // neighbour blows on the way (sources_), it says so in sources_listed.
+    int mark(bool falling, bool& sources_listed);
+    // The sources of the next step of neighbour blows into sources_, rows from 0 up.
+    void list_blow_sources();
+    // The neighbour blows of one step from the listed sources, over the board as last mapped.
+    void blow_from_listed_sources();
     // The marking scan in its rule order, for a board with activated tools, second blasts or
     // fruit on an exit; returns the cells whose record holds a reason.
     int scan_in_order(bool falling, bool matching, bool other_tool_active);
