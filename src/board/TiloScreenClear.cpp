@@ -1,6 +1,8 @@
 #include "board/TiloScreenClear.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "board/TiloBoardSettings.h"
@@ -258,7 +260,14 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     cleared_.assign(bordered, -1);
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0u);
-    runs_.assign(bordered, 0);
+    // The run measure reads and writes eight places at a time, and up to four rows beyond the
+    // board's border: the byte matrices it uses have room for that.
+    const auto stride = static_cast<size_t>(cols + 2);
+    runs_.assign(bordered + 8, 0);
+    colour_bytes_.assign(bordered + stride + 8, -1);
+    lane_pad_ = 4 * stride + 8;
+    same_across_.assign(lane_pad_ + bordered + 4 * stride + 16, 0);
+    same_up_.assign(same_across_.size(), 0);
     marked_.resize(static_cast<size_t>(rows * cols));
     shaped_.resize(static_cast<size_t>(rows * cols));
     area_.resize(static_cast<size_t>(rows * cols));
@@ -314,67 +323,106 @@ constexpr unsigned char kFive = 4;    // a line of five or more
 constexpr unsigned char kSquare = 8;  // a 2x2 square
 constexpr unsigned char kCross = 16;  // a line of three across crossed by a line of three up
 constexpr unsigned char kUp = 32;     // a line of three or more up
+
+constexpr unsigned char kAcross = 64;  // a line of three or more across
 }  // namespace run_flag
 
-// The flags a run of n equal cells gives each of its cells.
-unsigned char line_flags(int n) {
-    using namespace run_flag;
-    return static_cast<unsigned char>((n >= 3 ? kMatch : 0) | (n >= 4 ? kFour : 0) |
-                                      (n >= 5 ? kFive : 0));
+// The run measure works on eight places at once: a 64-bit word holds eight one-byte lanes, one
+// per place, each 0 or 1, so that AND and OR of two words combine eight places' answers at once.
+// Words are read and written at any byte offset (memcpy). Every operation below keeps each lane
+// to itself, so the result does not depend on the byte order of the machine.
+using Lanes = std::uint64_t;
+constexpr Lanes kLaneLow = 0x0101010101010101ull;
+constexpr Lanes kLaneHigh = 0x8080808080808080ull;
+constexpr Lanes kLaneRest = 0x7f7f7f7f7f7f7f7full;
+
+template <class T>
+Lanes load_lanes(const T* p) {
+    Lanes x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+void store_lanes(unsigned char* p, Lanes x) { std::memcpy(p, &x, sizeof x); }
+
+// 1 in each lane where a and b hold the same byte, else 0.
+Lanes same_lanes(Lanes a, Lanes b) {
+    const Lanes x = a ^ b;
+    // The high bit of a lane is set exactly when the lane is not 0 (no carry leaves a lane).
+    const Lanes nonzero = (((x & kLaneRest) + kLaneRest) | x) & kLaneHigh;
+    return (~nonzero >> 7) & kLaneLow;
 }
 
-void measure_runs(const FlatGrid& g, std::vector<unsigned char>& flags) {
-    using namespace run_flag;
-    std::fill(flags.begin(), flags.end(), 0);
-    unsigned char* f = flags.data();
-    const int* v = g.v;
-    const int stride = g.stride();
-    // Up each column; the border (-1) ends every run.
-    for (int c = 0; c < g.cols; ++c) {
-        for (int i = g.index(0, c), top = g.index(g.rows, c); i < top;) {
-            const int x = v[i];
-            int end = i + stride;
-            if (x != -1) {
-                int n = 1;
-                for (; v[end] == x; end += stride) ++n;
-                if (n >= 3) {
-                    const auto mark = static_cast<unsigned char>(line_flags(n) | kUp);
-                    for (int k = i; k < end; k += stride) f[k] |= mark;
-                }
-            }
-            i = end;
-        }
-    }
-    // Across each row, noting the runs that a line up crosses.
-    for (int r = 0; r < g.rows; ++r) {
-        for (int i = g.index(r, 0), last = g.index(r, g.cols); i < last;) {
-            const int x = v[i];
-            int end = i + 1;
-            if (x != -1) {
-                while (v[end] == x) ++end;
-                const int n = end - i;
-                if (n >= 3) {
-                    bool crossed = false;
-                    for (int k = i; k < end; ++k) crossed = crossed || (f[k] & kUp) != 0;
-                    const auto mark =
-                        static_cast<unsigned char>(line_flags(n) | (crossed ? kCross : 0));
-                    for (int k = i; k < end; ++k) f[k] |= mark;
-                }
-            }
-            i = end;
-        }
-    }
-    // Squares, by their bottom-left cell.
-    for (int r = 0; r + 1 < g.rows; ++r) {
-        for (int i = g.index(r, 0), last = g.index(r, g.cols - 1); i < last; ++i) {
-            const int x = v[i];
-            if (x == -1 || v[i + 1] != x || v[i + stride] != x || v[i + stride + 1] != x) continue;
-            for (int k : {i, i + 1, i + stride, i + stride + 1}) f[k] |= kMatch | kSquare;
-        }
-    }
+// 1 in each lane whose byte is a colour (0..7; -1, nothing, has its high bit set).
+Lanes colour_lanes(Lanes a) { return (~a >> 7) & kLaneLow; }
+
+// For eight places from p on: whether each lies in a line of three, four, five or more of one
+// colour along one axis, from same[], which holds 1 where a place has the colour of the next one
+// along that axis, step bytes on.
+struct LineLanes {
+    Lanes three, four, five;
+};
+inline LineLanes line_lanes(const unsigned char* same, int step) {
+    // e<k>: the same-as-next answers k steps from the eight places.
+    const Lanes em4 = load_lanes(same - 4 * step), em3 = load_lanes(same - 3 * step);
+    const Lanes em2 = load_lanes(same - 2 * step), em1 = load_lanes(same - step);
+    const Lanes e0 = load_lanes(same), e1 = load_lanes(same + step);
+    const Lanes e2 = load_lanes(same + 2 * step), e3 = load_lanes(same + 3 * step);
+    // p<k>: a line of three starts k steps away.
+    const Lanes pm4 = em4 & em3, pm3 = em3 & em2, pm2 = em2 & em1, pm1 = em1 & e0, p0 = e0 & e1;
+    const Lanes p1 = e1 & e2, p2 = e2 & e3;
+    // A place lies in a line of n when a line of n starts 0 .. n - 1 steps before it.
+    LineLanes out;
+    out.three = pm2 | pm1 | p0;
+    out.four = (pm3 & em1) | (pm2 & e0) | (pm1 & e1) | (p0 & e2);
+    out.five = (pm4 & pm2) | (pm3 & pm1) | (pm2 & p0) | (pm1 & p1) | (p0 & p2);
+    return out;
 }
 
 }  // namespace
+
+// One flag byte per place (runs_), bordered like the pool: see run_flag.
+void TiloScreenClear::measure_runs() {
+    using namespace run_flag;
+    const int stride = cols + 2;
+    const int places = (rows + 2) * stride;
+    const signed char* v = colour_bytes_.data();
+    unsigned char* across = same_across_.data() + lane_pad_;
+    unsigned char* up = same_up_.data() + lane_pad_;
+    // Whether each place has the colour of its right and of its upper neighbour; nothing ever
+    // has the colour of the border (-1), so lines end there.
+    for (int i = 0; i < places; i += 8) {
+        const Lanes here = load_lanes(v + i);
+        const Lanes coloured = colour_lanes(here);
+        store_lanes(across + i, same_lanes(here, load_lanes(v + i + 1)) & coloured);
+        store_lanes(up + i, same_lanes(here, load_lanes(v + i + stride)) & coloured);
+    }
+    unsigned char* f = runs_.data();
+    Lanes crossing = 0;
+    for (int i = stride + 1, last = rows * stride + cols; i <= last; i += 8) {
+        const LineLanes h = line_lanes(across + i, 1);
+        const LineLanes u = line_lanes(up + i, stride);
+        // A square by its bottom-left place j: j like its right and upper neighbour, and the right
+        // one like the one above it. A place lies in the squares from itself, left, below, both.
+        auto square_from = [&](int j) {
+            return load_lanes(across + j) & load_lanes(up + j) & load_lanes(up + j + 1);
+        };
+        const Lanes square = square_from(i) | square_from(i - 1) | square_from(i - stride) |
+                             square_from(i - stride - 1);
+        crossing |= h.three & u.three;
+        // Lanes are 0 or 1, so a product with a flag is that flag or 0.
+        store_lanes(f + i, (h.three | u.three | square) * kMatch | (h.four | u.four) * kFour |
+                               (h.five | u.five) * kFive | square * kSquare | u.three * kUp |
+                               h.three * kAcross);
+    }
+    if (crossing == 0) return;
+    // The lines across that a line up crosses: every place of a line across that holds a place
+    // of a line up.
+    for (int i = stride + 1, last = rows * stride + cols; i <= last; ++i) {
+        if ((f[i] & (kAcross | kUp)) != (kAcross | kUp)) continue;
+        for (int j = i; v[j] == v[i]; --j) f[j] |= kCross;
+        for (int j = i + 1; v[j] == v[i]; ++j) f[j] |= kCross;
+    }
+}
 
 namespace {
 
@@ -417,6 +465,7 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     for (int r = 0; r < rows; ++r) {
         const int first = M.index(r, 0);
         int* colour = M.v + first;
+        signed char* colour_byte = colour_bytes_.data() + first;
         int* carpet = carpets_.data() + first;
         unsigned char* holds = around_.data() + first;
         unsigned char* traits = cell_traits_.data() + first;
@@ -445,6 +494,7 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             }
             const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
             colour[c] = colour_here;
+            colour_byte[c] = static_cast<signed char>(colour_here);
             carpet[c] = carpet_here;
             holds[c] = holds_here;
             traits[c] = traits_here;
@@ -486,7 +536,7 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     take_snapshot(other_tool_active, any_carpet, any_special);
 
     // Every cell the match test holds true, at once (scan_in_order says why it holds all along).
-    if (matching) measure_runs(M, runs_);
+    if (matching) measure_runs();
 
     // The scan, from the top row down, each row from the left: at most three activated tools and
     // a hundred second blasts a pass, in that order. On a board with none of those and no fruit on
