@@ -476,6 +476,16 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             const TiloCell& k = *cell;
             const int sym = k.symbol;
             const bool playable = k.kind == 1;
+            // Most places hold a plain colour tile: a colour, a blow source, nothing else.
+            if (playable && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
+                !k.activated && !k.second_blast && k.footcloth != 1) {
+                colour[c] = sym;
+                colour_byte[c] = static_cast<signed char>(sym);
+                carpet[c] = 0;
+                holds[c] = 0;
+                traits[c] = kBlowSource;
+                continue;
+            }
             int colour_here = -1;
             unsigned char holds_here = 0;
             unsigned char traits_here = 0;
