@@ -32,7 +32,7 @@ struct RunCell {
 // The scratch is row-major with a border of -1 around the board, so reads one cell beyond an edge
 // need no test: every walk along equal values stops at the border.
 struct FlatGrid {
-    int* v;
+    signed char* v;
     int rows, cols;
     int stride() const { return cols + 2; }
     int index(int r, int c) const { return (r + 1) * stride() + c + 1; }
@@ -256,15 +256,15 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     : rows(row_count), cols(column_count), screen(board), swap_history(std::move(swaps)) {
     // Each scratch matrix has a border of one cell around the board.
     const auto bordered = static_cast<size_t>((rows + 2) * (cols + 2));
-    pool_.assign(bordered, -1);
-    cleared_.assign(bordered, -1);
+    // The run measure reads the pool eight places at a time, beyond the top border (see below).
+    const auto stride = static_cast<size_t>(cols + 2);
+    pool_.assign(bordered + stride + 8, -1);
+    cleared_.assign(pool_.size(), -1);
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0u);
     // The run measure reads and writes eight places at a time, and up to four rows beyond the
     // board's border: the byte matrices it uses have room for that.
-    const auto stride = static_cast<size_t>(cols + 2);
     runs_.assign(bordered + 8, 0);
-    colour_bytes_.assign(bordered + stride + 8, -1);
     lane_pad_ = 4 * stride + 8;
     same_across_.assign(lane_pad_ + bordered + 4 * stride + 16, 0);
     same_up_.assign(same_across_.size(), 0);
@@ -305,8 +305,10 @@ namespace {
 void fill_colours(const TiloScreen& s, FlatGrid& g) {
     const TiloCell* cell = s.cells.data();
     for (int r = 0; r < g.rows; ++r) {
-        int* out = g.v + g.index(r, 0);
-        for (int c = 0; c < g.cols; ++c, ++cell) *out++ = cell->moving ? -1 : cell->of_get_color();
+        signed char* out = g.v + g.index(r, 0);
+        for (int c = 0; c < g.cols; ++c, ++cell) {
+            *out++ = static_cast<signed char>(cell->moving ? -1 : cell->of_get_color());
+        }
     }
 }
 
@@ -385,7 +387,7 @@ void TiloScreenClear::measure_runs() {
     using namespace run_flag;
     const int stride = cols + 2;
     const int places = (rows + 2) * stride;
-    const signed char* v = colour_bytes_.data();
+    const signed char* v = pool_.data();
     unsigned char* across = same_across_.data() + lane_pad_;
     unsigned char* up = same_up_.data() + lane_pad_;
     // Whether each place has the colour of its right and of its upper neighbour; nothing ever
@@ -464,9 +466,8 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     unsigned all_traits = 0;
     for (int r = 0; r < rows; ++r) {
         const int first = M.index(r, 0);
-        int* colour = M.v + first;
-        signed char* colour_byte = colour_bytes_.data() + first;
-        int* carpet = carpets_.data() + first;
+        signed char* colour = M.v + first;
+        signed char* carpet = carpets_.data() + first;
         unsigned char* holds = around_.data() + first;
         unsigned char* traits = cell_traits_.data() + first;
         // The tool marks start afresh.
@@ -479,8 +480,7 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             // Most places hold a plain colour tile: a colour, a blow source, nothing else.
             if (playable && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
                 !k.activated && !k.second_blast && k.footcloth != 1) {
-                colour[c] = sym;
-                colour_byte[c] = static_cast<signed char>(sym);
+                colour[c] = static_cast<signed char>(sym);
                 carpet[c] = 0;
                 holds[c] = 0;
                 traits[c] = kBlowSource;
@@ -503,9 +503,8 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
                 if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
             }
             const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
-            colour[c] = colour_here;
-            colour_byte[c] = static_cast<signed char>(colour_here);
-            carpet[c] = carpet_here;
+            colour[c] = static_cast<signed char>(colour_here);
+            carpet[c] = static_cast<signed char>(carpet_here);
             holds[c] = holds_here;
             traits[c] = traits_here;
             all_traits |= traits_here;

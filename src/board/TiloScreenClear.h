@@ -195,19 +195,19 @@ private:
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
-    std::vector<int> pool_;            // M: colours still free to make tools
-    std::vector<int> cleared_;         // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<int> carpets_;         // C: 1 on playable places with carpet
+    // Colours are -1..7, so the scratch holds them in bytes: the run measure reads the pool eight
+    // places at a time (and it has room after its end for that).
+    std::vector<signed char> pool_;     // M: colours still free to make tools
+    std::vector<signed char> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet
     std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
     unsigned stamp_ = 0;               // the stamp of the last walk
     std::vector<unsigned char> runs_;  // the lines and squares of the pool as the pass began
-    // The pool's colours as bytes (bordered, with room after the end), for the run measure.
-    std::vector<signed char> colour_bytes_;
     // The run measure's scratch: 1 where a place has the colour of its right (upper) neighbour;
     // each starts lane_pad_ bytes in, so that reads up to four rows below the board stay inside.
     std::vector<unsigned char> same_across_, same_up_;
     size_t lane_pad_ = 0;
-    // The lines and squares of the pool (colour_bytes_) into runs_.
+    // The lines and squares of the pool as the snapshot took it into runs_.
     void measure_runs();
     // A marked cell still in the pool: its position and its place in the scratch matrices.
     struct MarkedCell {
