@@ -449,9 +449,13 @@ bool is_blow_source(const TiloCell& k) {
 // The sources of one step of neighbour blows: the tiles whose records held a reason before it
 // began (a cell that a blow reaches now, an oiled tile, passes nothing on until a later step),
 // but those that have passed both kinds of blow on already.
-bool is_listed_source(unsigned char traits, const TiloCellClear& rec) {
+// A source with nothing a blow may reach around it passes nothing on and spends nothing, so the
+// list leaves it out. `around` is the place in around_ (bordered).
+bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsigned char* around,
+                      int stride) {
     return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
-           !(rec.blew_obstacles && rec.blew_layers);
+           !(rec.blew_obstacles && rec.blew_layers) &&
+           (around[1] | around[-1] | around[stride] | around[-stride]) != 0;
 }
 
 }  // namespace
@@ -573,7 +577,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                 }
                 ++counted;
                 if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
-                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec)) {
+                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec, around_.data() + i,
+                                     cols + 2)) {
                     sources_.emplace_back(r, c);
                 }
             }
@@ -838,8 +843,11 @@ void TiloScreenClear::list_blow_sources() {
     for (int r = 0; r < rows; ++r) {
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
         const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
+        const unsigned char* around = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            if (is_listed_source(traits[c], records[c])) sources_.emplace_back(r, c);
+            if (is_listed_source(traits[c], records[c], around + c, stride)) {
+                sources_.emplace_back(r, c);
+            }
         }
     }
 }
