@@ -319,13 +319,12 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
 // marking only ever takes cells out of g, the lines and squares found here bound what the tool
 // passes find later on.
 namespace run_flag {
-constexpr unsigned char kMatch = 1;   // the match test holds
-constexpr unsigned char kFour = 2;    // a line of four or more
-constexpr unsigned char kFive = 4;    // a line of five or more
-constexpr unsigned char kSquare = 8;  // a 2x2 square
-constexpr unsigned char kCross = 16;  // a line of three across crossed by a line of three up
-constexpr unsigned char kUp = 32;     // a line of three or more up
-
+constexpr unsigned char kMatch = 1;    // the match test holds
+constexpr unsigned char kFour = 2;     // a line of four or more
+constexpr unsigned char kFive = 4;     // a line of five or more
+constexpr unsigned char kSquare = 8;   // a 2x2 square
+constexpr unsigned char kCross = 16;   // a line of three across crossed by a line of three up
+constexpr unsigned char kUp = 32;      // a line of three or more up
 constexpr unsigned char kAcross = 64;  // a line of three or more across
 }  // namespace run_flag
 
@@ -357,8 +356,8 @@ Lanes same_lanes(Lanes a, Lanes b) {
 // 1 in each lane whose byte is a colour (0..7; -1, nothing, has its high bit set).
 Lanes colour_lanes(Lanes a) { return (~a >> 7) & kLaneLow; }
 
-// For eight places from p on: whether each lies in a line of three, four, five or more of one
-// colour along one axis, from same[], which holds 1 where a place has the colour of the next one
+// For the eight places from `same` on: whether each lies in a line of three, four, five or more
+// of one colour along one axis. same[] holds 1 where a place has the colour of the next place
 // along that axis, step bytes on.
 struct LineLanes {
     Lanes three, four, five;
@@ -448,9 +447,9 @@ bool is_blow_source(const TiloCell& k) {
 
 // The sources of one step of neighbour blows: the tiles whose records held a reason before it
 // began (a cell that a blow reaches now, an oiled tile, passes nothing on until a later step),
-// but those that have passed both kinds of blow on already.
-// A source with nothing a blow may reach around it passes nothing on and spends nothing, so the
-// list leaves it out. `around` is the place in around_ (bordered).
+// but those that have passed both kinds of blow on already. A source with nothing a blow may
+// reach around it passes nothing on and spends nothing, so the list leaves it out too.
+// `around` is the source's place in around_ (bordered, a row stride bytes long).
 bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsigned char* around,
                       int stride) {
     return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
