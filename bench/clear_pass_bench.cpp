@@ -219,7 +219,8 @@ struct ClearPass {
     TiloTarget target{busy_board()};
     TiloCell before;
 
-    int run() {
+    // Out of line, as BareResolver::run, so that a profiler sees each pass as one call.
+    [[gnu::noinline]] int run() {
         TiloScreenClear& clear = *f.screen.screen_clear;
         clear.do_clear_auto();
         int applied = 0;
@@ -272,7 +273,7 @@ struct BareResolver {
         std::memcpy(jelly, pristine_jelly, sizeof jelly);
     }
 
-    int run() {
+    [[gnu::noinline]] int run() {
         bool hit[kCells] = {};
         for (int r = 0; r < kSide; ++r) {
             for (int c = 0; c < kSide;) {

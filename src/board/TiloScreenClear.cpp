@@ -1,6 +1,8 @@
 #include "board/TiloScreenClear.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "board/TiloBoardSettings.h"
@@ -30,7 +32,7 @@ struct RunCell {
 // The scratch is row-major with a border of -1 around the board, so reads one cell beyond an edge
 // need no test: every walk along equal values stops at the border.
 struct FlatGrid {
-    int* v;
+    signed char* v;
     int rows, cols;
     int stride() const { return cols + 2; }
     int index(int r, int c) const { return (r + 1) * stride() + c + 1; }
@@ -254,11 +256,18 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     : rows(row_count), cols(column_count), screen(board), swap_history(std::move(swaps)) {
     // Each scratch matrix has a border of one cell around the board.
     const auto bordered = static_cast<size_t>((rows + 2) * (cols + 2));
-    pool_.assign(bordered, -1);
-    cleared_.assign(bordered, -1);
+    // The run measure reads the pool eight places at a time, beyond the top border (see below).
+    const auto stride = static_cast<size_t>(cols + 2);
+    pool_.assign(bordered + stride + 8, -1);
+    cleared_.assign(pool_.size(), -1);
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0u);
-    runs_.assign(bordered, 0);
+    // The run measure reads and writes eight places at a time, and up to four rows beyond the
+    // board's border: the byte matrices it uses have room for that.
+    runs_.assign(bordered + 8, 0);
+    lane_pad_ = 4 * stride + 8;
+    same_across_.assign(lane_pad_ + bordered + 4 * stride + 16, 0);
+    same_up_.assign(same_across_.size(), 0);
     marked_.resize(static_cast<size_t>(rows * cols));
     shaped_.resize(static_cast<size_t>(rows * cols));
     area_.resize(static_cast<size_t>(rows * cols));
@@ -274,14 +283,21 @@ int TiloScreenClear::do_clear_auto() { return do_clear_auto(false); }
 int TiloScreenClear::do_clear_auto(bool falling) {
     if (!TiloBoardSettings::shared().auto_clear) return 0;
     // The pass counts the marked cells; the blows add the cells they mark first.
-    const int marked = do_clear_by_status(falling);
+    bool sources_listed = false;
+    const int marked = mark(falling, sources_listed);
     newly_marked_ = 0;
     // The pass's snapshot has mapped the board for the blows: nothing has changed it since.
-    blow_from_sources();
+    if (!sources_listed) list_blow_sources();
+    blow_from_listed_sources();
     return marked + newly_marked_;
 }
 
 int TiloScreenClear::do_clear_by_status() { return do_clear_by_status(false); }
+
+int TiloScreenClear::do_clear_by_status(bool falling) {
+    bool sources_listed = false;
+    return mark(falling, sources_listed);
+}
 
 namespace {
 
@@ -289,8 +305,10 @@ namespace {
 void fill_colours(const TiloScreen& s, FlatGrid& g) {
     const TiloCell* cell = s.cells.data();
     for (int r = 0; r < g.rows; ++r) {
-        int* out = g.v + g.index(r, 0);
-        for (int c = 0; c < g.cols; ++c, ++cell) *out++ = cell->moving ? -1 : cell->of_get_color();
+        signed char* out = g.v + g.index(r, 0);
+        for (int c = 0; c < g.cols; ++c, ++cell) {
+            *out++ = static_cast<signed char>(cell->moving ? -1 : cell->of_get_color());
+        }
     }
 }
 
@@ -301,73 +319,111 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
 // marking only ever takes cells out of g, the lines and squares found here bound what the tool
 // passes find later on.
 namespace run_flag {
-constexpr unsigned char kMatch = 1;   // the match test holds
-constexpr unsigned char kFour = 2;    // a line of four or more
-constexpr unsigned char kFive = 4;    // a line of five or more
-constexpr unsigned char kSquare = 8;  // a 2x2 square
-constexpr unsigned char kCross = 16;  // a line of three across crossed by a line of three up
-constexpr unsigned char kUp = 32;     // a line of three or more up
+constexpr unsigned char kMatch = 1;    // the match test holds
+constexpr unsigned char kFour = 2;     // a line of four or more
+constexpr unsigned char kFive = 4;     // a line of five or more
+constexpr unsigned char kSquare = 8;   // a 2x2 square
+constexpr unsigned char kCross = 16;   // a line of three across crossed by a line of three up
+constexpr unsigned char kUp = 32;      // a line of three or more up
+constexpr unsigned char kAcross = 64;  // a line of three or more across
 }  // namespace run_flag
 
-// The flags a run of n equal cells gives each of its cells.
-unsigned char line_flags(int n) {
-    using namespace run_flag;
-    return static_cast<unsigned char>((n >= 3 ? kMatch : 0) | (n >= 4 ? kFour : 0) |
-                                      (n >= 5 ? kFive : 0));
+// The run measure works on eight places at once: a 64-bit word holds eight one-byte lanes, one
+// per place, each 0 or 1, so that AND and OR of two words combine eight places' answers at once.
+// Words are read and written at any byte offset (memcpy). Every operation below keeps each lane
+// to itself, so the result does not depend on the byte order of the machine.
+using Lanes = std::uint64_t;
+constexpr Lanes kLaneLow = 0x0101010101010101ull;
+constexpr Lanes kLaneHigh = 0x8080808080808080ull;
+constexpr Lanes kLaneRest = 0x7f7f7f7f7f7f7f7full;
+
+template <class T>
+Lanes load_lanes(const T* p) {
+    Lanes x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+void store_lanes(unsigned char* p, Lanes x) { std::memcpy(p, &x, sizeof x); }
+
+// 1 in each lane where a and b hold the same byte, else 0.
+Lanes same_lanes(Lanes a, Lanes b) {
+    const Lanes x = a ^ b;
+    // The high bit of a lane is set exactly when the lane is not 0 (no carry leaves a lane).
+    const Lanes nonzero = (((x & kLaneRest) + kLaneRest) | x) & kLaneHigh;
+    return (~nonzero >> 7) & kLaneLow;
 }
 
-void measure_runs(const FlatGrid& g, std::vector<unsigned char>& flags) {
-    using namespace run_flag;
-    std::fill(flags.begin(), flags.end(), 0);
-    unsigned char* f = flags.data();
-    const int* v = g.v;
-    const int stride = g.stride();
-    // Up each column; the border (-1) ends every run.
-    for (int c = 0; c < g.cols; ++c) {
-        for (int i = g.index(0, c), top = g.index(g.rows, c); i < top;) {
-            const int x = v[i];
-            int end = i + stride;
-            if (x != -1) {
-                int n = 1;
-                for (; v[end] == x; end += stride) ++n;
-                if (n >= 3) {
-                    const auto mark = static_cast<unsigned char>(line_flags(n) | kUp);
-                    for (int k = i; k < end; k += stride) f[k] |= mark;
-                }
-            }
-            i = end;
-        }
-    }
-    // Across each row, noting the runs that a line up crosses.
-    for (int r = 0; r < g.rows; ++r) {
-        for (int i = g.index(r, 0), last = g.index(r, g.cols); i < last;) {
-            const int x = v[i];
-            int end = i + 1;
-            if (x != -1) {
-                while (v[end] == x) ++end;
-                const int n = end - i;
-                if (n >= 3) {
-                    bool crossed = false;
-                    for (int k = i; k < end; ++k) crossed = crossed || (f[k] & kUp) != 0;
-                    const auto mark =
-                        static_cast<unsigned char>(line_flags(n) | (crossed ? kCross : 0));
-                    for (int k = i; k < end; ++k) f[k] |= mark;
-                }
-            }
-            i = end;
-        }
-    }
-    // Squares, by their bottom-left cell.
-    for (int r = 0; r + 1 < g.rows; ++r) {
-        for (int i = g.index(r, 0), last = g.index(r, g.cols - 1); i < last; ++i) {
-            const int x = v[i];
-            if (x == -1 || v[i + 1] != x || v[i + stride] != x || v[i + stride + 1] != x) continue;
-            for (int k : {i, i + 1, i + stride, i + stride + 1}) f[k] |= kMatch | kSquare;
-        }
-    }
+// 1 in each lane whose byte is a colour (0..7; -1, nothing, has its high bit set).
+Lanes colour_lanes(Lanes a) { return (~a >> 7) & kLaneLow; }
+
+// For the eight places from `same` on: whether each lies in a line of three, four, five or more
+// of one colour along one axis. same[] holds 1 where a place has the colour of the next place
+// along that axis, step bytes on.
+struct LineLanes {
+    Lanes three, four, five;
+};
+inline LineLanes line_lanes(const unsigned char* same, int step) {
+    // e<k>: the same-as-next answers k steps from the eight places.
+    const Lanes em4 = load_lanes(same - 4 * step), em3 = load_lanes(same - 3 * step);
+    const Lanes em2 = load_lanes(same - 2 * step), em1 = load_lanes(same - step);
+    const Lanes e0 = load_lanes(same), e1 = load_lanes(same + step);
+    const Lanes e2 = load_lanes(same + 2 * step), e3 = load_lanes(same + 3 * step);
+    // p<k>: a line of three starts k steps away.
+    const Lanes pm4 = em4 & em3, pm3 = em3 & em2, pm2 = em2 & em1, pm1 = em1 & e0, p0 = e0 & e1;
+    const Lanes p1 = e1 & e2, p2 = e2 & e3;
+    // A place lies in a line of n when a line of n starts 0 .. n - 1 steps before it.
+    LineLanes out;
+    out.three = pm2 | pm1 | p0;
+    out.four = (pm3 & em1) | (pm2 & e0) | (pm1 & e1) | (p0 & e2);
+    out.five = (pm4 & pm2) | (pm3 & pm1) | (pm2 & p0) | (pm1 & p1) | (p0 & p2);
+    return out;
 }
 
 }  // namespace
+
+// One flag byte per place (runs_), bordered like the pool: see run_flag.
+void TiloScreenClear::measure_runs() {
+    using namespace run_flag;
+    const int stride = cols + 2;
+    const int places = (rows + 2) * stride;
+    const signed char* v = pool_.data();
+    unsigned char* across = same_across_.data() + lane_pad_;
+    unsigned char* up = same_up_.data() + lane_pad_;
+    // Whether each place has the colour of its right and of its upper neighbour; nothing ever
+    // has the colour of the border (-1), so lines end there.
+    for (int i = 0; i < places; i += 8) {
+        const Lanes here = load_lanes(v + i);
+        const Lanes coloured = colour_lanes(here);
+        store_lanes(across + i, same_lanes(here, load_lanes(v + i + 1)) & coloured);
+        store_lanes(up + i, same_lanes(here, load_lanes(v + i + stride)) & coloured);
+    }
+    unsigned char* f = runs_.data();
+    Lanes crossing = 0;
+    for (int i = stride + 1, last = rows * stride + cols; i <= last; i += 8) {
+        const LineLanes h = line_lanes(across + i, 1);
+        const LineLanes u = line_lanes(up + i, stride);
+        // A square by its bottom-left place j: j like its right and upper neighbour, and the right
+        // one like the one above it. A place lies in the squares from itself, left, below, both.
+        auto square_from = [&](int j) {
+            return load_lanes(across + j) & load_lanes(up + j) & load_lanes(up + j + 1);
+        };
+        const Lanes square = square_from(i) | square_from(i - 1) | square_from(i - stride) |
+                             square_from(i - stride - 1);
+        crossing |= h.three & u.three;
+        // Lanes are 0 or 1, so a product with a flag is that flag or 0.
+        store_lanes(f + i, (h.three | u.three | square) * kMatch | (h.four | u.four) * kFour |
+                               (h.five | u.five) * kFive | square * kSquare | u.three * kUp |
+                               h.three * kAcross);
+    }
+    if (crossing == 0) return;
+    // The lines across that a line up crosses: every place of a line across that holds a place
+    // of a line up.
+    for (int i = stride + 1, last = rows * stride + cols; i <= last; ++i) {
+        if ((f[i] & (kAcross | kUp)) != (kAcross | kUp)) continue;
+        for (int j = i; v[j] == v[i]; --j) f[j] |= kCross;
+        for (int j = i + 1; v[j] == v[i]; ++j) f[j] |= kCross;
+    }
+}
 
 namespace {
 
@@ -389,6 +445,18 @@ bool is_blow_source(const TiloCell& k) {
     return k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
 }
 
+// The sources of one step of neighbour blows: the tiles whose records held a reason before it
+// began (a cell that a blow reaches now, an oiled tile, passes nothing on until a later step),
+// but those that have passed both kinds of blow on already. A source with nothing a blow may
+// reach around it passes nothing on and spends nothing, so the list leaves it out too.
+// `around` is the source's place in around_ (bordered, a row stride bytes long).
+bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsigned char* around,
+                      int stride) {
+    return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
+           !(rec.blew_obstacles && rec.blew_layers) &&
+           (around[1] | around[-1] | around[stride] | around[-stride]) != 0;
+}
+
 }  // namespace
 
 void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special) {
@@ -401,8 +469,8 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     unsigned all_traits = 0;
     for (int r = 0; r < rows; ++r) {
         const int first = M.index(r, 0);
-        int* colour = M.v + first;
-        int* carpet = carpets_.data() + first;
+        signed char* colour = M.v + first;
+        signed char* carpet = carpets_.data() + first;
         unsigned char* holds = around_.data() + first;
         unsigned char* traits = cell_traits_.data() + first;
         // The tool marks start afresh.
@@ -412,6 +480,15 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             const TiloCell& k = *cell;
             const int sym = k.symbol;
             const bool playable = k.kind == 1;
+            // Most places hold a plain colour tile: a colour, a blow source, nothing else.
+            if (playable && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
+                !k.activated && !k.second_blast && k.footcloth != 1) {
+                colour[c] = static_cast<signed char>(sym);
+                carpet[c] = 0;
+                holds[c] = 0;
+                traits[c] = kBlowSource;
+                continue;
+            }
             int colour_here = -1;
             unsigned char holds_here = 0;
             unsigned char traits_here = 0;
@@ -429,8 +506,8 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
                 if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
             }
             const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
-            colour[c] = colour_here;
-            carpet[c] = carpet_here;
+            colour[c] = static_cast<signed char>(colour_here);
+            carpet[c] = static_cast<signed char>(carpet_here);
             holds[c] = holds_here;
             traits[c] = traits_here;
             all_traits |= traits_here;
@@ -456,7 +533,7 @@ void TiloScreenClear::map_around() {
     }
 }
 
-int TiloScreenClear::do_clear_by_status(bool falling) {
+int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
     FlatGrid C{carpets_.data(), rows, cols};
@@ -471,18 +548,20 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
     take_snapshot(other_tool_active, any_carpet, any_special);
 
     // Every cell the match test holds true, at once (scan_in_order says why it holds all along).
-    if (matching) measure_runs(M, runs_);
+    if (matching) measure_runs();
 
     // The scan, from the top row down, each row from the left: at most three activated tools and
     // a hundred second blasts a pass, in that order. On a board with none of those and no fruit on
     // an exit, every cell takes the match test alone and the order does not matter: the scan then
-    // runs rows from 0 up and lists the marked cells as it goes.
+    // runs rows from 0 up and lists the marked cells as it goes, and the sources of the
+    // neighbour blows with them (in the order list_blow_sources gives them).
     int counted = 0;
     size_t n_marked = 0;
     if (any_special) {
         counted = scan_in_order(falling, matching, other_tool_active);
         n_marked = list_marked();
     } else {
+        sources_.clear();
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
@@ -497,8 +576,13 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
                 }
                 ++counted;
                 if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
+                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec, around_.data() + i,
+                                     cols + 2)) {
+                    sources_.emplace_back(r, c);
+                }
             }
         }
+        sources_listed = true;
     }
     if (n_marked == 0) return counted;
     const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
@@ -746,28 +830,32 @@ void TiloScreenClear::blow(int row, int col, ClearReason reason, const TiloCellC
 
 bool TiloScreenClear::do_exp_around() {
     map_around();
-    blow_from_sources();
+    list_blow_sources();
+    blow_from_listed_sources();
     return true;
 }
 
-void TiloScreenClear::blow_from_sources() {
-    TiloScreen& s = *screen;
-    // The sources of this step: the cells that held a reason before it began (a cell that a blow
-    // reaches now, an oiled tile, passes nothing on until a later step). around_ tells what each
-    // place holds that a blow may reach; it is bordered like the pass's scratch, so that a source
-    // asks its four neighbours without a bounds test.
+void TiloScreenClear::list_blow_sources() {
+    const TiloScreen& s = *screen;
     const int stride = cols + 2;
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
         const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
+        const unsigned char* around = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            const TiloCellClear& rec = records[c];
-            if ((traits[c] & kBlowSource) == 0 || rec.reasons.empty()) continue;
-            if (rec.blew_obstacles && rec.blew_layers) continue;
-            sources_.emplace_back(r, c);
+            if (is_listed_source(traits[c], records[c], around + c, stride)) {
+                sources_.emplace_back(r, c);
+            }
         }
     }
+}
+
+void TiloScreenClear::blow_from_listed_sources() {
+    TiloScreen& s = *screen;
+    // around_ tells what each place holds that a blow may reach; it is bordered like the pass's
+    // scratch, so that a source asks its four neighbours without a bounds test.
+    const int stride = cols + 2;
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
         const int i = (r + 1) * stride + c + 1;

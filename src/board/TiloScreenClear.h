@@ -180,8 +180,13 @@ private:
     void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
     // The part of the snapshot the neighbour blows read: around_ and the blow sources.
     void map_around();
-    // The neighbour blows of one step over the board as last mapped.
-    void blow_from_sources();
+    // The marking pass (do_clear_by_status). When its scan has listed the sources of the
+    // neighbour blows on the way (sources_), it says so in sources_listed.
+    int mark(bool falling, bool& sources_listed);
+    // The sources of the next step of neighbour blows into sources_, rows from 0 up.
+    void list_blow_sources();
+    // The neighbour blows of one step from the listed sources, over the board as last mapped.
+    void blow_from_listed_sources();
     // The marking scan in its rule order, for a board with activated tools, second blasts or
     // fruit on an exit; returns the cells whose record holds a reason.
     int scan_in_order(bool falling, bool matching, bool other_tool_active);
@@ -190,12 +195,20 @@ private:
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
-    std::vector<int> pool_;            // M: colours still free to make tools
-    std::vector<int> cleared_;         // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<int> carpets_;         // C: 1 on playable places with carpet
+    // Colours are -1..7, so the scratch holds them in bytes: the run measure reads the pool eight
+    // places at a time (and it has room after its end for that).
+    std::vector<signed char> pool_;     // M: colours still free to make tools
+    std::vector<signed char> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
+    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet
     std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
     unsigned stamp_ = 0;               // the stamp of the last walk
     std::vector<unsigned char> runs_;  // the lines and squares of the pool as the pass began
+    // The run measure's scratch: 1 where a place has the colour of its right (upper) neighbour;
+    // each starts lane_pad_ bytes in, so that reads up to four rows below the board stay inside.
+    std::vector<unsigned char> same_across_, same_up_;
+    size_t lane_pad_ = 0;
+    // The lines and squares of the pool as the snapshot took it into runs_.
+    void measure_runs();
     // A marked cell still in the pool: its position and its place in the scratch matrices.
     struct MarkedCell {
         int row, col, at;

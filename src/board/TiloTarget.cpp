@@ -273,6 +273,23 @@ void TiloTarget::of_init_by_screen(const TiloScreen& screen, const std::string& 
 std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
     std::int64_t points = 0;
 
+    const int sym = before.symbol;
+    // Most changed cells are plain colour tiles without a tool, bear, lock, oil or collectable:
+    // only their jelly and their colour count (the steps below come to the same).
+    if (is_colour(sym) && before.tool == 0 && before.bear < 1 && before.lock == 0 &&
+        after.lock == 0 && before.oil == 0 && after.oil == 0 &&
+        (before.collect < 1 || before.collect > 9)) {
+        if (before.jelly >= 1) {
+            points = after.jelly < before.jelly ? 1000 : 0;
+            if (after.jelly == 0) ++progress[2];
+        }
+        if (emptied(after)) {
+            ++progress[3 + sym];
+            points += 20 * move_clear_steps;
+        }
+        return points;
+    }
+
     if (before.jelly >= 1) {
         points = after.jelly < before.jelly ? 1000 : 0;
         if (after.jelly == 0) ++progress[2];
@@ -284,7 +301,6 @@ std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
     points += 100 * static_cast<std::int64_t>(before.lock - after.lock);
     points += 100 * static_cast<std::int64_t>(before.oil - after.oil);
 
-    const int sym = before.symbol;
     if (sym == 9) {
         points += 100 * static_cast<std::int64_t>(before.hits - after.hits);
         const int index = stone_goal(before.subtype);

@@ -891,6 +891,50 @@ TEST_F(TiloScreenClearTest, TheMarkingPassMarksWhatItsRuleMarksCellByCell) {
     EXPECT_GT(blown, 100);
 }
 
+// The pass measures lines and squares several places at a time, reading past the board's
+// edges: on boards up to the largest size, with few colours (long lines, crosses, squares) and
+// holes, it marks and makes tools exactly as the per-cell rules do, up to every edge.
+TEST_F(TiloScreenClearTest, TheMarkingPassAgreesWithItsRuleOnBoardsOfEverySize) {
+    std::mt19937 gen(23);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const char kinds[] = "000111222012#S";
+    int tools_made = 0, edge_marks = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int rows = 4 + pick(TiloScreen::kMaxRows - 3);
+        const int cols = 3 + pick(TiloScreen::kMaxColumns - 2);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
+        }
+        const std::string text = board_picture::level(picture, 3);
+        TiloScreen s(text);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TiloCell& k = *s.of_cell(r, c);
+                k.moving = pick(30) == 0;
+                k.footcloth = pick(10) == 0 ? 1 : 0;
+            }
+        }
+        TiloScreen twin(text);
+        twin.cells = s.cells;
+
+        s.screen_clear->do_clear_auto(false);
+        mark_cell_by_cell(twin, false);
+        ASSERT_EQ(marks_of(s), marks_of(twin))
+            << "round " << round << " (" << rows << " x " << cols << ")\n"
+            << text;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                tools_made += s.tool_create[r][c] > 0 ? 1 : 0;
+                const bool edge = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+                edge_marks += edge && !s.cell_clears[r][c].reasons.empty() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(tools_made, 200);
+    EXPECT_GT(edge_marks, 500);
+}
+
 TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {
     const std::vector<std::string> picture = {"S1F", "121"};
     TiloScreen s(board_picture::level(picture));
