@@ -61,6 +61,18 @@ bool PanelGame::can_spend_full_charge() const {
     return !screen->of_get_pos_create_symbol_or_tool(1, -1, marks).empty();
 }
 
+bool PanelGame::can_blow_mushrooms() const {
+    const TiloScreen* screen = of_screen();
+    if (screen == nullptr) return false;
+    // A cell whose wind was blown off this turn ignores every blow until the next swap stands
+    // the wind again. Armed now, such a mushroom would outlive its last blow and be armed again
+    // at every settle, a pass each time, and the board would never come back to the player: the
+    // mushrooms wait for a turn in which all of them can take it.
+    for (const TiloCell& cell : screen->cells)
+        if (cell.is_mushroom() && cell.wind == 1) return false;
+    return true;
+}
+
 void PanelGame::do_down_step2() {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
@@ -99,7 +111,7 @@ void PanelGame::do_down_step2() {
         if (do_down_deal_road() && marked_cells(*screen) > 0) return of_clear_post(0.5f);
     }
     if (do_tool_need_ending() == 1) return;  // the wheel's last step starts the next pass
-    if (screen->of_reset_mushroom_state()) return of_clear_post(0.5f);
+    if (can_blow_mushrooms() && screen->of_reset_mushroom_state()) return of_clear_post(0.5f);
     if (screen->of_reset_pie_bomb_state()) return do_tool_need_ending_pie_bomb();
 
     if (chocolate_idle_moves >= 1) {

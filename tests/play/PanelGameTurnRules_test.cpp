@@ -1,8 +1,10 @@
 // The end-of-turn rules: their order, once per move, the flight wait, the full charge, the win.
 
+#include "board/TiloScreenClear.h"
 #include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "manager/TiloMagic.h"
+#include "platform/Drive.h"
 #include "support/BoardStage.h"
 
 #include <string>
@@ -221,6 +223,58 @@ TEST_F(PortalFallTest, ATilePassingAPortalReappearsOneCellAboveItsDestination) {
     ASSERT_EQ(tile(0, 4), t);
     EXPECT_LT(t->position().distance(game->of_cell_centre(1, 4)), 0.01f);
     EXPECT_LT(t->fall_to.distance(game->of_cell_centre(0, 4)), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+class MushroomTest : public TurnRulesTest {
+protected:
+    void set_mushroom(int r, int c) {
+        TiloCell& k = cell(r, c);
+        k.symbol = 9;
+        k.subtype = 70;
+        k.hits = 1;
+        k.tool = 0;
+        redraw(r, c);
+    }
+    int mushrooms() {
+        int n = 0;
+        for (const TiloCell& k : screen().cells) n += k.is_mushroom() ? 1 : 0;
+        return n;
+    }
+    eng::Vec2 world(const CellPoint& p) const {
+        const eng::Vec2 local((static_cast<float>(p.col) + 0.5f) * game->cell_width,
+                              (static_cast<float>(p.row) + 0.5f) * game->cell_height);
+        return game->sp_clip_back->convert_to_world_space(local);
+    }
+};
+
+TEST_F(MushroomTest, AMushroomWhoseWindWasBlownOffWaitsForTheNextTurnAndTheBoardComesBack) {
+    // Both mushrooms at their last hit; the wind of this move has just left the first one's
+    // cell, which ignores every blow until the next swap.
+    set_mushroom(1, 1);
+    set_mushroom(1, 3);
+    cell(1, 1).wind = 1;
+    game->color2_done = game->wind_done = game->road_done = true;
+    game->touch_lock = true;  // as after the move's passes
+
+    game->do_down_step2();
+    ASSERT_GE(settle(), 0) << "the board must come back to the player";
+    EXPECT_EQ(game->turn_count, 1) << "the turn ended";
+    EXPECT_EQ(mushrooms(), 2) << "no blow can land this turn";
+    EXPECT_FALSE(cell(1, 1).final_blow || cell(1, 3).final_blow) << "nothing left armed";
+
+    // The next swap stands the wind again; at its settle both mushrooms take the last blow.
+    const std::vector<CellPoint> move = screen().screen_clear->of_get_help_points();
+    ASSERT_GE(move.size(), 2u);
+    plat::drag(world(move[0]), world(move[1]));
+    EXPECT_EQ(cell(1, 1).wind, 0);
+    ASSERT_GE(settle(), 0);
+    EXPECT_EQ(mushrooms(), 0);
+    EXPECT_GE(game->turn_count, 2);
+    EXPECT_FALSE(game->touch_lock);
 }
 
 }  // namespace
