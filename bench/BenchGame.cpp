@@ -21,13 +21,17 @@ TiloManager& game(const std::string& folder) {
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     std::error_code ignored;
     const std::filesystem::path dir = std::filesystem::temp_directory_path(ignored) / folder;
+    const bool first_use = loaded.insert(folder).second;
+    // Each run starts from an empty folder, as a fresh install does: saves left by an earlier
+    // run would change what the levels draw and play, and so the figures.
+    if (first_use) std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir, ignored);
     eng::FileUtils::set_writable_path(dir.string());
     if (g == nullptr) {
         own = std::make_unique<TiloManager>();
         g = own.get();
     }
-    if (loaded.insert(folder).second) g->of_init_app_data();
+    if (first_use) g->of_init_app_data();
     return *g;
 }
 

@@ -11,7 +11,8 @@ class TiloManager;
 
 namespace bench {
 
-// The game, set up once per folder name; later calls only switch to that folder.
+// The game, set up once per folder name, the folder emptied first; later calls only switch to
+// that folder.
 TiloManager& game(const std::string& folder);
 // Bundled main level `index` (from 0) set up and opened in a new level scene, run or put in
 // place of the running scene; one frame runs. Null when the level or its scene cannot be made.
