@@ -208,29 +208,54 @@ void SpriteTilo::dd_reset_downing_to(const eng::Vec2& target) {
 void SpriteTilo::dd_end_downing() {
     falling = false;
     set_position(fall_to);
-    eng::ActionInterval* bounce = get_land_action(fall_to);
     exclusive_start(false, false, false, false);
+    eng::ActionInterval* bounce = land_bounce(fall_to);
     const float s = rest_scale();
     setScale(0.98f * s, 1.02f * s);
     run_tagged(bounce, kTagLand);
 }
 
 eng::ActionInterval* SpriteTilo::get_land_action(const eng::Vec2& at) const {
-    const float s = rest_scale();
-    std::vector<eng::FiniteTimeAction*> steps;
-    steps.reserve(std::size(kLandSteps));
+    LandBounce fresh;
+    return build_land_bounce(fresh, at, rest_scale());
+}
+
+eng::Sequence* SpriteTilo::build_land_bounce(LandBounce& parts, const eng::Vec2& at, float s) {
+    static_assert(std::size(kLandSteps) == kLandBounceSteps);
+    eng::FiniteTimeAction* steps[std::size(kLandSteps)];
     for (size_t i = 0; i < std::size(kLandSteps); ++i) {
         const LandStep& k = kLandSteps[i];
-        auto* step =
-            eng::Spawn::create(eng::ScaleTo::create(k.time, k.scale_x * s, k.scale_y * s),
-                               eng::MoveTo::create(k.time, eng::Vec2(at.x, at.y + k.offset * s)));
+        parts.scales[i] = eng::ScaleTo::create(k.time, k.scale_x * s, k.scale_y * s);
+        parts.moves[i] = eng::MoveTo::create(k.time, eng::Vec2(at.x, at.y + k.offset * s));
+        auto* step = eng::Spawn::create(parts.scales[i], parts.moves[i]);
         if (i == 0) {
-            steps.push_back(eng::ActionEase::sine_out(step));
+            steps[i] = eng::ActionEase::sine_out(step);
         } else if (i == 1) {
-            steps.push_back(eng::ActionEase::sine_in_out(step));
+            steps[i] = eng::ActionEase::sine_in_out(step);
         } else {
-            steps.push_back(step);
+            steps[i] = step;
         }
     }
-    return eng::Sequence::create(steps);
+    return eng::Sequence::create(steps, std::size(kLandSteps));
+}
+
+eng::ActionInterval* SpriteTilo::land_bounce(const eng::Vec2& at) {
+    const float s = rest_scale();
+    eng::Sequence* kept = land_bounce_.sequence.get();
+    // Only this tile holds it: the last bounce has ended or was stopped, nothing steps it.
+    if (kept == nullptr || kept->reference_count() != 1) {
+        land_bounce_.sequence =
+            eng::Retained<eng::Sequence>(build_land_bounce(land_bounce_, at, s));
+        return land_bounce_.sequence.get();
+    }
+    // Aimed again with the values a new bounce would get; the starts reset the rest.
+    for (size_t i = 0; i < std::size(kLandSteps); ++i) {
+        const LandStep& k = kLandSteps[i];
+        if (eng::ScaleTo* scale = land_bounce_.scales[i])
+            scale->initWithDuration(k.time, k.scale_x * s, k.scale_y * s);
+        if (eng::MoveTo* move = land_bounce_.moves[i])
+            move->initWithDuration(k.time, eng::Vec2(at.x, at.y + k.offset * s));
+    }
+    kept->initWithDuration(kept->duration());
+    return kept;
 }

@@ -7,15 +7,20 @@
 // its rest pose. The board view creates one per cell that shows a piece; the scene graph owns it.
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
 #include "engine/Sprite.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace eng {
 class ActionInterval;
-}
+class MoveTo;
+class ScaleTo;
+}  // namespace eng
 
 class PanelGame;
 
@@ -104,6 +109,20 @@ protected:
     SpriteTilo() = default;
 
 private:
+    static constexpr size_t kLandBounceSteps = 5;
+    // A tile lands many times a level, and a bounce is eighteen actions: the tile keeps its last
+    // one with its squash and move parts and aims them again, once nothing else holds it.
+    struct LandBounce {
+        eng::Retained<eng::Sequence> sequence;
+        eng::ScaleTo* scales[kLandBounceSteps] = {};  // owned through the sequence
+        eng::MoveTo* moves[kLandBounceSteps] = {};
+    };
+    LandBounce land_bounce_;
+
+    // The landing bounce at `at` for rest scale s, its parts noted in `parts`; autoreleased.
+    static eng::Sequence* build_land_bounce(LandBounce& parts, const eng::Vec2& at, float s);
+    // The kept bounce aimed at `at`, or a new one while the kept one is still held elsewhere.
+    eng::ActionInterval* land_bounce(const eng::Vec2& at);
     // Stops the motions started so far, restores the rest pose and writes the four flags.
     void exclusive_start(bool move, bool swap_move, bool jump, bool push);
     // Runs a motion under its tag and remembers the tag.

@@ -90,6 +90,13 @@ bool starts_with(const std::string& text, const std::string& head) {
     return !head.empty() && text.compare(0, head.size(), head) == 0;
 }
 
+// The names map_external may change: "/sdcard" and "sdcard", alone or with a path below.
+bool is_external(const std::string& path) {
+    const size_t skip = path[0] == '/' ? 1 : 0;
+    if (path.compare(skip, 6, "sdcard") != 0) return false;
+    return path.size() == skip + 6 || path[skip + 6] == '/';
+}
+
 // Resolves an asset name through the roots, or a path (an absolute one, one in the writable
 // directory or on external storage) as it stands. A relative name that no root holds resolves
 // to nothing: the working directory is no asset root, so nothing there may stand in for an
@@ -97,10 +104,14 @@ bool starts_with(const std::string& text, const std::string& head) {
 // give only regular files.
 std::string resolve(const std::string& name_or_path, bool* through_roots = nullptr) {
     if (name_or_path.empty()) return "";
-    const std::string mapped = FileUtils::map_external(name_or_path);
-    if (mapped != name_or_path) return mapped;
+    // Sounds and layouts are resolved many times a frame: the mapping and the writable folder
+    // are looked at in place, and only a name under "sdcard" is mapped (a copy).
+    if (is_external(name_or_path)) {
+        std::string mapped = FileUtils::map_external(name_or_path);
+        if (mapped != name_or_path) return mapped;
+    }
     if (name_or_path[0] == '/') return name_or_path;
-    if (starts_with(name_or_path, FileUtils::writable_path())) return name_or_path;
+    if (starts_with(name_or_path, g_writable)) return name_or_path;
     if (through_roots != nullptr) *through_roots = true;
     return FileUtils::full_path(name_or_path);
 }

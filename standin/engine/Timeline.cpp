@@ -111,8 +111,14 @@ struct Timeline::TrackState {
             around = keys_around(*keys, frame);
             return around;
         }
+        // A playing timeline moves a frame a tick: the count kept still holds while the frame
+        // stays between the last key counted and the next one.
+        const size_t n = keys->size();
+        if (keys_up_to <= n && (keys_up_to == 0 || (*keys)[keys_up_to - 1].frame <= frame) &&
+            (keys_up_to == n || (*keys)[keys_up_to].frame > frame))
+            return around;
         size_t up_to = 0;
-        while (up_to < keys->size() && (*keys)[up_to].frame <= frame) ++up_to;
+        while (up_to < n && (*keys)[up_to].frame <= frame) ++up_to;
         if (up_to != keys_up_to) {
             around = keys_around(*keys, frame);
             keys_up_to = up_to;
@@ -168,7 +174,9 @@ void Timeline::resume() {
 }
 
 int Timeline::current_frame() const {
-    return static_cast<int>(std::floor(position_ + kFrameTolerance));
+    const double at = position_ + kFrameTolerance;
+    // Positions are never below 0, where a cast already rounds down.
+    return at >= 0 ? static_cast<int>(at) : static_cast<int>(std::floor(at));
 }
 
 void Timeline::startWithTarget(Node* target) {
@@ -215,8 +223,12 @@ void Timeline::fire_last_frame() {
     call();
 }
 
+bool Timeline::tracks_current() const {
+    return track_root_ == target_ && target_->tree_stamp() == track_stamp_;
+}
+
 std::vector<Timeline::TrackState>& Timeline::tracks() {
-    if (track_root_ == target_ && target_->tree_stamp() == track_stamp_) return tracks_;
+    if (tracks_current()) return tracks_;
     tracks_.clear();
     for (const auto& track : data_->tracks) {
         TrackState state;
@@ -238,7 +250,7 @@ void Timeline::apply() {
     const size_t count = data_->tracks.size();
     for (size_t i = 0; i < count; ++i) {
         // Looked up per track: a setter below may change the subtree (and so the stamp).
-        TrackState& track = tracks()[i];
+        TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
         const KeysAround around = track.around_frame(frame);

@@ -98,6 +98,8 @@ private:
     struct TrackState;
     // Each track's node (null when none has its name) and keys, in the tracks' order.
     std::vector<TrackState>& tracks();
+    // The tracks' nodes still stand for the target's subtree (asked before every track).
+    bool tracks_current() const;
 
     std::shared_ptr<const TimelineData> data_;
     int start_ = 0;

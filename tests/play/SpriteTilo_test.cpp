@@ -272,6 +272,43 @@ TEST_F(SpriteTiloTest, LandingStopsWhatRanAndBouncesBackToRest) {
     EXPECT_FLOAT_EQ(tile->scale_y(), s());
 }
 
+// A tile keeps its bounce for the next landing: the second landing, aimed elsewhere, and one
+// that cuts a bounce short must move and squash the tile exactly as a first landing does.
+TEST_F(SpriteTiloTest, AKeptBounceLandsFrameByFrameAsANewOne) {
+    struct Case {
+        const char* name;
+        int ticks_before;  // of the first bounce, before the tile lands again
+    };
+    const Case cases[] = {{"after the bounce ended", 40}, {"in the middle of it", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteTilo* again = tile_at(1, 1);
+        again->fall_to = panel->of_cell_centre(1, 1);
+        again->dd_end_downing();
+        const eng::Action* kept = again->action_by_tag(SpriteTilo::kTagLand);
+        tk::tick(c.ticks_before);
+        SpriteTilo* first = tile_at(2, 4);
+        again->fall_to = panel->of_cell_centre(3, 2);
+        first->fall_to = panel->of_cell_centre(3, 2);
+        again->dd_end_downing();
+        first->dd_end_downing();
+        ASSERT_EQ(again->action_by_tag(SpriteTilo::kTagLand), kept) << "the kept one runs again";
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(again->position_x(), first->position_x());
+            EXPECT_EQ(again->position_y(), first->position_y());
+            EXPECT_EQ(again->scale_x(), first->scale_x());
+            EXPECT_EQ(again->scale_y(), first->scale_y());
+            EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagLand) == nullptr,
+                      first->action_by_tag(SpriteTilo::kTagLand) == nullptr);
+            tk::tick(1);
+        }
+        EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagLand), nullptr);
+        again->remove_from_parent();
+        first->remove_from_parent();
+    }
+}
+
 TEST_F(SpriteTiloTest, BlastRecoilPushesNearTilesAwayOncePerPass) {
     struct Case {
         const char* name;

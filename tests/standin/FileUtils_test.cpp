@@ -122,6 +122,29 @@ TEST_F(FileUtilsTest, ExternalStorageMapsIntoItsOwnFolder) {
     EXPECT_EQ(external.compare(0, writable().size(), writable()), 0);
 }
 
+// Names are resolved the way they are mapped: only a name under sdcard goes to external storage.
+TEST_F(FileUtilsTest, ANameResolvesToExternalStorageOnlyUnderSdcard) {
+    const std::string external = eng::FileUtils::external_root();
+    struct Case {
+        const char* name;
+        std::string resolved;
+    };
+    const Case cases[] = {
+        {"/sdcard/velmora_tilo/level_1", external + "velmora_tilo/level_1"},
+        {"sdcard/velmora_tilo", external + "velmora_tilo"},
+        {"/sdcard", external},
+        {"sdcard", external},
+        {"/sdcards/level_1", "/sdcards/level_1"},  // absolute, as it stands
+        {"sdcardx", ""},                           // an asset name no root holds
+        {"/etc/passwd", "/etc/passwd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eng::FileUtils::resolved_path(c.name), c.resolved);
+    }
+    EXPECT_EQ(eng::FileUtils::resolved_path(writable() + "coins"), writable() + "coins");
+}
+
 TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
     const std::string root = writable() + "assets/";
     std::filesystem::create_directories(root + "config");
