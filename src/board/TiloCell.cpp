@@ -712,7 +712,10 @@ bool TiloCell::do_clear(TiloCellClear& record) {
         collect = 0;
         return true;
     }
+    return do_clear_layered(record);
+}
 
+bool TiloCell::do_clear_layered(const TiloCellClear& record) {
     const bool lotus = symbol == 9 && hits > 0 && subtype == 90;
     const bool big_stone = symbol == 9 && hits > 0 && subtype == 100;
     const bool bottle = symbol == 11 && move_type == 4 && move_hits > 0;

@@ -246,6 +246,9 @@ public:
     std::string of_get_tex_file_tool() const;
 
 private:
+    // do_clear for every record but one that empties a plain tile: the blows one by one. Apart
+    // from it, so that do_clear's common case is a short function with no registers to save.
+    bool do_clear_layered(const TiloCellClear& record);
     static void copy_points(std::vector<CellPoint>& to, const std::vector<CellPoint>& from) {
         if (!to.empty() || !from.empty()) to = from;
     }

@@ -289,7 +289,12 @@ std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
         }
         return points;
     }
+    return of_cal_any(before, after);
+}
 
+std::int64_t TiloTarget::of_cal_any(const TiloCell& before, const TiloCell& after) {
+    std::int64_t points = 0;
+    const int sym = before.symbol;
     if (before.jelly >= 1) {
         points = after.jelly < before.jelly ? 1000 : 0;
         if (after.jelly == 0) ++progress[2];

@@ -96,4 +96,9 @@ public:
     // big-stone icon carries ";" and the hit count it stands for.
     std::vector<std::string> of_get_target_play_imgs_symbol(const TiloCell& before,
                                                             const TiloCell& after) const;
+
+private:
+    // of_cal for every cell but a plain colour tile. Apart from it, so that of_cal's common case
+    // is a short function with no registers to save.
+    std::int64_t of_cal_any(const TiloCell& before, const TiloCell& after);
 };
