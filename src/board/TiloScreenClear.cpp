@@ -667,18 +667,23 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         const int v = A.v[m.at];
         // Places as indices into the scratch: a neighbour is one step along the array.
         const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
+        // Locals: the stamp stores below may alias the stamp member.
+        const unsigned stamp = stamp_;
+        unsigned* reached = reached_.data();
+        const signed char* cleared = A.v;
+        const signed char* carpets = C.v;
         int* area = area_.data();
         size_t size = 0;
         area[size++] = m.at;
-        reached_[static_cast<size_t>(m.at)] = stamp_;
+        reached[m.at] = stamp;
         bool carpet = false;
         for (size_t n = 0; n < size; ++n) {
             const int i = area[n];
-            if (C.v[i] == 1) carpet = true;
+            if (carpets[i] == 1) carpet = true;
             for (const int step : steps) {
                 const int j = i + step;
-                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
-                reached_[static_cast<size_t>(j)] = stamp_;
+                if (cleared[j] != v || reached[j] == stamp) continue;
+                reached[j] = stamp;
                 area[size++] = j;
             }
         }

@@ -361,9 +361,8 @@ std::int64_t TiloTarget::of_cal_any(const TiloCell& before, const TiloCell& afte
     return points;
 }
 
-std::int64_t TiloTarget::of_cal_score_by_config(const TiloCell& before, const TiloCell& after,
-                                                std::int64_t& points) {
-    if (score_type != 2) return points;
+std::int64_t TiloTarget::of_cal_score_alternative(const TiloCell& before, const TiloCell& after,
+                                                  std::int64_t& points) {
     const std::int64_t bonus = std::min<std::int64_t>(50 * move_cascades, 400);
     if (!is_colour(before.symbol)) {
         points = 0;
@@ -402,14 +401,6 @@ bool TiloTarget::of_cal_big(ClearAction action) {
             break;
     }
     return true;
-}
-
-void TiloTarget::of_add_score(std::int64_t points) {
-    progress[1] += points;
-    if (progress[1] > score_best) score_best = progress[1];
-    if (progress[1] >= star_score[1]) stars = std::max<std::int64_t>(stars, 1);
-    if (progress[1] >= star_score[2]) stars = std::max<std::int64_t>(stars, 2);
-    if (progress[1] >= star_score[3]) stars = 3;
 }
 
 bool TiloTarget::is_passed() const {
