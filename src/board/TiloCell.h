@@ -269,3 +269,23 @@ inline bool TiloCell::can_move() const {
 }
 
 inline bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
+
+// Inline: the controller applies a record to every cell a clear pass marks, most of them plain
+// tiles.
+inline bool TiloCell::do_clear(TiloCellClear& record) {
+    if (kind != 1 || wind == 1 || record.reasons.empty() || !can_clear) return false;
+    // Most records strike a plain tile: no wind, covering, moving oil, lock or oil, not activated
+    // and not a bomb. Its first hit (any but 0 and 12) empties it and takes one jelly layer, and
+    // that ends the record; the steps below would come to the same, blow by blow.
+    const ClearReason first = record.reasons.front();
+    if (wind == 0 && covering == 0 && moveoil < 1 && lock < 1 && oil < 1 && !activated &&
+        symbol >= 0 && symbol <= 8 && tool != 4 && first != 0 && first != 12) {
+        symbol = -1;
+        if (jelly > 0) --jelly;
+        color2 = -1;
+        second_blast = false;
+        collect = 0;
+        return true;
+    }
+    return do_clear_layered(record);
+}
