@@ -229,6 +229,8 @@ struct ClearPass {
                 TiloCellClear& rec = f.screen.cell_clears[r][c];
                 if (rec.reasons.empty()) continue;
                 TiloCell& cell = *f.screen.of_cell(r, c);
+                // The play controller copies each cell before it applies the record, since the
+                // targets count the change from the two: this copy is the game's work, not set-up.
                 before = cell;
                 cell.do_clear(rec);
                 std::int64_t points = target.of_cal(before, cell);

@@ -697,22 +697,7 @@ bool blow_moving_obstacle(TiloCell& c, ClearReason reason) {
 
 }  // namespace
 
-bool TiloCell::do_clear(TiloCellClear& record) {
-    if (kind != 1 || wind == 1 || record.reasons.empty() || !can_clear) return false;
-    // Most records strike a plain tile: no wind, covering, moving oil, lock or oil, not activated
-    // and not a bomb. Its first hit (any but 0 and 12) empties it and takes one jelly layer, and
-    // that ends the record; the steps below would come to the same, blow by blow.
-    const ClearReason first = record.reasons.front();
-    if (wind == 0 && covering == 0 && moveoil < 1 && lock < 1 && oil < 1 && !activated &&
-        symbol >= 0 && symbol <= 8 && tool != 4 && first != 0 && first != 12) {
-        symbol = -1;
-        if (jelly > 0) --jelly;
-        color2 = -1;
-        second_blast = false;
-        collect = 0;
-        return true;
-    }
-
+bool TiloCell::do_clear_layered(const TiloCellClear& record) {
     const bool lotus = symbol == 9 && hits > 0 && subtype == 90;
     const bool big_stone = symbol == 9 && hits > 0 && subtype == 100;
     const bool bottle = symbol == 11 && move_type == 4 && move_hits > 0;

@@ -36,12 +36,32 @@
 // so that a cell copies them as one block (a clear pass copies every cell it changes). The rules
 // read and write them through the cell.
 struct TiloCellFields {
+    // ---- read by every clear pass ----
+    // The fields the marking snapshot, the common case of applying a record and of counting a
+    // changed cell read, side by side at the front so that those read one or two cache lines
+    // of a cell instead of five. Place fields first, then tile fields, then the flags (moving is
+    // a place field, the others tile fields).
+    int kind = 1;       // 0..5; 1 = playable position, anything else holds nothing
+    int jelly = 0;      // 0..5 jelly layers
+    int footcloth = 0;  // 0..1 carpet
+    int bear = 0;       // 0..1: bottom-left anchor of a jelly bear
+    int covering = 0;   // 0..1 the place lies under a covering
+
+    int symbol = -1;            // -1..13, see the symbol codes above
+    int tool = 0;               // 0..12 tool code
+    int lock = 0;               // 0..3 lock layers
+    int oil = 0;                // 0..2 oil layers
+    int moveoil = 0;            // 0..2 moving-oil layers: each absorbs one hit, forbid swapping
+    int wind = 0;               // 0..2: 0 none, 2 wind, 1 blown off by a blast until reset to 0
+    int collect = 0;            // 0..9 kind of collectable item; 0 none
+    int color2 = -1;            // -1..7 second colour of a two-colour tile
+    bool activated = false;     // the tool was set off in this pass
+    bool second_blast = false;  // a bomb's second blast is pending
+    bool can_clear = true;      // false while a hit bomb waits for its blast
+    bool moving = false;  // the content is falling (set by the fall code); skipped by matching
+
     // ---- place ----
-    int kind = 1;         // 0..5; 1 = playable position, anything else holds nothing
-    int jelly = 0;        // 0..5 jelly layers
-    int footcloth = 0;    // 0..1 carpet
-    int bear = 0;         // 0..1: bottom-left anchor of a jelly bear
-    int bear_height = 0;  // 0..9 rows of that bear, upward from the anchor
+    int bear_height = 0;  // 0..9 rows of the bear anchored here, upward from the anchor
     int bear_width = 0;   // 0..9 columns of that bear, rightward from the anchor
     int bear_row = -1;    // anchor of the jelly bear that covers this place
     int bear_col = -1;
@@ -67,7 +87,6 @@ struct TiloCellFields {
     bool portal_target = false;  // exit of a portal
 
     // ---- tile ----
-    int symbol = -1;          // -1..13, see the symbol codes above
     int subtype = 0;          // stone kind when symbol is 9, else 0
     int lotus_touched = 0;    // a lotus was touched by the current move
     int hits = 0;             // hits a stone still takes (range by subtype); 0 unless symbol 9
@@ -78,26 +97,18 @@ struct TiloCellFields {
     int move_type = 0;        // kind of moving obstacle
     int bottle_color = -1;    // -1..5 colour held by a bottle; -1 empty
     int chocolate = 0;        // 0..2 chocolate layers (symbol 10)
-    int tool = 0;             // 0..12 tool code
     int bomb_state = 0;       // 0..4 blast stage of a bomb; 1 when fresh
     int wheel_tool = 0;       // tool a wheel carries after a wheel combination
     int wheel_dir = -1;       // direction code of that wheel
     int timer = 0;            // 0..30 count of a timer bomb
     bool timer_fresh = true;  // a timer bomb that has not yet lived through a turn end
-    int color2 = -1;          // -1..7 second colour of a two-colour tile
-    int lock = 0;             // 0..3 lock layers
-    int oil = 0;              // 0..2 oil layers
     int coin = 0;             // 0..2 coin on the tile
-    int wind = 0;             // 0..2: 0 none, 2 wind, 1 blown off by a blast until reset to 0
-    int moveoil = 0;          // 0..2 moving-oil layers: each absorbs one hit, forbid swapping
     int havechocolate = 0;    // 0..2 chocolate that comes out when the stone/obstacle is gone
     int havetool = 0;         // 0..7 (never 3) tool that comes out when the stone/obstacle is gone
     // haveobstacle (TiloCell)
-    int collect = 0;  // 0..9 kind of collectable item; 0 none
 
     // ---- place ----
     int new_last_color = -1;  // colour the generator dropped last (ease rule)
-    int covering = 0;         // 0..1 the place lies under a covering
     int covering_kind = 0;    // 0..7 colour the covering collects
     int covering_need = 0;    // 0..300 items the covering still needs
     int covering_height = 0;  // 0..20 size of the covering
@@ -107,20 +118,14 @@ struct TiloCellFields {
     int covering_anchor = 0;  // 0..1 this place is the covering's anchor
 
     // ---- tile ----
-    int bigstone_type = 0;      // 0..8: 1..4 are 2x2, 5..8 are 3x3
-    int bigstone_hits = 0;      // 0..16 hits the whole big stone still takes (on its anchor)
-    int bigstone_height = 0;    // 0..20 size of the big stone
-    int bigstone_width = 0;     // 0..20
-    int bigstone_row = -1;      // -1..20 the big stone's anchor (bottom-left place)
-    int bigstone_col = -1;      // -1..20
-    int bigstone_anchor = 0;    // 0..1 this place is the big stone's anchor
-    bool can_clear = true;      // false while a hit bomb waits for its blast
-    bool second_blast = false;  // a bomb's second blast is pending
-    bool activated = false;     // the tool was set off in this pass
-    bool combined = false;      // the tool was used in a combination
-
-    // ---- place ----
-    bool moving = false;  // the content is falling (set by the fall code); skipped by matching
+    int bigstone_type = 0;    // 0..8: 1..4 are 2x2, 5..8 are 3x3
+    int bigstone_hits = 0;    // 0..16 hits the whole big stone still takes (on its anchor)
+    int bigstone_height = 0;  // 0..20 size of the big stone
+    int bigstone_width = 0;   // 0..20
+    int bigstone_row = -1;    // -1..20 the big stone's anchor (bottom-left place)
+    int bigstone_col = -1;    // -1..20
+    int bigstone_anchor = 0;  // 0..1 this place is the big stone's anchor
+    bool combined = false;    // the tool was used in a combination
 };
 
 static_assert(std::is_trivially_copyable<TiloCellFields>::value,
@@ -246,6 +251,9 @@ public:
     std::string of_get_tex_file_tool() const;
 
 private:
+    // do_clear for every record but one that empties a plain tile: the blows one by one. Apart
+    // from it, so that do_clear's common case is a short function with no registers to save.
+    bool do_clear_layered(const TiloCellClear& record);
     static void copy_points(std::vector<CellPoint>& to, const std::vector<CellPoint>& from) {
         if (!to.empty() || !from.empty()) to = from;
     }
@@ -261,3 +269,23 @@ inline bool TiloCell::can_move() const {
 }
 
 inline bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
+
+// Inline: the controller applies a record to every cell a clear pass marks, most of them plain
+// tiles.
+inline bool TiloCell::do_clear(TiloCellClear& record) {
+    if (kind != 1 || wind == 1 || record.reasons.empty() || !can_clear) return false;
+    // Most records strike a plain tile: no wind, covering, moving oil, lock or oil, not activated
+    // and not a bomb. Its first hit (any but 0 and 12) empties it and takes one jelly layer, and
+    // that ends the record; the steps below would come to the same, blow by blow.
+    const ClearReason first = record.reasons.front();
+    if (wind == 0 && covering == 0 && moveoil < 1 && lock < 1 && oil < 1 && !activated &&
+        symbol >= 0 && symbol <= 8 && tool != 4 && first != 0 && first != 12) {
+        symbol = -1;
+        if (jelly > 0) --jelly;
+        color2 = -1;
+        second_blast = false;
+        collect = 0;
+        return true;
+    }
+    return do_clear_layered(record);
+}

@@ -459,6 +459,43 @@ bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsi
 
 }  // namespace
 
+namespace {
+
+// What the snapshot holds of one place.
+struct PlaceSnapshot {
+    signed char colour;
+    signed char carpet;
+    unsigned char holds;
+    unsigned char traits;
+};
+
+// The snapshot of a place that holds anything but a plain colour tile. Out of line: most places
+// hold a plain tile, and the snapshot's loop stays short and keeps its values in registers.
+[[gnu::noinline]] PlaceSnapshot snapshot_other(const TiloCell& k, bool& tool_waits) {
+    const int sym = k.symbol;
+    const bool playable = k.kind == 1;
+    int colour_here = -1;
+    unsigned char holds_here = 0;
+    unsigned char traits_here = 0;
+    if (sym >= 0 && sym <= 8) {
+        if (playable && !k.moving && sym <= 7) colour_here = sym;
+        if (playable && k.wind <= 0) traits_here = kBlowSource;
+        if (k.oil > 0) holds_here = kOil;
+        if ((k.activated || k.second_blast) && k.can_clear) {
+            traits_here |= kOutOfTurn;
+            tool_waits = tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
+        }
+    } else {
+        holds_here = around_of(k);
+        if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
+    }
+    const signed char carpet_here = playable && k.footcloth == 1 ? 1 : 0;
+    return PlaceSnapshot{static_cast<signed char>(colour_here), carpet_here, holds_here,
+                         traits_here};
+}
+
+}  // namespace
+
 void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
@@ -479,9 +516,8 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
         for (int c = 0; c < width; ++c, ++cell) {
             const TiloCell& k = *cell;
             const int sym = k.symbol;
-            const bool playable = k.kind == 1;
             // Most places hold a plain colour tile: a colour, a blow source, nothing else.
-            if (playable && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
+            if (k.kind == 1 && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
                 !k.activated && !k.second_blast && k.footcloth != 1) {
                 colour[c] = static_cast<signed char>(sym);
                 carpet[c] = 0;
@@ -489,29 +525,13 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
                 traits[c] = kBlowSource;
                 continue;
             }
-            int colour_here = -1;
-            unsigned char holds_here = 0;
-            unsigned char traits_here = 0;
-            if (sym >= 0 && sym <= 8) {
-                if (playable && !k.moving && sym <= 7) colour_here = sym;
-                if (playable && k.wind <= 0) traits_here = kBlowSource;
-                if (k.oil > 0) holds_here = kOil;
-                if ((k.activated || k.second_blast) && k.can_clear) {
-                    traits_here |= kOutOfTurn;
-                    tool_waits =
-                        tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
-                }
-            } else {
-                holds_here = around_of(k);
-                if ((sym == 12 || sym == 13) && k.exit && k.moveoil < 1) traits_here = kOutOfTurn;
-            }
-            const int carpet_here = playable && k.footcloth == 1 ? 1 : 0;
-            colour[c] = static_cast<signed char>(colour_here);
-            carpet[c] = static_cast<signed char>(carpet_here);
-            holds[c] = holds_here;
-            traits[c] = traits_here;
-            all_traits |= traits_here;
-            all_carpets |= carpet_here;
+            const PlaceSnapshot p = snapshot_other(k, tool_waits);
+            colour[c] = p.colour;
+            carpet[c] = p.carpet;
+            holds[c] = p.holds;
+            traits[c] = p.traits;
+            all_traits |= p.traits;
+            all_carpets |= p.carpet;
         }
     }
     other_tool_active = tool_waits;
@@ -647,18 +667,23 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         const int v = A.v[m.at];
         // Places as indices into the scratch: a neighbour is one step along the array.
         const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
+        // Locals: the stamp stores below may alias the stamp member.
+        const unsigned stamp = stamp_;
+        unsigned* reached = reached_.data();
+        const signed char* cleared = A.v;
+        const signed char* carpets = C.v;
         int* area = area_.data();
         size_t size = 0;
         area[size++] = m.at;
-        reached_[static_cast<size_t>(m.at)] = stamp_;
+        reached[m.at] = stamp;
         bool carpet = false;
         for (size_t n = 0; n < size; ++n) {
             const int i = area[n];
-            if (C.v[i] == 1) carpet = true;
+            if (carpets[i] == 1) carpet = true;
             for (const int step : steps) {
                 const int j = i + step;
-                if (A.v[j] != v || reached_[static_cast<size_t>(j)] == stamp_) continue;
-                reached_[static_cast<size_t>(j)] = stamp_;
+                if (cleared[j] != v || reached[j] == stamp) continue;
+                reached[j] = stamp;
                 area[size++] = j;
             }
         }

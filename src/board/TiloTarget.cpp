@@ -289,7 +289,12 @@ std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
         }
         return points;
     }
+    return of_cal_any(before, after);
+}
 
+std::int64_t TiloTarget::of_cal_any(const TiloCell& before, const TiloCell& after) {
+    std::int64_t points = 0;
+    const int sym = before.symbol;
     if (before.jelly >= 1) {
         points = after.jelly < before.jelly ? 1000 : 0;
         if (after.jelly == 0) ++progress[2];
@@ -356,9 +361,8 @@ std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
     return points;
 }
 
-std::int64_t TiloTarget::of_cal_score_by_config(const TiloCell& before, const TiloCell& after,
-                                                std::int64_t& points) {
-    if (score_type != 2) return points;
+std::int64_t TiloTarget::of_cal_score_alternative(const TiloCell& before, const TiloCell& after,
+                                                  std::int64_t& points) {
     const std::int64_t bonus = std::min<std::int64_t>(50 * move_cascades, 400);
     if (!is_colour(before.symbol)) {
         points = 0;
@@ -397,14 +401,6 @@ bool TiloTarget::of_cal_big(ClearAction action) {
             break;
     }
     return true;
-}
-
-void TiloTarget::of_add_score(std::int64_t points) {
-    progress[1] += points;
-    if (progress[1] > score_best) score_best = progress[1];
-    if (progress[1] >= star_score[1]) stars = std::max<std::int64_t>(stars, 1);
-    if (progress[1] >= star_score[2]) stars = std::max<std::int64_t>(stars, 2);
-    if (progress[1] >= star_score[3]) stars = 3;
 }
 
 bool TiloTarget::is_passed() const {

@@ -76,12 +76,22 @@ public:
     // Progress for one changed cell; returns its points under the standard rule.
     std::int64_t of_cal(const TiloCell& before, const TiloCell& after);
     // Under the alternative rule replaces points by the alternative points; returns them.
+    // Inline, as of_add_score: the controller asks both for every cell a clear pass changes.
     std::int64_t of_cal_score_by_config(const TiloCell& before, const TiloCell& after,
-                                        std::int64_t& points);
+                                        std::int64_t& points) {
+        if (score_type != 2) return points;
+        return of_cal_score_alternative(before, after, points);
+    }
     // Counts one tool combination. Always true.
     bool of_cal_big(ClearAction action);
     // Adds to the score; raises the best score and the stars.
-    void of_add_score(std::int64_t points);
+    void of_add_score(std::int64_t points) {
+        progress[1] += points;
+        if (progress[1] > score_best) score_best = progress[1];
+        if (progress[1] >= star_score[1] && stars < 1) stars = 1;
+        if (progress[1] >= star_score[2] && stars < 2) stars = 2;
+        if (progress[1] >= star_score[3]) stars = 3;
+    }
     // Every goal above 0 reached (true with no goal at all).
     bool is_passed() const;
     // What is left of each listed target, in display order.
@@ -96,4 +106,12 @@ public:
     // big-stone icon carries ";" and the hit count it stands for.
     std::vector<std::string> of_get_target_play_imgs_symbol(const TiloCell& before,
                                                             const TiloCell& after) const;
+
+private:
+    // of_cal_score_by_config under the alternative rule.
+    std::int64_t of_cal_score_alternative(const TiloCell& before, const TiloCell& after,
+                                          std::int64_t& points);
+    // of_cal for every cell but a plain colour tile. Apart from it, so that of_cal's common case
+    // is a short function with no registers to save.
+    std::int64_t of_cal_any(const TiloCell& before, const TiloCell& after);
 };
