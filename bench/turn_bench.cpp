@@ -110,6 +110,16 @@ int run_turn(PanelGame*& board, std::vector<double>& frames) {
     return -1;
 }
 
+// The level opened afresh and its opening pass settled, outside the timing.
+PanelGame* restart_untimed(benchmark::State& state, int level) {
+    state.PauseTiming();
+    PanelGame* board = open_level(level);
+    std::vector<double> ignored;
+    if (board != nullptr) run_turn(board, ignored);
+    state.ResumeTiming();
+    return board;
+}
+
 void whole_turns(benchmark::State& state, int level) {
     bench_once();
     PRandom::seed(17);
@@ -134,11 +144,7 @@ void whole_turns(benchmark::State& state, int level) {
         }
         std::vector<CellPoint> move = board->of_screen()->screen_clear->of_get_help_points();
         if (ended(*board) || move.empty()) {
-            state.PauseTiming();
-            board = open_level(level);
-            std::vector<double> ignored;
-            if (board != nullptr) run_turn(board, ignored);
-            state.ResumeTiming();
+            board = restart_untimed(state, level);
             if (board == nullptr) break;
             continue;
         }
@@ -158,11 +164,7 @@ void whole_turns(benchmark::State& state, int level) {
             // beside the figures; its frames are left out of them and the level starts again.
             ++stuck_turns;
             frames.resize(frames_before);
-            state.PauseTiming();
-            board = open_level(level);
-            std::vector<double> ignored;
-            if (board != nullptr) run_turn(board, ignored);
-            state.ResumeTiming();
+            board = restart_untimed(state, level);
             if (board == nullptr) break;
             continue;
         }
