@@ -625,19 +625,19 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
     // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
     // passed over for that kind: it would find nothing.
+    // The marked cells that could make a tool of any kind, listed once for the four kinds.
+    size_t n_shaped = 0;
     if (matching) {
         using namespace run_flag;
         constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
-        // The marked cells that could make a tool of any kind, listed once for the four kinds.
-        size_t n_shaped = 0;
         for (const MarkedCell& m : marked) {
             if ((runs_[static_cast<size_t>(m.at)] & (kFive | kCross | kSquare | kFour)) != 0) {
                 shaped_[n_shaped++] = m;
             }
         }
-        const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
+        const MarkedCells shaped_cells{shaped_.data(), shaped_.data() + n_shaped};
         for (int kind = 0; kind < 4; ++kind) {
-            for (const MarkedCell& m : shaped) {
+            for (const MarkedCell& m : shaped_cells) {
                 if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
                 if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
@@ -654,8 +654,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     }
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
-    // of it covers all of it.
-    for (const MarkedCell& m : marked) {
+    // of it covers all of it. A tool stands on a cell of the run or square that made it, and
+    // every such cell is a shaped one, so only those are asked (in the same order).
+    const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
+    for (const MarkedCell& m : shaped) {
         const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
         if (s.tool_create[R][Col] <= 0) continue;
         // The four-connected cells of the same value in A; the border stops the walk. Each walk
