@@ -630,13 +630,18 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     if (matching) {
         using namespace run_flag;
         constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
+        // The shapes any of them lie in: a kind none of them can make is passed over whole.
+        unsigned shapes = 0;
         for (const MarkedCell& m : marked) {
-            if ((runs_[static_cast<size_t>(m.at)] & (kFive | kCross | kSquare | kFour)) != 0) {
+            const unsigned char flags = runs_[static_cast<size_t>(m.at)];
+            if ((flags & (kFive | kCross | kSquare | kFour)) != 0) {
                 shaped_[n_shaped++] = m;
+                shapes |= flags;
             }
         }
         const MarkedCells shaped_cells{shaped_.data(), shaped_.data() + n_shaped};
         for (int kind = 0; kind < 4; ++kind) {
+            if ((shapes & kNeeds[kind]) == 0) continue;
             for (const MarkedCell& m : shaped_cells) {
                 if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
                 if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
