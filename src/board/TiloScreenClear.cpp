@@ -582,22 +582,27 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         n_marked = list_marked();
     } else {
         sources_.clear();
+        // Locals: the record writes below may alias any member, which the loop would read anew.
+        const int width = cols, stride = M.stride();
+        const unsigned char match_flag = matching ? run_flag::kMatch : 0;
+        const unsigned char* runs = runs_.data();
+        const unsigned char* traits = cell_traits_.data();
+        const unsigned char* around = around_.data();
+        MarkedCell* listed = marked_.data();
+        signed char* pool = M.v;
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-            for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
+            for (int c = 0, i = M.index(r, 0); c < width; ++c, ++i) {
                 TiloCellClear& rec = records[c];
                 // A matched cell's colour is its symbol.
-                if (matching && (runs_[static_cast<size_t>(i)] & run_flag::kMatch) != 0) {
-                    rec.of_add_reason(1, M.v[i]);
-                }
+                if ((runs[i] & match_flag) != 0) rec.of_add_reason(1, pool[i]);
                 if (rec.reasons.empty()) {
-                    M.v[i] = -1;
+                    pool[i] = -1;
                     continue;
                 }
                 ++counted;
-                if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
-                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec, around_.data() + i,
-                                     cols + 2)) {
+                if (pool[i] != -1) listed[n_marked++] = MarkedCell{r, c, i};
+                if (is_listed_source(traits[i], rec, around + i, stride)) {
                     sources_.emplace_back(r, c);
                 }
             }
