@@ -637,10 +637,13 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
         // The shapes any of them lie in: a kind none of them can make is passed over whole.
         unsigned shapes = 0;
+        // A local: the tools placed below write through pointers that may alias any member.
+        const unsigned char* runs = runs_.data();
+        MarkedCell* listed = shaped_.data();
         for (const MarkedCell& m : marked) {
-            const unsigned char flags = runs_[static_cast<size_t>(m.at)];
+            const unsigned char flags = runs[m.at];
             if ((flags & (kFive | kCross | kSquare | kFour)) != 0) {
-                shaped_[n_shaped++] = m;
+                listed[n_shaped++] = m;
                 shapes |= flags;
             }
         }
@@ -648,7 +651,7 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         for (int kind = 0; kind < 4; ++kind) {
             if ((shapes & kNeeds[kind]) == 0) continue;
             for (const MarkedCell& m : shaped_cells) {
-                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
+                if ((runs[m.at] & kNeeds[kind]) == 0) continue;
                 if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
                     combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
