@@ -582,22 +582,27 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         n_marked = list_marked();
     } else {
         sources_.clear();
+        // Locals: the record writes below may alias any member, which the loop would read anew.
+        const int width = cols, stride = M.stride();
+        const unsigned char match_flag = matching ? run_flag::kMatch : 0;
+        const unsigned char* runs = runs_.data();
+        const unsigned char* traits = cell_traits_.data();
+        const unsigned char* around = around_.data();
+        MarkedCell* listed = marked_.data();
+        signed char* pool = M.v;
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-            for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
+            for (int c = 0, i = M.index(r, 0); c < width; ++c, ++i) {
                 TiloCellClear& rec = records[c];
                 // A matched cell's colour is its symbol.
-                if (matching && (runs_[static_cast<size_t>(i)] & run_flag::kMatch) != 0) {
-                    rec.of_add_reason(1, M.v[i]);
-                }
+                if ((runs[i] & match_flag) != 0) rec.of_add_reason(1, pool[i]);
                 if (rec.reasons.empty()) {
-                    M.v[i] = -1;
+                    pool[i] = -1;
                     continue;
                 }
                 ++counted;
-                if (M.v[i] != -1) marked_[n_marked++] = MarkedCell{r, c, i};
-                if (is_listed_source(cell_traits_[static_cast<size_t>(i)], rec, around_.data() + i,
-                                     cols + 2)) {
+                if (pool[i] != -1) listed[n_marked++] = MarkedCell{r, c, i};
+                if (is_listed_source(traits[i], rec, around + i, stride)) {
                     sources_.emplace_back(r, c);
                 }
             }
@@ -625,20 +630,28 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
     // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
     // passed over for that kind: it would find nothing.
+    // The marked cells that could make a tool of any kind, listed once for the four kinds.
+    size_t n_shaped = 0;
     if (matching) {
         using namespace run_flag;
         constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
-        // The marked cells that could make a tool of any kind, listed once for the four kinds.
-        size_t n_shaped = 0;
+        // The shapes any of them lie in: a kind none of them can make is passed over whole.
+        unsigned shapes = 0;
+        // A local: the tools placed below write through pointers that may alias any member.
+        const unsigned char* runs = runs_.data();
+        MarkedCell* listed = shaped_.data();
         for (const MarkedCell& m : marked) {
-            if ((runs_[static_cast<size_t>(m.at)] & (kFive | kCross | kSquare | kFour)) != 0) {
-                shaped_[n_shaped++] = m;
+            const unsigned char flags = runs[m.at];
+            if ((flags & (kFive | kCross | kSquare | kFour)) != 0) {
+                listed[n_shaped++] = m;
+                shapes |= flags;
             }
         }
-        const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
+        const MarkedCells shaped_cells{shaped_.data(), shaped_.data() + n_shaped};
         for (int kind = 0; kind < 4; ++kind) {
-            for (const MarkedCell& m : shaped) {
-                if ((runs_[static_cast<size_t>(m.at)] & kNeeds[kind]) == 0) continue;
+            if ((shapes & kNeeds[kind]) == 0) continue;
+            for (const MarkedCell& m : shaped_cells) {
+                if ((runs[m.at] & kNeeds[kind]) == 0) continue;
                 if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
                     combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
@@ -654,8 +667,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     }
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
-    // of it covers all of it.
-    for (const MarkedCell& m : marked) {
+    // of it covers all of it. A tool stands on a cell of the run or square that made it, and
+    // every such cell is a shaped one, so only those are asked (in the same order).
+    const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
+    for (const MarkedCell& m : shaped) {
         const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
         if (s.tool_create[R][Col] <= 0) continue;
         // The four-connected cells of the same value in A; the border stops the walk. Each walk
