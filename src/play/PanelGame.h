@@ -365,11 +365,11 @@ public:
                                          int64_t time_total, int64_t time_left,
                                          const TiloScreen* screen);
 
-    // ---- effects of later screens (PanelGameLater.cpp): they show nothing yet ---------------
+    // ---- effects of the strongest blasts, played by the effect player ----------------------
 
-    // The 2x2 group blast's effects around the group's centre.
+    // The 2x2 group blast's effects around the group's centre (PanelGameTurnRules.cpp).
     void of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre);
-    void of_play_bomb_timer_exp(int row, int col);  // a timer bomb that reached 0
+    void of_play_bomb_timer_exp(int row, int col);  // a timer bomb at 0 (PanelGameTurnEnd.cpp)
 
     // ==== end of the settle road =============================================================
     // ---- board obstacles and their effects ------------------------------------------------

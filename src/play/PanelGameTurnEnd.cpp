@@ -14,6 +14,7 @@
 #include "level/PanelUp.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloUser.h"
+#include "play/EffectGame.h"
 #include "play/SpriteTilo.h"
 
 #include <algorithm>
@@ -244,4 +245,8 @@ void PanelGame::do_finish_fail_ask_goon(GameFailReason reason) {
     // Its outcome goes to the level scene: a refusal leads to the result, a continue to the
     // continue data.
     if (layer_game != nullptr) DialogAskGoon::make(layer_game, 998, layer_game);
+}
+
+void PanelGame::of_play_bomb_timer_exp(int row, int col) {
+    if (effect_game != nullptr) effect_game->of_play_movie_bomb_timer_exp(row, col);
 }

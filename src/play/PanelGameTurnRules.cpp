@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
+#include "play/EffectGame.h"
 #include "play/SpriteTilo.h"
 
 #include <cstdlib>
@@ -299,4 +300,18 @@ void PanelGame::do_tool_need_ending_pie_bomb() {
         for (auto& row : screen->cell_clears)
             for (TiloCellClear& record : row)
                 if (!record.reasons.empty()) record.footcloth = 1;
+}
+
+// The blast of a 2x2 group: the power gathers on the group's centre at once, the tiles around it
+// recoil at 1.9 s and the full-screen blast follows at 2 s, as the pass that clears the board
+// runs at 2.5 s.
+void PanelGame::of_play_pie_bomb_effects(int anchor_row, int anchor_col, const eng::Vec2& centre) {
+    if (effect_game == nullptr) return;
+    effect_game->of_play_power_collect(centre.x, centre.y);
+    of_run_step(1.9f, [this, anchor_row, anchor_col] {
+        if (effect_game) effect_game->of_play_phisical_effect(anchor_row, anchor_col, 24);
+    });
+    of_run_step(2.0f, [this, centre] {
+        if (effect_game) effect_game->of_play_movie_bomb_full_screen(centre.x, centre.y);
+    });
 }

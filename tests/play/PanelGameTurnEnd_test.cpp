@@ -4,6 +4,7 @@
 #include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "engine/Sprite.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "manager/TiloUser.h"
@@ -100,6 +101,15 @@ TEST_F(TurnEndTest, ShufflesCountSinceTheLastSwapNotSinceTheLastTurnEnd) {
     }
 }
 
+// The explosions of timer bombs shown on the effect layer.
+int count_timer_flashes(eng::Node* layer) {
+    int n = 0;
+    for (eng::Node* child : layer->children())
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+            if (sprite->sprite_frame_name() == "effect_bomb_timer_exp.png") ++n;
+    return n;
+}
+
 TEST_F(TurnEndTest, FailReasons) {
     struct Case {
         const char* name;
@@ -157,9 +167,13 @@ TEST_F(TurnEndTest, FailReasons) {
         eng::Journal::clear();
         manager().pending_string.clear();
 
+        const int flashes_before = count_timer_flashes(game->layer_effect);
         game->do_finish_down();
         EXPECT_FALSE(game->can_fail);
         EXPECT_EQ(level_codes(), k.codes);
+        EXPECT_EQ(count_timer_flashes(game->layer_effect) - flashes_before,
+                  std::string(k.name) == "a bomb timer at 0" ? 1 : 0)
+            << "an exploded timer bomb flashes on its tile";
         EXPECT_EQ(messages(), k.banner.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{k.banner});
         EXPECT_EQ(manager().fail_count, ++fails);

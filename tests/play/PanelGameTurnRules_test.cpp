@@ -3,6 +3,7 @@
 #include "board/TiloScreenClear.h"
 #include "board/TiloTarget.h"
 #include "engine/Clock.h"
+#include "engine/Journal.h"
 #include "manager/TiloMagic.h"
 #include "platform/Drive.h"
 #include "support/BoardStage.h"
@@ -10,6 +11,14 @@
 #include <string>
 
 namespace {
+
+// How often the sound `name` was played since the journal was last cleared.
+int played(const std::string& name) {
+    int n = 0;
+    for (const std::string& text : eng::Journal::texts("sound"))
+        if (text == "play " + name) ++n;
+    return n;
+}
 
 class TurnRulesTest : public tk::BoardStage {
 protected:
@@ -158,6 +167,7 @@ TEST_F(TurnRulesBoardTest, GroupBlastHitsTheWholeBoardAndHoldsOtherPasses) {
     unarmed.subtype = 20;
     unarmed.hits = 2;
     eng::Clock::advance(3);
+    eng::Journal::clear();
     game->do_tool_need_ending_pie_bomb();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
@@ -175,6 +185,9 @@ TEST_F(TurnRulesBoardTest, GroupBlastHitsTheWholeBoardAndHoldsOtherPasses) {
     EXPECT_EQ(game->ii_count_stop_clearing, 1);
     run_for(0.1);
     EXPECT_EQ(game->ii_count_stop_clearing, 0) << "released 2.5 s on";
+    // The blast is seen and heard: the power gathers at once, the full-screen blast at 2 s.
+    EXPECT_EQ(played("music/sound_power_collect.mp3"), 1);
+    EXPECT_EQ(played("music/sound_tool_samesame.mp3"), 1);
 }
 
 }  // namespace
