@@ -25,10 +25,7 @@ DialogChristmasDoubleCoin* DialogChristmasDoubleCoin::make(eng::Node* parent, in
 
 void DialogChristmasDoubleCoin::of_init_ui() {
     if (g == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     PShop::of_bind(root, "button_close", [this] { on_close(); });
     PShop::of_bind(root, "button_buy_discount", [this] { on_buy(); });
     PUI::of_set_string(PUI::of_find_by_name(root, kTimeLabel), remain_text());

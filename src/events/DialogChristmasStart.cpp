@@ -30,10 +30,7 @@ std::string DialogChristmasStart::of_award_start_key() {
 
 void DialogChristmasStart::of_init_ui() {
     if (g == nullptr || g->magic == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     PShop::of_bind(root, "button_close", [this] { on_close(); });
     PShop::of_bind(root, "button_continue", [this] { on_continue(); });
 

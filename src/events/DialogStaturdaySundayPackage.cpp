@@ -19,10 +19,7 @@ DialogStaturdaySundayPackage* DialogStaturdaySundayPackage::make(eng::Node* pare
 void DialogStaturdaySundayPackage::of_init_ui() {
     set_name(kName);
     if (g == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     PShop::of_bind(root, "button_close", [this] { on_close(); });
     PShop::of_bind(root, "button_buy_discount", [this] { on_buy(kRow); });
 }

@@ -88,3 +88,12 @@ void DialogPub::of_send_action(DialogAction action) {
         of_close_dialog();
     }
 }
+
+void DialogPub::of_show_layout(const std::string& layout, int opening_end_frame,
+                               int64_t closing_start_frame) {
+    root = PUI::of_create_dialog(this, layout, 0, g != nullptr ? g->ui_scale : 1.0f,
+                                 opening_end_frame);
+    if (g != nullptr) g->of_set_ui_by_country(root);
+    csb_name = layout;
+    close_start_frame = closing_start_frame;
+}

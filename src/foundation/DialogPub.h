@@ -6,9 +6,8 @@
 // and plays the opening sound; on a tiny screen it drops the backdrop and closes at once.
 //
 // A concrete dialog overrides of_init_ui, which builds its layout as a child:
-//     root = PUI::of_create_dialog(this, "csb_ui999/dialog/x.csb", 0, g->ui_scale, 60);
-//     csb_name = "csb_ui999/dialog/x.csb";
-//     close_start_frame = 100;
+//     of_show_layout("csb_ui999/dialog/x.csb", 60, 100);
+// (or sets root, csb_name and close_start_frame itself when its layout needs more);
 // and has a static make(parent, z, listener) that returns make_dialog<ItsClass>(...). The
 // dialog is owned by the scene graph; after it closes it lives until the end of the frame.
 //
@@ -54,6 +53,11 @@ public:
     // Builds the dialog's interface (see above). Runs inside init, before make sets listener and
     // parent: it must not use them.
     virtual void of_init_ui() = 0;
+    // The usual start of of_init_ui: `layout` created as root (z 0, the manager's UI scale,
+    // opening frames up to `opening_end_frame`), set up for the player's country, and
+    // remembered with `closing_start_frame` for the closing animation.
+    void of_show_layout(const std::string& layout, int opening_end_frame,
+                        int64_t closing_start_frame);
 
     // Closes the dialog: lowers the open-dialog count at once, disables its buttons and plays
     // the layout's closing frames on root, then leaves its parent at the last frame. Without a

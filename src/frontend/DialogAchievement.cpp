@@ -48,10 +48,7 @@ void DialogAchievement::reset_lists() {
 
 void DialogAchievement::of_init_ui() {
     if (g == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     close_end_frame = -1;
 
     reset_lists();

@@ -67,10 +67,7 @@ void DialogBuyMagic::of_init_ui() {
     magic_price = record->price;
     magic_count = record->buy_count;
 
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
 
     PShop::of_bind(root, "button_close", [this] { on_close(); });
     PShop::of_bind(root, "button_buy", [this] { on_buy_magic(); });

@@ -91,10 +91,7 @@ eng::Node* DialogDailyGiftBox::box(int index) const {
 void DialogDailyGiftBox::of_init_ui() {
     picked_box = -1;
     if (g == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     close_end_frame = -1;
 
     PShop::of_bind(root, "button_getit", [this] { on_getit(); });

@@ -37,10 +37,7 @@ DialogSetting* DialogSetting::make(eng::Node* parent, int z, DialogListener* set
 
 void DialogSetting::of_init_ui() {
     if (g == nullptr) return;
-    root = PUI::of_create_dialog(this, kLayout, 0, g->ui_scale, kOpeningEndFrame);
-    g->of_set_ui_by_country(root);
-    csb_name = kLayout;
-    close_start_frame = kClosingStartFrame;
+    of_show_layout(kLayout, kOpeningEndFrame, kClosingStartFrame);
     close_end_frame = -1;
 
     PShop::of_bind(root, "button_close", [this] { on_close(); });
