@@ -6,6 +6,8 @@
 #include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
+#include "play/PanelGame.h"
+#include "play/SpriteTilo.h"
 
 #include <filesystem>
 #include <memory>
@@ -56,6 +58,24 @@ bool start_play(LayerGame* layer) {
     for (int frame = 0; frame < 600 && !layer->input_enabled; ++frame)
         eng::Director::instance()->tick();
     return layer->input_enabled;
+}
+
+bool board_at_rest(const PanelGame& board) {
+    if (board.touch_lock || board.can_downing) return false;
+    for (const auto& row : board.sp_symbol_matrix)
+        for (const SpriteTilo* tile : row)
+            if (tile != nullptr &&
+                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
+                return false;
+    return true;
+}
+
+bool level_ended(const PanelGame& board) { return board.succ_running || !board.can_fail; }
+
+eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
+    const eng::Vec2 local((static_cast<float>(p.col) + 0.5f) * board.cell_width,
+                          (static_cast<float>(p.row) + 0.5f) * board.cell_height);
+    return board.sp_clip_back->convert_to_world_space(local);
 }
 
 }  // namespace bench

@@ -1,4 +1,7 @@
-// Time of one booster use on a running level scene: the touch that the selected hammer takes
+// Time of one booster use on a running level scene, two ways. Whole booster turns
+// (BoosterTurn/NAME): the booster selected, a finger's tap on a tile, then 1/60 s frames through
+// the scene and the stand-in until the board waits for the player again, in thread CPU time as a
+// swap's turn is timed. And the use alone (BM_HammerUseAndItsClearPass): the touch that the selected hammer takes
 // (the hit marked, the booster used up and saved, the bottom panel redrawn) and the clear pass
 // that its delay then runs. Goal as a swap's turn: under 1 % of a 16.7 ms frame. A use saves the
 // wallet, the daily task and the achievement counters (each an atomic write with a flush to
@@ -6,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "level/LayerGame.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
+#include "platform/Drive.h"
 #include "play/PanelGame.h"
 
 namespace {
@@ -87,5 +93,82 @@ void BM_HammerUseAndItsClearPass(benchmark::State& state) {
 }
 // The restore between uses is slow (the whole view rebuilt): a fixed count keeps the run short.
 BENCHMARK(BM_HammerUseAndItsClearPass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Frames until the board rests or the level ends; false when it never rests (120 s of frames).
+bool settle(const PanelGame& board) {
+    for (int i = 0; i < 60 * 120; ++i) {
+        eng::Director::instance()->tick();
+        if (bench::board_at_rest(board) || bench::level_ended(board)) return true;
+    }
+    return false;
+}
+
+// Level 8 opened afresh, its start played and its opening pass settled.
+PanelGame* open_booster_level() {
+    LayerGame* layer = bench::open_level(7);  // level 8 opens the hammer, the bomb and the colour
+    if (!bench::start_play(layer) || layer->panel_game == nullptr) return nullptr;
+    PanelGame* board = layer->panel_game.get();
+    return settle(*board) ? board : nullptr;
+}
+
+void select_booster(const std::string& name) {
+    TiloMagicOneCsb& booster = g->magic->magic_map[name];
+    booster.own_count = 5;
+    booster.gaming_enabled = true;
+    booster.selected = true;
+}
+
+void booster_turns(benchmark::State& state, const std::string& name) {
+    bench::game("tilo_booster_turn_bench");
+    PanelGame* board = open_booster_level();
+    if (board == nullptr) {
+        state.SkipWithError("the level does not start");
+        return;
+    }
+    std::vector<double> turns;
+    int64_t uses = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CellPoint> tile = board->of_screen()->screen_clear->of_get_help_points();
+        if (bench::level_ended(*board) || tile.empty()) {
+            board = open_booster_level();
+            if (board == nullptr) break;
+            tile = board->of_screen()->screen_clear->of_get_help_points();
+            if (tile.empty()) break;
+        }
+        select_booster(name);
+        const int owned = g->magic->magic_map[name].own_count;
+        const eng::Vec2 at = bench::cell_world(*board, tile[0]);
+        state.ResumeTiming();
+        const bench::CpuClock::time_point t0 = bench::CpuClock::now();
+        plat::tap(at.x, at.y);
+        const bool rested = settle(*board);
+        turns.push_back(
+            std::chrono::duration<double, std::micro>(bench::CpuClock::now() - t0).count());
+        if (!rested) {
+            state.SkipWithError("the board never hands input back");
+            break;
+        }
+        if (g->magic->magic_map[name].own_count < owned) ++uses;
+    }
+    // Every turn must have used the booster, or the figure means nothing.
+    state.counters["uses_per_turn"] =
+        turns.empty() ? 0 : static_cast<double>(uses) / static_cast<double>(turns.size());
+    if (!turns.empty()) {
+        std::nth_element(turns.begin(), turns.begin() + static_cast<long>(turns.size() / 2),
+                         turns.end());
+        state.counters["turn_median_us"] = turns[turns.size() / 2];
+        state.counters["turn_worst_us"] = *std::max_element(turns.begin(), turns.end());
+    }
+}
+
+const bool registered = [] {
+    for (const char* name : {"hammer", "bomb", "same"})
+        benchmark::RegisterBenchmark((std::string("BoosterTurn/") + name).c_str(), booster_turns,
+                                     std::string(name))
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(200);
+    return true;
+}();
 
 }  // namespace

@@ -41,16 +41,7 @@
 
 namespace {
 
-// Turns are timed in the thread's CPU time, so that the shared machine's other work does not count.
-struct CpuClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CpuClock, duration>;
-    static time_point now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return time_point(duration(static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
+using bench::CpuClock;
 // Frames are many and short: their clock must cost next to nothing to read.
 using FrameClock = std::chrono::steady_clock;
 constexpr int kMaxTurnFrames = 60 * 120;
@@ -69,23 +60,9 @@ PanelGame* open_level(int level) {
     return layer->panel_game.get();
 }
 
-bool at_rest(const PanelGame& board) {
-    if (board.touch_lock || board.can_downing) return false;
-    for (const auto& row : board.sp_symbol_matrix)
-        for (const SpriteTilo* tile : row)
-            if (tile != nullptr &&
-                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
-                return false;
-    return true;
-}
-
-bool ended(const PanelGame& board) { return board.succ_running || !board.can_fail; }
-
-eng::Vec2 cell_world(const PanelGame& board, const CellPoint& p) {
-    const eng::Vec2 local((static_cast<float>(p.col) + 0.5f) * board.cell_width,
-                          (static_cast<float>(p.row) + 0.5f) * board.cell_height);
-    return board.sp_clip_back->convert_to_world_space(local);
-}
+bool at_rest(const PanelGame& board) { return bench::board_at_rest(board); }
+bool ended(const PanelGame& board) { return bench::level_ended(board); }
+using bench::cell_world;
 
 template <class Duration>
 double micros(Duration d) {
