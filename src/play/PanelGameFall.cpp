@@ -54,6 +54,21 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
     return false;
 }
 
+// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
+// none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
+// place the search can return needs one of those, so this only says "stays" where the search
+// would; anything else is left to the search, with its checks and its draw. Asked first because
+// nearly every resting tile in every frame of a fall is in this case, and it reads the cells
+// straight from the board's array where the search looks each one up.
+bool surely_stays(const TiloScreen& screen, const TiloCell& here, int row, int col) {
+    if (!here.portal_to.empty()) return false;
+    if (row < 1) return true;
+    const TiloCell* below = &screen.cells[screen.cell_index(row - 1, col)];
+    if (is_empty_feed(below)) return false;
+    if (col >= 1 && is_empty_feed(below - 1)) return false;
+    return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+}
+
 }  // namespace
 
 void PanelGame::update(float dt) {
@@ -90,7 +105,8 @@ void PanelGame::update_downing_step1(float) {
         for (int r = 0; r < screen->row_count; ++r) {
             SpriteTilo* tile = sp_symbol_matrix[r][c];
             if (tile != nullptr && tile->falling) continue;
-            TiloCell* cell = screen->of_cell(r, c);
+            // (r, c) is on the board: the cell is read from the array, not looked up.
+            TiloCell* cell = &screen->cells[screen->cell_index(r, c)];
 
             if (cell->is_space() && cell->generator) {
                 std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
@@ -108,8 +124,9 @@ void PanelGame::update_downing_step1(float) {
                 of_init_symbol_single(r, c);
                 tile = sp_symbol_matrix[r][c];
             }
-            const CellPoint next = dd_find_pos_to(r, c);
-            // Most resting tiles have nowhere to go: "no position" needs no board check.
+            // Most resting tiles have nowhere to go: "no position" needs no search nor board check.
+            const CellPoint next =
+                surely_stays(*screen, *cell, r, c) ? CellPoint() : dd_find_pos_to(r, c);
             if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 if (tile != nullptr) tile->fall_waiting = false;
                 continue;
