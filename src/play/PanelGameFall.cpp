@@ -38,8 +38,9 @@ StepKind step_kind(CellPoint from, CellPoint to) {
     return StepKind::kJump;
 }
 
+// The symbol first: the fall asks this of full cells nearly every time.
 bool is_empty_feed(const TiloCell* cell) {
-    return cell != nullptr && cell->is_space() && !cell->generator;
+    return cell != nullptr && cell->symbol == -1 && cell->is_space() && !cell->generator;
 }
 
 // A cell that its own column will fill is left to that column.
@@ -108,7 +109,7 @@ void PanelGame::update_downing_step1(float) {
             // (r, c) is on the board: the cell is read from the array, not looked up.
             TiloCell* cell = &screen->cells[screen->cell_index(r, c)];
 
-            if (cell->is_space() && cell->generator) {
+            if (cell->generator && cell->is_space()) {  // few cells are generators
                 std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
                 if (piece == nullptr) continue;  // asked again next frame
                 TiloCell::of_copy_dynamic(piece.get(), cell);
