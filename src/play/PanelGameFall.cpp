@@ -81,9 +81,11 @@ void PanelGame::update(float dt) {
 }
 
 bool PanelGame::is_any_fall_waiting() const {
+    if (!fall_waiting_marked) return false;
     for (const auto& row : sp_symbol_matrix)
         for (const SpriteTilo* tile : row)
             if (tile != nullptr && tile->fall_waiting) return true;
+    fall_waiting_marked = false;
     return false;
 }
 
@@ -133,7 +135,10 @@ void PanelGame::update_downing_step1(float) {
                 continue;
             }
             if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
-                if (tile != nullptr) tile->fall_waiting = true;
+                if (tile != nullptr) {
+                    tile->fall_waiting = true;
+                    fall_waiting_marked = true;
+                }
                 continue;
             }
             if (tile != nullptr) tile->fall_waiting = false;
@@ -196,6 +201,7 @@ void PanelGame::update_downing_step2(float dt) {
             }
             if (now - last_clear_time[next.row][next.col] < kMotionClearWait) {
                 tile->fall_waiting = true;  // stays on its target, its fall clock frozen
+                fall_waiting_marked = true;
                 continue;
             }
             tile->fall_waiting = false;

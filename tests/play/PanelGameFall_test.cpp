@@ -207,6 +207,28 @@ TEST_F(FallTest, ColumnFallsAndRefillsToRestOnItsCells) {
         }
 }
 
+TEST_F(FallTest, ATileLeftWaitingMovesOnWhileFallingIsOff) {
+    // A pass switches falling off while a tile waits behind a cleared cell: the waiting tile
+    // keeps the fall running, also after frames in which nothing waited at all.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        paint_live();
+        game->can_downing = false;
+        plat::tick(3);  // nothing waits
+        set_empty(2, 2);
+        game->last_clear_time[2][2] = eng::Clock::now() - 0.1;
+        game->can_downing = true;
+        plat::tick(1);
+        ASSERT_NE(tile(3, 2), nullptr);
+        ASSERT_TRUE(tile(3, 2)->fall_waiting) << "waits 0.3 s behind the cleared cell";
+        game->can_downing = false;
+        plat::tick(30);
+        EXPECT_GE(cell(2, 2).symbol, 0) << "the waiting tile went on";
+        EXPECT_NE(tile(2, 2), nullptr);
+        plat::tick(60);
+    }
+}
+
 TEST_F(FallTest, EffectsInFlightHoldTheFall) {
     set_empty(0, 0);
     game->can_downing = true;
