@@ -466,3 +466,9 @@ private:
 // ---- gift tools: the rule of the luck tool (PanelGameGift.cpp) --------------------------------
 // The turn end flies the luck tool in mode "002" once per move, at moves 10, 20, 30 and so on.
 bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used);
+
+// ---- fall: the quick test of a resting tile (PanelGameFall.cpp) ------------------------------
+// True when a tile resting at (row, col) surely has nowhere to go: no portal leaves its cell and
+// none of the three cells below (straight and diagonal) is an empty cell to fall into, so
+// dd_find_pos_to finds nothing and draws nothing there. False off the board or when unsure.
+bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col);

@@ -72,6 +72,11 @@ bool surely_stays(const TiloScreen& screen, const TiloCell& here, int row, int c
 
 }  // namespace
 
+bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col) {
+    const TiloCell* here = screen.of_cell(row, col);
+    return here != nullptr && surely_stays(screen, *here, row, col);
+}
+
 void PanelGame::update(float dt) {
     if (!can_downing && !is_any_fall_waiting()) return;
     // Effects in flight hold the whole fall, tiles in a segment included.
