@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -206,11 +207,21 @@ void whole_board_fall(benchmark::State& state, int level) {
         frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
 }
 
+// TILO_TURN_ITERATIONS=N runs each turn benchmark for exactly N iterations: the same turns from
+// the same seed, so that instruction counts (callgrind) of two builds compare turn for turn.
+int64_t fixed_turn_iterations() {
+    const char* text = std::getenv("TILO_TURN_ITERATIONS");
+    const long long n = text != nullptr ? std::atoll(text) : 0;
+    return n > 0 ? static_cast<int64_t>(n) : 0;
+}
+
 const bool registered = [] {
+    const int64_t fixed = fixed_turn_iterations();
     for (int level = 1; level <= 11; ++level) {
-        benchmark::RegisterBenchmark(("Turn/level_" + std::to_string(level)).c_str(), whole_turns,
-                                     level)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::internal::Benchmark* turn = benchmark::RegisterBenchmark(
+            ("Turn/level_" + std::to_string(level)).c_str(), whole_turns, level);
+        turn->Unit(benchmark::kMicrosecond);
+        if (fixed > 0) turn->Iterations(fixed);
         benchmark::RegisterBenchmark(("WholeBoardFall/level_" + std::to_string(level)).c_str(),
                                      whole_board_fall, level)
             ->Unit(benchmark::kMicrosecond);

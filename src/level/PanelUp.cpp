@@ -13,7 +13,7 @@
 #include "manager/TiloManager.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -46,15 +46,22 @@ int64_t current_score() {
 }  // namespace
 
 std::string panel_up_clock_text(int64_t seconds) {
+    // Built by hand, not printed: the top panel writes the clock on every cell a pass clears.
     if (seconds < 0) seconds = 0;
-    char text[32];
-    if (seconds > 3599)
-        std::snprintf(
-            text, sizeof text, "%01lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-            static_cast<long long>((seconds % 3600) / 60), static_cast<long long>(seconds % 60));
-    else
-        std::snprintf(text, sizeof text, "%01lld:%02lld", static_cast<long long>(seconds / 60),
-                      static_cast<long long>(seconds % 60));
+    const auto append_two_digits = [](std::string& text, int64_t value) {
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    };
+    std::string text;
+    if (seconds > 3599) {
+        text = std::to_string(seconds / 3600);
+        text += ':';
+        append_two_digits(text, (seconds % 3600) / 60);
+    } else {
+        text = std::to_string(seconds / 60);
+    }
+    text += ':';
+    append_two_digits(text, seconds % 60);
     return text;
 }
 

@@ -49,6 +49,36 @@ constexpr int kGoalOil = 30;
 constexpr int kGoalFirefly = 32;
 constexpr int kGoalStaticMovingStones = 33;
 
+// A plain tile's explosion: the frame it shows first and the seven it plays after.
+struct BoxExpMovie {
+    std::string first_frame;
+    eng::Animation animation;
+};
+
+BoxExpMovie make_box_exp_movie(int colour) {
+    const std::string stem = "movie_f" + std::to_string(colour) + "_0000";
+    BoxExpMovie movie;
+    movie.first_frame = stem + "0.png";
+    for (int k = 1; k <= 7; ++k)
+        movie.animation.frames.push_back(stem + std::to_string(k) + ".png");
+    movie.animation.delay_per_frame = 0.04f;
+    return movie;
+}
+
+// The names depend on the colour alone and a clear pass plays one for nearly every tile it
+// empties: the eight colours' names are built once.
+const BoxExpMovie& box_exp_movie(int colour, BoxExpMovie& other) {
+    static const std::vector<BoxExpMovie> kColours = [] {
+        std::vector<BoxExpMovie> all;
+        for (int c = 0; c < 8; ++c) all.push_back(make_box_exp_movie(c));
+        return all;
+    }();
+    if (colour >= 0 && static_cast<size_t>(colour) < kColours.size())
+        return kColours[static_cast<size_t>(colour)];
+    other = make_box_exp_movie(colour);
+    return other;
+}
+
 // Level k was crossed: the counter stood at k or more before and is below k now.
 bool crossed(int before, int after, int k) { return before >= k && after < k; }
 
@@ -357,19 +387,18 @@ void EffectGame::of_play_movie_box_exp(int row, int col, int colour) {
         const CellPoint merge = screen->tool_source[row][col];
         if (screen->is_on_board(merge.row, merge.col)) return;  // it merges into a new tool
     }
-    const std::string stem = "movie_f" + std::to_string(colour) + "_0000";
+    BoxExpMovie other;
+    const BoxExpMovie& names = box_exp_movie(colour, other);
     const eng::Vec2 p = panel->of_cell_centre(row, col);
-    eng::Sprite* movie =
-        PUI::of_create_sprite_by_position_frame(panel->sp_effect_back, p.x, p.y, stem + "0.png", 0);
+    eng::Sprite* movie = PUI::of_create_sprite_by_position_frame(panel->sp_effect_back, p.x, p.y,
+                                                                 names.first_frame, 0);
     if (movie == nullptr) return;
     movie->setScale(1.8f * panel->tile_scale_x);
     movie->set_opacity(220);
     movie->set_rotation(static_cast<float>(PRandom::below(360)));
     movie->set_visible(false);
-    std::vector<std::string> frames;
-    for (int k = 1; k <= 7; ++k) frames.push_back(stem + std::to_string(k) + ".png");
     movie->run_action(eng::Sequence::create(eng::DelayTime::create(0.15f), eng::Show::create(),
-                                            eng::Animate::create(frames, 0.04f),
+                                            eng::Animate::create(names.animation),
                                             eng::RemoveSelf::create()));
 }
 

@@ -142,6 +142,10 @@ public:
     double downing_start_time = 0;
     double auto_clear_time = 0;  // when a match seen during the fall is due to be cleared
     bool auto_clear_pending = false;
+    // False only while no tile of the matrix waits: the fall is the one place that makes a tile
+    // wait and sets this when it does; a scan for waiting tiles that finds none clears it. It
+    // spares that scan of every tile in each frame the fall is off.
+    mutable bool fall_waiting_marked = true;
     int64_t need_stop_downing = 0;  // hold counter: effects in flight that hold the fall
     eng::Vec2 timer_bomb_pos;       // where the count sits on a timer bomb (tile space)
     int64_t start_time = 0;         // whole engine seconds when the board was set up
@@ -462,3 +466,9 @@ private:
 // ---- gift tools: the rule of the luck tool (PanelGameGift.cpp) --------------------------------
 // The turn end flies the luck tool in mode "002" once per move, at moves 10, 20, 30 and so on.
 bool panel_game_luck_tool_due(bool box_done, const std::string& mode, int64_t moves_used);
+
+// ---- fall: the quick test of a resting tile (PanelGameFall.cpp) ------------------------------
+// True when a tile resting at (row, col) surely has nowhere to go: no portal leaves its cell and
+// none of the three cells below (straight and diagonal) is an empty cell to fall into, so
+// dd_find_pos_to finds nothing and draws nothing there. False off the board or when unsure.
+bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col);

@@ -184,7 +184,7 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
 
     for (int row = 0; row < screen->row_count; ++row)
         for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = of_cell(row, col);
+            TiloCell* cell = screen->of_cell(row, col);
             TiloCellClear& record =
                 screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
             if (cell == nullptr || cell->kind != 1 || record.reasons.empty()) continue;
@@ -248,7 +248,7 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     bool bear_cleared = false;
     for (int row = 0; row < screen->row_count; ++row)
         for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = of_cell(row, col);
+            TiloCell* cell = screen->of_cell(row, col);
             if (cell == nullptr || cell->kind != 1 || cell->bear != 1 ||
                 !screen->is_bear_can_clear(row, col))
                 continue;
@@ -322,7 +322,7 @@ void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
             const int code = r < screen->tool_create.size() && c < screen->tool_create[r].size()
                                  ? screen->tool_create[r][c]
                                  : 0;
-            TiloCell* cell = of_cell(row, col);
+            TiloCell* cell = screen->of_cell(row, col);
             if (code <= 0 || cell == nullptr) continue;
             const int colour = r < colours.size() && c < colours[r].size() ? colours[r][c] : -1;
             if (!cell->of_create_tool(colour, code)) continue;

@@ -38,8 +38,9 @@ StepKind step_kind(CellPoint from, CellPoint to) {
     return StepKind::kJump;
 }
 
+// The symbol first: the fall asks this of full cells nearly every time.
 bool is_empty_feed(const TiloCell* cell) {
-    return cell != nullptr && cell->is_space() && !cell->generator;
+    return cell != nullptr && cell->symbol == -1 && cell->is_space() && !cell->generator;
 }
 
 // A cell that its own column will fill is left to that column.
@@ -54,7 +55,27 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
     return false;
 }
 
+// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
+// none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
+// place the search can return needs one of those, so this only says "stays" where the search
+// would; anything else is left to the search, with its checks and its draw. Asked first because
+// nearly every resting tile in every frame of a fall is in this case, and it reads the cells
+// straight from the board's array where the search looks each one up.
+bool surely_stays(const TiloScreen& screen, const TiloCell& here, int row, int col) {
+    if (!here.portal_to.empty()) return false;
+    if (row < 1) return true;
+    const TiloCell* below = &screen.cells[screen.cell_index(row - 1, col)];
+    if (is_empty_feed(below)) return false;
+    if (col >= 1 && is_empty_feed(below - 1)) return false;
+    return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+}
+
 }  // namespace
+
+bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col) {
+    const TiloCell* here = screen.of_cell(row, col);
+    return here != nullptr && surely_stays(screen, *here, row, col);
+}
 
 void PanelGame::update(float dt) {
     if (!can_downing && !is_any_fall_waiting()) return;
@@ -65,9 +86,11 @@ void PanelGame::update(float dt) {
 }
 
 bool PanelGame::is_any_fall_waiting() const {
+    if (!fall_waiting_marked) return false;
     for (const auto& row : sp_symbol_matrix)
         for (const SpriteTilo* tile : row)
             if (tile != nullptr && tile->fall_waiting) return true;
+    fall_waiting_marked = false;
     return false;
 }
 
@@ -90,9 +113,10 @@ void PanelGame::update_downing_step1(float) {
         for (int r = 0; r < screen->row_count; ++r) {
             SpriteTilo* tile = sp_symbol_matrix[r][c];
             if (tile != nullptr && tile->falling) continue;
-            TiloCell* cell = screen->of_cell(r, c);
+            // (r, c) is on the board: the cell is read from the array, not looked up.
+            TiloCell* cell = &screen->cells[screen->cell_index(r, c)];
 
-            if (cell->is_space() && cell->generator) {
+            if (cell->generator && cell->is_space()) {  // few cells are generators
                 std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
                 if (piece == nullptr) continue;  // asked again next frame
                 TiloCell::of_copy_dynamic(piece.get(), cell);
@@ -108,14 +132,18 @@ void PanelGame::update_downing_step1(float) {
                 of_init_symbol_single(r, c);
                 tile = sp_symbol_matrix[r][c];
             }
-            const CellPoint next = dd_find_pos_to(r, c);
-            // Most resting tiles have nowhere to go: "no position" needs no board check.
+            // Most resting tiles have nowhere to go: "no position" needs no search nor board check.
+            const CellPoint next =
+                surely_stays(*screen, *cell, r, c) ? CellPoint() : dd_find_pos_to(r, c);
             if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 if (tile != nullptr) tile->fall_waiting = false;
                 continue;
             }
             if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
-                if (tile != nullptr) tile->fall_waiting = true;
+                if (tile != nullptr) {
+                    tile->fall_waiting = true;
+                    fall_waiting_marked = true;
+                }
                 continue;
             }
             if (tile != nullptr) tile->fall_waiting = false;
@@ -178,6 +206,7 @@ void PanelGame::update_downing_step2(float dt) {
             }
             if (now - last_clear_time[next.row][next.col] < kMotionClearWait) {
                 tile->fall_waiting = true;  // stays on its target, its fall clock frozen
+                fall_waiting_marked = true;
                 continue;
             }
             tile->fall_waiting = false;

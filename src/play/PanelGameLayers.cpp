@@ -461,6 +461,9 @@ void PanelGame::of_reset_wind_single(int row, int col) {
     if (cell == nullptr || !is_on_board(row, col)) return;
     eng::Sprite*& mark = at(sp_wind_matrix, row, col);
     eng::Sprite*& fan = at(sp_wind_fan_matrix, row, col);
+    // Most cells have no wind and show none: nothing to take away, nothing to put up. A touch
+    // asks this of every cell.
+    if (cell->wind < 1 && mark == nullptr && fan == nullptr) return;
     PUI::of_remove_now(mark);
     PUI::of_remove_now(fan);
     mark = nullptr;

@@ -20,8 +20,11 @@ TEST(PanelUpRules, ClockTextShowsHoursOnlyAboveAnHour) {
     const struct {
         int64_t seconds;
         const char* text;
-    } cases[] = {{0, "0:00"},       {9, "0:09"},       {61, "1:01"},        {3599, "59:59"},
-                 {3600, "1:00:00"}, {3661, "1:01:01"}, {36000, "10:00:00"}, {-5, "0:00"}};
+    } cases[] = {{0, "0:00"},         {9, "0:09"},
+                 {61, "1:01"},        {3599, "59:59"},
+                 {3600, "1:00:00"},   {3661, "1:01:01"},
+                 {36000, "10:00:00"}, {-5, "0:00"},
+                 {600, "10:00"},      {3599 + 3600 * 100, "100:59:59"}};
     for (const auto& c : cases) EXPECT_EQ(panel_up_clock_text(c.seconds), c.text) << c.seconds;
 }
 

@@ -5,6 +5,7 @@
 #include "board/TiloTarget.h"
 #include "support/BoardStage.h"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -177,6 +178,47 @@ TEST_F(FallTest, NextCellSearch) {
     }
 }
 
+TEST_F(FallTest, AQuickStayNeverHidesAPlaceTheSearchWouldFind) {
+    // Boards of random empties, stones, holes, winds, generators, walls and portals: wherever the
+    // quick test says a resting tile stays, the full search finds no place and draws nothing.
+    int stays = 0, moves = 0;
+    for (unsigned board = 1; board <= 300; ++board) {
+        std::srand(board);
+        const auto chance = [](int percent) { return std::rand() % 100 < percent; };
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                TiloCell& x = cell(r, c);
+                x.kind = chance(8) ? 0 : 1;
+                x.symbol = chance(40) ? -1 : (chance(15) ? 9 : (r + c) % 2 * 2);
+                x.wind = chance(5) ? 1 : 0;
+                x.generator = chance(10);
+                x.wall_up = chance(10);
+                x.wall_down = chance(10);
+                x.portal_to.clear();
+                if (chance(5)) x.portal_to = {CellPoint(std::rand() % kRows, std::rand() % kCols)};
+            }
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                SCOPED_TRACE("board " + std::to_string(board) + " cell " + std::to_string(r) + "," +
+                             std::to_string(c));
+                PRandom::seed(board);
+                const CellPoint found = game->dd_find_pos_to(r, c);
+                const int next_draw = PRandom::next();
+                if (!panel_game_fall_surely_stays(screen(), r, c)) {
+                    if (found.is_valid()) ++moves;
+                    continue;
+                }
+                ++stays;
+                EXPECT_FALSE(found.is_valid());
+                PRandom::seed(board);
+                EXPECT_EQ(next_draw, PRandom::next()) << "the search drew a number";
+            }
+    }
+    EXPECT_GT(stays, 1000);
+    EXPECT_GT(moves, 1000);
+    EXPECT_FALSE(panel_game_fall_surely_stays(screen(), -1, 0)) << "off the board: unsure";
+}
+
 TEST_F(FallTest, SettlesOnlyWithEveryGeneratorFull) {
     // No spawn odds: the generator yields nothing and the board must not settle.
     auto odds = std::move(manager().radio);
@@ -205,6 +247,28 @@ TEST_F(FallTest, ColumnFallsAndRefillsToRestOnItsCells) {
             ASSERT_NE(tile(r, c), nullptr);
             EXPECT_LT(tile(r, c)->position().distance(centre(r, c)), 0.01f);
         }
+}
+
+TEST_F(FallTest, ATileLeftWaitingMovesOnWhileFallingIsOff) {
+    // A pass switches falling off while a tile waits behind a cleared cell: the waiting tile
+    // keeps the fall running, also after frames in which nothing waited at all.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        paint_live();
+        game->can_downing = false;
+        plat::tick(3);  // nothing waits
+        set_empty(2, 2);
+        game->last_clear_time[2][2] = eng::Clock::now() - 0.1;
+        game->can_downing = true;
+        plat::tick(1);
+        ASSERT_NE(tile(3, 2), nullptr);
+        ASSERT_TRUE(tile(3, 2)->fall_waiting) << "waits 0.3 s behind the cleared cell";
+        game->can_downing = false;
+        plat::tick(30);
+        EXPECT_GE(cell(2, 2).symbol, 0) << "the waiting tile went on";
+        EXPECT_NE(tile(2, 2), nullptr);
+        plat::tick(60);
+    }
 }
 
 TEST_F(FallTest, EffectsInFlightHoldTheFall) {
