@@ -21,12 +21,17 @@ TiloManager& game(const std::string& folder) {
     static std::unique_ptr<TiloManager> own;
     static std::set<std::string> loaded;
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
+    // Saves are written behind the frames, as the game's host writes them.
+    eng::FileUtils::set_write_behind(true);
     std::error_code ignored;
     const std::filesystem::path dir = std::filesystem::temp_directory_path(ignored) / folder;
     const bool first_use = loaded.insert(folder).second;
     // Each run starts from an empty folder, as a fresh install does: saves left by an earlier
     // run would change what the levels draw and play, and so the figures.
-    if (first_use) std::filesystem::remove_all(dir, ignored);
+    if (first_use) {
+        eng::FileUtils::wait_for_writes();
+        std::filesystem::remove_all(dir, ignored);
+    }
     std::filesystem::create_directories(dir, ignored);
     eng::FileUtils::set_writable_path(dir.string());
     if (g == nullptr) {

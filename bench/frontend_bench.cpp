@@ -50,6 +50,7 @@ public:
         g = nullptr;
         manager_.reset();
         platform_.uninstall();
+        eng::FileUtils::wait_for_writes();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }

@@ -29,6 +29,7 @@ struct DiskFolder {
     }
     ~DiskFolder() {
         if (path.empty()) return;
+        eng::FileUtils::wait_for_writes();
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
@@ -40,6 +41,8 @@ TiloManager& game() {
     static TiloManager* manager = [] {
         eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
         eng::FileUtils::set_writable_path(folder.path);
+        // Saves are written behind the frames, as the game's host writes them.
+        eng::FileUtils::set_write_behind(true);
         auto* made = new TiloManager();
         g = made;
         made->of_init_app_data();
@@ -81,7 +84,7 @@ void start_first(benchmark::State& state) {
         state.PauseTiming();
         for (const char* key :
              {"ii_last_level", "ii_count_fail_times_current_level", "TiloRavikTrack_savedata"}) {
-            std::remove((folder + key).c_str());
+            eng::FileUtils::remove_file(folder + key);
         }
         manager.last_level = 0;
         manager.fail_count = 1;

@@ -52,6 +52,14 @@ struct TempFolder {
     }
 };
 
+// The game's saves are written behind the frames, as a phone's store writes them: whichever
+// way the program ends, they are all on disk before it does (and before the temporary folder
+// goes).
+struct SavesWrittenBehind {
+    SavesWrittenBehind() { eng::FileUtils::set_write_behind(true); }
+    ~SavesWrittenBehind() { eng::FileUtils::wait_for_writes(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::FileUtils::set_writable_path(writable);
+    SavesWrittenBehind saves;
     eng::AssetPolicy::set_strict(false);
     if (!size.empty()) {
         float w = 0, h = 0;

@@ -125,6 +125,9 @@ public:
     // atomically as a single save is, with the syncs made together. A step that saves several
     // keys at once (a level start) opens one, so its keys share one round of syncs instead of
     // each waiting for its own. Batches nest: an inner one joins the outer one. Main thread only.
+    // When the host has switched on the engine's write-behind, the batch's writes are handed to
+    // its background writer instead (reads of the keys give the new text at once); otherwise
+    // they are made before the batch object goes.
     class SaveBatch {
     public:
         SaveBatch();

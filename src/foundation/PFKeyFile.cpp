@@ -70,7 +70,9 @@ bool PF::SaveBatch::commit_staged() {
     for (auto& entry : g_staged)
         if (!eng::FileUtils::holds(entry.first, entry.second)) changed.push_back(std::move(entry));
     g_staged.clear();
-    return eng::FileUtils::write_atomic_all(changed);
+    // Handed to the engine's background writer when the host runs one, so the frame does not
+    // wait on the syncs; reads of these keys see the new text at once either way.
+    return eng::FileUtils::write_behind(std::move(changed));
 }
 
 bool PF::is_plain_key(const std::string& name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's file services: asset roots (read-only data the game ships), the writable directory
 // (the player's files), and the folder that stands in for the phone's external storage. Tests and
-// the host point each of them at a folder of their own.
+// the host point each of them at a folder of their own. Main thread only, but for the background
+// writer below, which touches nothing but the files handed to it and its own queue.
 
 #include "engine/Value.h"
 
@@ -58,14 +59,39 @@ public:
     // The path is a regular file holding exactly these bytes.
     static bool holds(const std::string& path, const std::string& bytes);
 
+    // Write-behind: a phone's key/value store persists in the background, so the game's frame
+    // never waits on a sync. When the host switches it on, write_behind hands a batch to one
+    // background writer, which writes each batch as write_atomic_all does, in the order handed
+    // over, and logs each file that failed. Off by default (tests stay synchronous): then
+    // write_behind is write_atomic_all. Switching it off waits for the pending writes.
+    static void set_write_behind(bool on);
+    static bool write_behind_on();
+    // True once the batch is accepted (on), or write_atomic_all's result (off). While a path's
+    // write is queued or in flight, every read here of that path (as handed over) gives what the
+    // write will leave, a synchronous write of it waits for it first, and whatever lists or
+    // removes files or changes the folders or the roots waits for every pending write.
+    static bool write_behind(std::vector<std::pair<std::string, std::string>> files);
+    // Waits until every handed-over batch is written and logs the files that failed. Call it
+    // before looking at the player's files by other means; the process's exit calls it too.
+    static void wait_for_writes();
+
+    // The names of the entries of a folder (none when it cannot be read), and the removal of a
+    // file (false when there was none to remove), each after the pending writes.
+    static std::vector<std::string> list_folder(const std::string& folder);
+    static bool remove_file(const std::string& path);
+
     // Dictionary files (XML property lists), read and written whole: the dictionary of a file
     // (empty when missing or malformed), and an atomic write of one (false when it failed; the
     // old file then stays).
     static ValueMap read_value_map(const std::string& name_or_path);
     static bool write_value_map(const ValueMap& map, const std::string& path);
 
-    // Test hook: the next write_atomic calls fail (a full disk), count decreasing per call.
+    // Test hook: the next files written fail (a full disk), count decreasing per file; taken
+    // when a batch is handed over, so the writer never reads it.
     static void fail_next_writes(int count);
+    // Test hook: while held, the background writer starts no batch, until something waits for
+    // the writes (which lets them go), so a test sees a batch surely pending.
+    static void hold_background_writes(bool held);
 };
 
 }  // namespace eng

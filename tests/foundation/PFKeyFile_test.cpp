@@ -1,6 +1,7 @@
 #include "foundation/PF.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Journal.h"
 #include "testkit/TestKit.h"
 
 #include <sys/stat.h>
@@ -177,6 +178,93 @@ TEST_F(PFKeyFile, ExternalStorageDirectoriesLandInTheExternalFolder) {
     ASSERT_TRUE(tk::write_file(external + "level_0001", "override"));
     EXPECT_EQ(PF::read_string("/sdcard/velmora_tilo/", "level_0001"), "override");
     EXPECT_EQ(PF::read_string("/sdcard/velmora_tilo", "map_postion"), "0,0;1,0");
+}
+
+// The host's write-behind on, the background writer held until something waits for it: a
+// batch's writes are surely pending when the test reads.
+class PFKeyFileWriteBehind : public PFKeyFile {
+protected:
+    void SetUp() override {
+        PFKeyFile::SetUp();
+        eng::FileUtils::set_write_behind(true);
+        eng::FileUtils::hold_background_writes(true);
+    }
+    void TearDown() override {
+        eng::FileUtils::set_write_behind(false);
+        PFKeyFile::TearDown();
+    }
+};
+
+TEST_F(PFKeyFileWriteBehind, ABatchsKeysReadBackAtOnceAndAreOnDiskAfterTheWait) {
+    ASSERT_TRUE(PF::save_string("lives", "5"));
+    {
+        PF::SaveBatch batch;
+        EXPECT_TRUE(PF::save_string("coins", "150"));
+        EXPECT_TRUE(PF::save_string("lives", "4"));
+    }
+    ASSERT_FALSE(fs::exists(file("coins"))) << "the batch is still pending";
+    ASSERT_EQ(tk::read_file(file("lives")), "5");
+    EXPECT_EQ(PF::read_string("coins"), "150");
+    EXPECT_EQ(PF::read_string("lives"), "4");
+
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(file("coins")), "150");
+    EXPECT_EQ(tk::read_file(file("lives")), "4");
+    EXPECT_EQ(PF::read_string("coins"), "150");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coins", "lives"}));
+}
+
+// A later save is compared with what the pending batch leaves, not with the file on disk: a
+// save of the old text must still be written, or the batch's text would stay.
+TEST_F(PFKeyFileWriteBehind, ASaveAfterAPendingBatchOfTheKeyWins) {
+    struct Case {
+        const char* name;
+        bool batched;      // the later save in a batch of its own, or a single save
+        const char* text;  // the later save's text ("100" is the file's before the first batch)
+    };
+    const Case cases[] = {
+        {"single save, new text", false, "200"},
+        {"single save, the old text", false, "100"},
+        {"second batch, new text", true, "200"},
+        {"second batch, the old text", true, "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::FileUtils::set_write_behind(false);
+        ASSERT_TRUE(PF::save_string("coins", "100"));
+        eng::FileUtils::set_write_behind(true);
+        eng::FileUtils::hold_background_writes(true);
+        {
+            PF::SaveBatch batch;
+            PF::save_string("coins", "150");
+        }
+        if (c.batched) {
+            PF::SaveBatch batch;
+            EXPECT_TRUE(PF::save_string("coins", c.text));
+        } else {
+            EXPECT_TRUE(PF::save_string("coins", c.text));
+        }
+        EXPECT_EQ(PF::read_string("coins"), c.text);
+        eng::FileUtils::wait_for_writes();
+        EXPECT_EQ(tk::read_file(file("coins")), c.text);
+    }
+}
+
+TEST_F(PFKeyFileWriteBehind, AFailedWriteInAPendingBatchKeepsTheOldValueAndIsLogged) {
+    ASSERT_TRUE(PF::save_string("lives", "5"));
+    {
+        PF::SaveBatch batch;
+        PF::save_string("lives", "4");
+        PF::save_string("coins", "150");
+        eng::FileUtils::fail_next_writes(1);
+    }
+    EXPECT_EQ(PF::read_string("lives"), "5");
+    EXPECT_EQ(PF::read_string("coins"), "150");
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(file("lives")), "5");
+    EXPECT_EQ(tk::read_file(file("coins")), "150");
+    EXPECT_EQ(eng::Journal::texts("log"),
+              (std::vector<std::string>{"E/FileUtils: could not write " + file("lives")}));
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "engine/FileUtils.h"
+#include "engine/Journal.h"
+#include "engine/PropertyList.h"
 #include "testkit/TestKit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -212,6 +217,191 @@ TEST_F(FileUtilsTest, AnAssetResolvesToTheFrontmostRootThatHoldsItAsTheRootsStan
     EXPECT_EQ(eng::FileUtils::full_path("music/b.mp3"), other + "music/b.mp3");
     EXPECT_EQ(eng::FileUtils::get_string("music/b.mp3"), "other");
     EXPECT_FALSE(eng::FileUtils::exists("music/a.mp3"));
+}
+
+TEST_F(FileUtilsTest, WriteBehindIsOffByDefaultAndThenWritesAtOnce) {
+    EXPECT_FALSE(eng::FileUtils::write_behind_on());
+    const std::string a = writable() + "a";
+    EXPECT_TRUE(eng::FileUtils::write_behind({{a, "new a"}}));
+    EXPECT_EQ(tk::read_file(a), "new a") << "on disk before the call returns";
+    eng::FileUtils::fail_next_writes(1);
+    EXPECT_FALSE(eng::FileUtils::write_behind({{a, "newer a"}})) << "a failure is reported";
+    EXPECT_EQ(tk::read_file(a), "new a");
+}
+
+// The write-behind on, and the background writer held until something waits for it, so a
+// batch handed over is surely still pending when the test looks.
+class FileUtilsWriteBehind : public tk::Fresh {
+protected:
+    void SetUp() override {
+        tk::Fresh::SetUp();
+        eng::FileUtils::set_write_behind(true);
+        eng::FileUtils::hold_background_writes(true);
+    }
+    void TearDown() override {
+        eng::FileUtils::set_write_behind(false);
+        tk::Fresh::TearDown();
+    }
+    static std::vector<std::string> logged() { return eng::Journal::texts("log"); }
+};
+
+TEST_F(FileUtilsWriteBehind, EveryReaderSeesAPendingBatchAndTheWaitLeavesItOnDisk) {
+    const std::string coins = writable() + "coins", lives = writable() + "lives";
+    const std::string settings = writable() + "settings.plist";
+    const std::string plist = eng::PropertyList::to_xml(eng::ValueMap{{"music", eng::Value(1)}});
+    ASSERT_TRUE(tk::write_file(coins, "100"));
+    ASSERT_TRUE(eng::FileUtils::write_behind({{coins, "150"}, {lives, "4"}, {settings, plist}}));
+
+    ASSERT_EQ(tk::read_file(coins), "100") << "the batch is not written yet";
+    ASSERT_FALSE(std::filesystem::exists(lives));
+    EXPECT_EQ(eng::FileUtils::get_string(coins), "150");
+    EXPECT_EQ(eng::FileUtils::get_bytes(lives), (std::vector<unsigned char>{'4'}));
+    EXPECT_TRUE(eng::FileUtils::exists(lives));
+    EXPECT_TRUE(eng::FileUtils::holds(coins, "150"));
+    EXPECT_FALSE(eng::FileUtils::holds(coins, "100"));
+    EXPECT_EQ(eng::FileUtils::full_path(lives), lives);
+    EXPECT_EQ(eng::FileUtils::read_value_map(settings).at("music").as_int(), 1);
+    // A file in an asset root, found through the roots before it is on disk.
+    eng::FileUtils::set_asset_roots({"/nowhere", writable()});  // waits: the batch is written
+    EXPECT_EQ(tk::read_file(lives), "4");
+    eng::FileUtils::hold_background_writes(true);
+    ASSERT_TRUE(eng::FileUtils::write_behind({{writable() + "music.mp3", "tune"}}));
+    ASSERT_FALSE(std::filesystem::exists(writable() + "music.mp3"));
+    EXPECT_EQ(eng::FileUtils::full_path("music.mp3"), writable() + "music.mp3");
+    EXPECT_TRUE(eng::FileUtils::exists("music.mp3"));
+    EXPECT_EQ(eng::FileUtils::get_string("music.mp3"), "tune");
+
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(coins), "150");
+    EXPECT_EQ(tk::read_file(lives), "4");
+    EXPECT_EQ(tk::read_file(settings), plist);
+    EXPECT_EQ(files_in(writable()),
+              (std::set<std::string>{"coins", "lives", "settings.plist", "music.mp3"}))
+        << "no temporary left behind";
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(FileUtilsWriteBehind, ASynchronousWriteOfAPendingPathComesAfterIt) {
+    const std::string target = writable() + "options.plist";
+    const eng::ValueMap options{{"sound", eng::Value(0)}};
+    const std::string options_xml = eng::PropertyList::to_xml(options);
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"write_atomic", [&] { return eng::FileUtils::write_atomic(target, "sync"); }, "sync"},
+        {"write_atomic_all",
+         [&] {
+             return eng::FileUtils::write_atomic_all({{writable() + "x", "x"}, {target, "all"}});
+         },
+         "all"},
+        {"write_value_map", [&] { return eng::FileUtils::write_value_map(options, target); },
+         options_xml},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::FileUtils::hold_background_writes(true);
+        ASSERT_TRUE(eng::FileUtils::write_behind({{target, "queued"}, {writable() + "y", "y"}}));
+        ASSERT_TRUE(c.write());
+        EXPECT_EQ(tk::read_file(target), c.expected) << "written after the pending write";
+        EXPECT_EQ(eng::FileUtils::get_string(target), c.expected);
+        eng::FileUtils::wait_for_writes();
+        EXPECT_EQ(tk::read_file(target), c.expected);
+    }
+}
+
+TEST_F(FileUtilsWriteBehind, ALaterBatchOfAPathLeavesItsBytesAndTheOthersOfTheEarlierStay) {
+    const std::string a = writable() + "a", b = writable() + "b", c = writable() + "c";
+    ASSERT_TRUE(eng::FileUtils::write_behind({{a, "a1"}, {b, "b1"}}));
+    ASSERT_TRUE(eng::FileUtils::write_behind({{a, "a2"}}));
+    ASSERT_TRUE(eng::FileUtils::write_behind({{b, "b3"}, {c, "c3"}, {a, "a3"}}));
+    ASSERT_TRUE(eng::FileUtils::write_behind({{a, "a4"}}));
+    EXPECT_EQ(eng::FileUtils::get_string(a), "a4");
+    EXPECT_EQ(eng::FileUtils::get_string(b), "b3");
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(a), "a4");
+    EXPECT_EQ(tk::read_file(b), "b3");
+    EXPECT_EQ(tk::read_file(c), "c3");
+    EXPECT_EQ(files_in(writable()), (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(FileUtilsWriteBehind, AFailedFileKeepsItsOldBytesAndIsLoggedWhileTheOthersLand) {
+    const std::string lives = writable() + "lives", coins = writable() + "coins";
+    const std::string lost = writable() + "no/such/folder/gems";
+    ASSERT_TRUE(tk::write_file(lives, "5"));
+    ASSERT_TRUE(tk::write_file(coins, "100"));
+    eng::FileUtils::fail_next_writes(1);  // the first file handed over
+    ASSERT_TRUE(eng::FileUtils::write_behind({{lives, "4"}, {lost, "9"}, {coins, "150"}}));
+    EXPECT_EQ(eng::FileUtils::get_string(lives), "5") << "a write known to fail leaves the old";
+    EXPECT_EQ(eng::FileUtils::get_string(coins), "150");
+
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(lives), "5");
+    EXPECT_EQ(tk::read_file(coins), "150");
+    EXPECT_EQ(eng::FileUtils::get_string(lost), "");
+    EXPECT_EQ(files_in(writable()), (std::set<std::string>{"coins", "lives"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"E/FileUtils: could not write " + lives,
+                                                  "E/FileUtils: could not write " + lost}));
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(logged().size(), 2u) << "each failure is logged once";
+}
+
+TEST_F(FileUtilsWriteBehind, ListingRemovingAndSwitchingFoldersComeAfterThePendingWrites) {
+    const std::string other = writable() + "other/";
+    std::filesystem::create_directories(other);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& target)> act;
+        bool kept;  // the target holds the batch's bytes after the act
+    };
+    const std::vector<Case> cases = {
+        {"list_folder",
+         [&](const std::string& target) {
+             const auto names = eng::FileUtils::list_folder(writable());
+             EXPECT_NE(std::find(names.begin(), names.end(), target.substr(writable().size())),
+                       names.end());
+         },
+         true},
+        {"remove_file",
+         [](const std::string& target) { EXPECT_TRUE(eng::FileUtils::remove_file(target)); },
+         false},
+        {"set_writable_path", [&](const std::string&) { eng::FileUtils::set_writable_path(other); },
+         true},
+        {"set_external_root", [&](const std::string&) { eng::FileUtils::set_external_root(other); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = writable() + c.name;
+        eng::FileUtils::hold_background_writes(true);
+        ASSERT_TRUE(eng::FileUtils::write_behind({{target, "batch"}}));
+        c.act(target);
+        EXPECT_EQ(tk::read_file(target), c.kept ? "batch" : "");
+        eng::FileUtils::wait_for_writes();
+        EXPECT_EQ(std::filesystem::exists(target), c.kept) << "nothing written after the act";
+    }
+}
+
+// Not held: the writer runs beside the reads, as in play.
+TEST_F(FileUtilsWriteBehind, ReadsBesideTheRunningWriterAlwaysSeeTheLastBatch) {
+    eng::FileUtils::hold_background_writes(false);
+    const std::string a = writable() + "a", b = writable() + "b";
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = std::to_string(i);
+        ASSERT_TRUE(eng::FileUtils::write_behind({{a, text}, {b, "b" + text}}));
+        ASSERT_EQ(eng::FileUtils::get_string(a), text);
+        ASSERT_TRUE(eng::FileUtils::holds(b, "b" + text));
+        if (i % 50 == 0) {
+            ASSERT_TRUE(eng::FileUtils::write_atomic(b, "sync"));
+            ASSERT_EQ(eng::FileUtils::get_string(b), "sync");
+        }
+    }
+    eng::FileUtils::wait_for_writes();
+    EXPECT_EQ(tk::read_file(a), "199");
+    EXPECT_EQ(tk::read_file(b), "b199");
+    EXPECT_EQ(files_in(writable()), (std::set<std::string>{"a", "b"}));
 }
 
 }  // namespace
