@@ -74,6 +74,7 @@ void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
     listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
+    if (node) node->may_have_listeners_ = true;
     listener->priority_ = priority;
     listener->order_ = ++next_order_;
     listeners_.push_back(listener);
@@ -109,7 +110,9 @@ void EventDispatcher::remove_listener(EventListener* listener) {
 }
 
 void EventDispatcher::remove_listeners_for(const Node* node) {
-    if (!node) return;
+    if (!node || !node->may_have_listeners_) return;
+    // Cleared first: a listener bound while the others go (from a destructor) sets it again.
+    node->may_have_listeners_ = false;
     for (EventListener* l : listeners_for(node)) drop(l);
 }
 

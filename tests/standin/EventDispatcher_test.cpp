@@ -192,6 +192,23 @@ TEST_F(EventTest, ListenersOfANodeOffStageAreSilentAndGoWithItsCleanup) {
     away->release();
 }
 
+TEST_F(EventTest, ListenersBoundAgainAfterACleanupGoWithTheNextOneAndWithTheNode) {
+    Node* node = Node::create();
+    node->retain();
+    for (int round = 0; round < 3; ++round) {
+        events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+        events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+        EXPECT_EQ(events().listeners_for(node).size(), 2u) << "round " << round;
+        node->cleanup();
+        EXPECT_TRUE(events().listeners_for(node).empty()) << "round " << round;
+    }
+    const size_t others = events().listener_count();
+    events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+    node->release();
+    tk::tick();  // the release pool lets go of it: destroyed with its listener bound
+    EXPECT_EQ(events().listener_count(), others);
+}
+
 TEST_F(EventTest, AListenerRemovedDuringATouchHearsNoMore) {
     eng::Layer* layer = listening_layer("gone", 0, true, false);
     events().dispatch_touch_began(0, Vec2());
