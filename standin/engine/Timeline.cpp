@@ -69,22 +69,17 @@ KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
     return around;
 }
 
-// The value of one setting at a frame: mixed between the keys around it that have the setting,
-// the last such key's value after them; false before the first one (the setting is left alone).
-template <class T, class Get, class Mix>
-bool value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix, T& out) {
+// The value of one setting at a frame (the setting has a key at or before the frame): mixed
+// between the keys around it, the last key's value after them.
+template <class Get, class Mix>
+auto value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix) {
     const TimelineKey* before = around.before[setting];
     const TimelineKey* after = around.after[setting];
-    if (!before) return false;
-    if (!after) {
-        out = get(*before);
-        return true;
-    }
+    if (!after) return get(*before);
     // In doubles: the key frames a layout gives may lie far apart on either side of 0.
     const double t =
         (double(frame) - before->frame) / (double(after->frame) - double(before->frame));
-    out = mix(get(*before), get(*after), t);
-    return true;
+    return mix(get(*before), get(*after), t);
 }
 
 Vec2 mix2(const Vec2& a, const Vec2& b, double t) {
@@ -93,6 +88,13 @@ Vec2 mix2(const Vec2& a, const Vec2& b, double t) {
 float mix1(float a, float b, double t) { return lerp(a, b, t); }
 // Visibility does not fade: it keeps the earlier key's value up to the next key.
 bool step_bool(bool a, bool, double) { return a; }
+
+// An opacity in 0..255 rounded half away from zero, as lround does, without the library call
+// that every fading track paid per frame: a float plus one half is exact in a double.
+uint8_t opacity_byte(float v) {
+    const float clamped = std::min(255.0f, std::max(0.0f, v));
+    return static_cast<uint8_t>(static_cast<long>(double(clamped) + 0.5));
+}
 
 }  // namespace
 
@@ -105,10 +107,19 @@ struct Timeline::TrackState {
     bool in_order = true;
     size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
     KeysAround around;
+    // Bit per setting that has a key at or before the frame: only those are applied.
+    unsigned given = 0;
+
+    void find_around(int frame) {
+        around = keys_around(*keys, frame);
+        given = 0;
+        for (int s = 0; s < kSettings; ++s)
+            if (around.before[s]) given |= 1u << s;
+    }
 
     const KeysAround& around_frame(int frame) {
         if (!in_order) {
-            around = keys_around(*keys, frame);
+            find_around(frame);
             return around;
         }
         // A playing timeline moves a frame a tick: the count kept still holds while the frame
@@ -120,7 +131,7 @@ struct Timeline::TrackState {
         size_t up_to = 0;
         while (up_to < n && (*keys)[up_to].frame <= frame) ++up_to;
         if (up_to != keys_up_to) {
-            around = keys_around(*keys, frame);
+            find_around(frame);
             keys_up_to = up_to;
         }
         return around;
@@ -253,29 +264,27 @@ void Timeline::apply() {
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
+        // Copied: the setters are hooks of the node classes and may reach this timeline.
         const KeysAround around = track.around_frame(frame);
-        Vec2 v2;
-        float v1 = 0;
-        bool b = true;
-        if (value_at(
-                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2,
-                v2))
-            node->set_position(v2);
-        if (value_at(
-                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2, v2))
-            node->setScale(v2.x, v2.y);
-        if (value_at(
-                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1,
-                v1))
-            node->set_rotation(v1);
-        if (value_at(
-                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
-            node->set_opacity(
-                static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
-        if (value_at(
-                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; }, step_bool,
-                b))
-            node->set_visible(b);
+        const unsigned given = track.given;
+        if (given & (1u << kPosition))
+            node->set_position(value_at(
+                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2));
+        if (given & (1u << kScale)) {
+            const Vec2 v = value_at(
+                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2);
+            node->setScale(v.x, v.y);
+        }
+        if (given & (1u << kRotation))
+            node->set_rotation(value_at(
+                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1));
+        if (given & (1u << kOpacity))
+            node->set_opacity(opacity_byte(value_at(
+                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1)));
+        if (given & (1u << kVisible))
+            node->set_visible(value_at(
+                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; },
+                step_bool));
         if (!target_) return;  // a setter stopped the timeline
     }
 }

@@ -174,6 +174,47 @@ TEST_F(TimelineTest, FramesVisitedOutOfOrderMixBetweenTheirOwnKeys) {
     }
 }
 
+TEST_F(TimelineTest, EachSettingStartsAtItsFirstKeyAndOpacityRoundsHalvesUpWithinItsRange) {
+    // "dim" fades 0 -> 3 over frames 0..2 (1.5 at frame 1), then to 300 (past the top) at frame 4
+    // and -5 (below 0) at frame 6. "late" is scaled from frame 2 and turned from frame 4 only.
+    put("csb/keys.csb", R"({"name": "keys", "frames": 8,
+        "children": [{"name": "dim"}, {"name": "late"}],
+        "timeline": {"dim": [{"frame": 0, "opacity": 0}, {"frame": 2, "opacity": 3},
+                             {"frame": 4, "opacity": 300}, {"frame": 6, "opacity": -5}],
+                     "late": [{"frame": 2, "scale": [2, 4]}, {"frame": 4, "rot": 90},
+                              {"frame": 6, "scale": [4, 8], "rot": 180, "opacity": 10}]}})");
+    Node* root = LayoutLoader::create_node("csb/keys.csb");
+    scene()->add_child(root);
+    Timeline* t = LayoutLoader::create_timeline("csb/keys.csb");
+    root->run_action(t);
+    tk::tick();
+    Node* dim = tk::find("dim");
+    Node* late = tk::find("late");
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(late, nullptr);
+    struct Case {
+        int frame;
+        int opacity;
+        Vec2 late_scale;
+        float late_rotation;
+    };
+    // Before a setting's first key the node keeps what it had (scale 1, rotation 7, opacity 99).
+    const Case cases[] = {{0, 0, {1, 1}, 7},      {1, 2, {1, 1}, 7},    {2, 3, {2, 4}, 7},
+                          {3, 152, {2.5f, 5}, 7}, {4, 255, {3, 6}, 90}, {5, 148, {3.5f, 7}, 135},
+                          {6, 0, {4, 8}, 180},    {7, 0, {4, 8}, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        late->setScale(1);
+        late->set_rotation(7);
+        late->set_opacity(99);
+        t->pause_at(c.frame);
+        EXPECT_EQ(dim->opacity(), c.opacity);
+        EXPECT_EQ(Vec2(late->scale_x(), late->scale_y()), c.late_scale);
+        EXPECT_EQ(late->rotation(), c.late_rotation);
+        EXPECT_EQ(late->opacity(), c.frame >= 6 ? 10 : 99);
+    }
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
