@@ -15,14 +15,6 @@ namespace {
 // floats add up to a hair less or more than whole frames).
 constexpr double kFrameTolerance = 1e-3;
 
-Node* find_named(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (Node* child : root->children())
-        if (Node* hit = find_named(child, name)) return hit;
-    return nullptr;
-}
-
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
 // The settings a key may give, in the order they are applied.
@@ -102,6 +94,7 @@ uint8_t opacity_byte(float v) {
 // crosses a key, so they are kept with the count of keys at or before the frame they were found
 // for (keys in frame order; a track out of order is searched at every frame).
 struct Timeline::TrackState {
+    const std::string* name = nullptr;
     Node* node = nullptr;
     const std::vector<TimelineKey>* keys = nullptr;
     bool in_order = true;
@@ -238,18 +231,39 @@ bool Timeline::tracks_current() const {
     return track_root_ == target_ && target_->tree_stamp() == track_stamp_;
 }
 
+// Gives each track still without a node this node when it bears the track's name, then walks
+// the children in insertion order: each track gets the first node of its name depth first, the
+// root first. One walk serves all the tracks (a walk per track cost a movie with many tracks
+// most of its start); the tracks are sorted by name, so a node's name is found by halving.
+void Timeline::find_track_nodes(Node* node, size_t& missing) {
+    const std::string& name = node->name();
+    auto it =
+        std::lower_bound(tracks_.begin(), tracks_.end(), name,
+                         [](const TrackState& t, const std::string& n) { return *t.name < n; });
+    if (it != tracks_.end() && *it->name == name && !it->node) {
+        it->node = node;
+        --missing;
+    }
+    for (Node* child : node->children()) {
+        if (missing == 0) return;
+        find_track_nodes(child, missing);
+    }
+}
+
 std::vector<Timeline::TrackState>& Timeline::tracks() {
     if (tracks_current()) return tracks_;
     tracks_.clear();
-    for (const auto& track : data_->tracks) {
+    for (const auto& track : data_->tracks) {  // in name order
         TrackState state;
-        state.node = find_named(target_, track.first);
+        state.name = &track.first;
         state.keys = &track.second;
         state.in_order = std::is_sorted(
             track.second.begin(), track.second.end(),
             [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
         tracks_.push_back(state);
     }
+    size_t missing = tracks_.size();
+    if (missing > 0) find_track_nodes(target_, missing);
     track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
     return tracks_;
