@@ -99,6 +99,10 @@ struct Timeline::TrackState {
     const std::vector<TimelineKey>* keys = nullptr;
     bool in_order = true;
     size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
+    // The frames the count kept holds for: from the last key counted up to the next one (kept
+    // as two frames, so that a frame that stays between them costs two comparisons).
+    int holds_from = 1;
+    int holds_to = 0;  // none yet
     KeysAround around;
     // Bit per setting that has a key at or before the frame: only those are applied.
     unsigned given = 0;
@@ -117,16 +121,17 @@ struct Timeline::TrackState {
         }
         // A playing timeline moves a frame a tick: the count kept still holds while the frame
         // stays between the last key counted and the next one.
+        if (frame >= holds_from && frame < holds_to) return around;
         const size_t n = keys->size();
-        if (keys_up_to <= n && (keys_up_to == 0 || (*keys)[keys_up_to - 1].frame <= frame) &&
-            (keys_up_to == n || (*keys)[keys_up_to].frame > frame))
-            return around;
         size_t up_to = 0;
         while (up_to < n && (*keys)[up_to].frame <= frame) ++up_to;
         if (up_to != keys_up_to) {
             find_around(frame);
             keys_up_to = up_to;
         }
+        // The last frame of all (no key after the count) falls outside and is counted again.
+        holds_from = up_to == 0 ? std::numeric_limits<int>::min() : (*keys)[up_to - 1].frame;
+        holds_to = up_to == n ? std::numeric_limits<int>::max() : (*keys)[up_to].frame;
         return around;
     }
 };
