@@ -239,14 +239,26 @@ bool Timeline::tracks_current() const {
 // Gives each track still without a node this node when it bears the track's name, then walks
 // the children in insertion order: each track gets the first node of its name depth first, the
 // root first. One walk serves all the tracks (a walk per track cost a movie with many tracks
-// most of its start); the tracks are sorted by name, so a node's name is found by halving.
+// most of its start); the tracks are sorted by name, so among many a node's name is found by
+// halving.
 void Timeline::find_track_nodes(Node* node, size_t& missing) {
     const std::string& name = node->name();
-    auto it =
-        std::lower_bound(tracks_.begin(), tracks_.end(), name,
-                         [](const TrackState& t, const std::string& n) { return *t.name < n; });
-    if (it != tracks_.end() && *it->name == name && !it->node) {
-        it->node = node;
+    TrackState* hit = nullptr;
+    if (tracks_.size() <= kTracksSearchedInTurn) {
+        // A few tracks: compared in turn (most names differ in length, a cheap test).
+        for (TrackState& t : tracks_)
+            if (*t.name == name) {
+                hit = &t;
+                break;
+            }
+    } else {
+        auto it =
+            std::lower_bound(tracks_.begin(), tracks_.end(), name,
+                             [](const TrackState& t, const std::string& n) { return *t.name < n; });
+        if (it != tracks_.end() && *it->name == name) hit = &*it;
+    }
+    if (hit && !hit->node) {
+        hit->node = node;
         --missing;
     }
     for (Node* child : node->children()) {

@@ -152,41 +152,55 @@ TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndR
 
 TEST_F(TimelineTest, EachTrackTakesTheFirstNodeOfItsNameDepthFirstWithTheRootFirst) {
     // "a" lies deep in the first branch and right under the root in a later one; "b" is the
-    // root's own name and a child's; "c" is in the later branch only; "z" names no node.
-    put("csb/names.csb", R"({"name": "b", "frames": 10,
-        "children": [{"name": "one", "children": [{"name": "two", "children": [{"name": "a"}]}]},
-                     {"name": "a"}, {"name": "b"}, {"name": "three", "children": [{"name": "c"}]}],
-        "timeline": {"a": [{"frame": 0, "pos": [1, 0]}], "b": [{"frame": 0, "pos": [2, 0]}],
-                     "c": [{"frame": 0, "pos": [3, 0]}], "z": [{"frame": 0, "pos": [4, 0]}],
-                     "one": [{"frame": 0, "rot": 5}], "two": [{"frame": 0, "rot": 6}]}})");
-    Node* root = LayoutLoader::create_node("csb/names.csb");
-    ASSERT_NE(root, nullptr);
-    scene()->add_child(root);
-    Timeline* t = LayoutLoader::create_timeline("csb/names.csb");
-    root->run_action(t);
-    tk::tick();
-    Node* one = root->child_by_name("one");
-    ASSERT_NE(one, nullptr);
-    Node* two = one->child_by_name("two");
-    ASSERT_NE(two, nullptr);
-    const struct {
-        const Node* node;
-        float x;
-        float rotation;
-    } cases[] = {
-        {root, 2, 0},
-        {one, 0, 5},
-        {two, 0, 6},
-        {two->child_by_name("a"), 1, 0},
-        {root->child_by_name("a"), 0, 0},
-        {root->children()[2], 0, 0},  // the second "b"
-        {root->child_by_name("three")->child_by_name("c"), 3, 0},
-    };
-    for (const auto& c : cases) {
-        ASSERT_NE(c.node, nullptr);
-        SCOPED_TRACE(c.node->name());
-        EXPECT_EQ(c.node->position_x(), c.x);
-        EXPECT_EQ(c.node->rotation(), c.rotation);
+    // root's own name and a child's; "c" is in the later branch only; "z" names no node. With
+    // tracks for names no node bears added, the same holds for a timeline of many tracks.
+    for (int unused_tracks : {0, 12}) {
+        SCOPED_TRACE(unused_tracks);
+        std::string more;
+        for (int i = 0; i < unused_tracks; ++i)
+            more += R"(, "none)" + std::to_string(i) + R"(": [{"frame": 0, "pos": [9, 9]}])";
+        const std::string file = "csb/names" + std::to_string(unused_tracks) + ".csb";
+        put(file, R"({"name": "b", "frames": 10,
+            "children": [{"name": "one", "children": [{"name": "two",
+                                                       "children": [{"name": "a"}]}]},
+                         {"name": "a"}, {"name": "b"}, {"name": "three",
+                                                        "children": [{"name": "c"}]}],
+            "timeline": {"a": [{"frame": 0, "pos": [1, 0]}], "b": [{"frame": 0, "pos": [2, 0]}],
+                         "c": [{"frame": 0, "pos": [3, 0]}], "z": [{"frame": 0, "pos": [4, 0]}],
+                         "one": [{"frame": 0, "rot": 5}],
+                         "two": [{"frame": 0, "rot": 6}])" +
+                      more + "}}");
+        Node* root = LayoutLoader::create_node(file);
+        ASSERT_NE(root, nullptr);
+        scene()->add_child(root);
+        Timeline* t = LayoutLoader::create_timeline(file);
+        ASSERT_NE(t, nullptr);
+        root->run_action(t);
+        tk::tick();
+        Node* one = root->child_by_name("one");
+        ASSERT_NE(one, nullptr);
+        Node* two = one->child_by_name("two");
+        ASSERT_NE(two, nullptr);
+        const struct {
+            const Node* node;
+            float x;
+            float rotation;
+        } cases[] = {
+            {root, 2, 0},
+            {one, 0, 5},
+            {two, 0, 6},
+            {two->child_by_name("a"), 1, 0},
+            {root->child_by_name("a"), 0, 0},
+            {root->children()[2], 0, 0},  // the second "b"
+            {root->child_by_name("three")->child_by_name("c"), 3, 0},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(c.node, nullptr);
+            SCOPED_TRACE(c.node->name());
+            EXPECT_EQ(c.node->position_x(), c.x);
+            EXPECT_EQ(c.node->rotation(), c.rotation);
+        }
+        root->remove_from_parent();
     }
 }
 
