@@ -14,10 +14,11 @@ CallFunc* CallFunc::create(std::function<void()> function) {
 
 void CallFunc::update(float) {
     if (!function_) return;
-    // The call may stop this action and drop the last reference to it.
+    // The call may stop this action and drop the last reference to it: held, the action keeps
+    // its function (set only at creation) alive through the call, so it is called in place
+    // rather than copied (a copy may allocate for every call).
     Retained<CallFunc> keep(this);
-    const std::function<void()> call = function_;
-    call();
+    function_();
 }
 
 CallFunc* CallFunc::clone() const { return create(function_); }

@@ -11,18 +11,50 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace eng {
 namespace {
 
-// Drawing order of the running scene: children below z 0, the node, then the other children.
-void visit(const Node* node, std::unordered_map<const Node*, size_t>& order) {
-    const std::vector<Node*> kids = node->children_in_draw_order();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->local_z_order() < 0; ++i) visit(kids[i], order);
-    order.emplace(node, order.size());
-    for (; i < kids.size(); ++i) visit(kids[i], order);
+// Drawing order of the scene graph: a node's children below z 0, the node, then its other
+// children; siblings by z, then by arrival. Listeners are few and the tree is large, so two nodes
+// are compared through their ancestors instead of numbering every node of the scene per event.
+struct Placed {
+    EventListener* listener;
+    size_t depth;  // steps up to the scene
+};
+
+bool sibling_draws_before(const Node* a, const Node* b) {
+    if (a->local_z_order() != b->local_z_order()) return a->local_z_order() < b->local_z_order();
+    return a->order_of_arrival() < b->order_of_arrival();
+}
+
+// True when node a (depth da) is drawn before node b (depth db) in the same tree.
+bool draws_before(const Node* a, size_t da, const Node* b, size_t db) {
+    if (a == b) return false;
+    const Node* a_branch = nullptr;  // the child, on the way to the first a, of where a stands
+    const Node* b_branch = nullptr;
+    for (; da > db; --da) {
+        a_branch = a;
+        a = a->parent();
+    }
+    for (; db > da; --db) {
+        b_branch = b;
+        b = b->parent();
+    }
+    if (a == b)  // one lies below the other: only children below z 0 draw before their ancestor
+        return a_branch ? a_branch->local_z_order() < 0 : b_branch->local_z_order() >= 0;
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    return sibling_draws_before(a, b);
+}
+
+// The node's depth below the scene; false when the node does not hang under it.
+bool depth_under(const Node* node, const Node* scene, size_t& depth) {
+    depth = 0;
+    for (; node->parent(); node = node->parent()) ++depth;
+    return node == scene;
 }
 
 bool hears(const EventListener* l) {
@@ -42,6 +74,7 @@ void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
     listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
+    if (node) node->may_have_listeners_ = true;
     listener->priority_ = priority;
     listener->order_ = ++next_order_;
     listeners_.push_back(listener);
@@ -77,7 +110,9 @@ void EventDispatcher::remove_listener(EventListener* listener) {
 }
 
 void EventDispatcher::remove_listeners_for(const Node* node) {
-    if (!node) return;
+    if (!node || !node->may_have_listeners_) return;
+    // Cleared first: a listener bound while the others go (from a destructor) sets it again.
+    node->may_have_listeners_ = false;
     for (EventListener* l : listeners_for(node)) drop(l);
 }
 
@@ -112,15 +147,16 @@ void EventDispatcher::clear() {
 }
 
 std::vector<Retained<EventListener>> EventDispatcher::hearing(int kind) const {
-    std::unordered_map<const Node*, size_t> order;
-    if (const Scene* scene = Director::instance()->running_scene()) visit(scene, order);
-    std::vector<EventListener*> before, graph, after;
+    const Scene* scene = Director::instance()->running_scene();
+    std::vector<EventListener*> before, after;
+    std::vector<Placed> graph;
     for (EventListener* l : listeners_) {
         if (static_cast<int>(l->kind()) != kind || !hears(l)) continue;
+        size_t depth = 0;
         if (!l->node()) {
             (l->fixed_priority() < 0 ? before : after).push_back(l);
-        } else if (order.count(l->node())) {
-            graph.push_back(l);
+        } else if (scene && depth_under(l->node(), scene, depth)) {
+            graph.push_back(Placed{l, depth});
         }
     }
     auto by_priority = [](const EventListener* a, const EventListener* b) {
@@ -128,13 +164,15 @@ std::vector<Retained<EventListener>> EventDispatcher::hearing(int kind) const {
     };
     std::stable_sort(before.begin(), before.end(), by_priority);
     std::stable_sort(after.begin(), after.end(), by_priority);
-    std::stable_sort(graph.begin(), graph.end(),
-                     [&order](const EventListener* a, const EventListener* b) {
-                         return order.at(a->node()) > order.at(b->node());
-                     });
+    // Topmost first: the node drawn last hears first.
+    std::stable_sort(graph.begin(), graph.end(), [](const Placed& a, const Placed& b) {
+        return draws_before(b.listener->node(), b.depth, a.listener->node(), a.depth);
+    });
     std::vector<Retained<EventListener>> out;
-    for (auto* list : {&before, &graph, &after})
-        for (EventListener* l : *list) out.emplace_back(l);
+    out.reserve(before.size() + graph.size() + after.size());
+    for (EventListener* l : before) out.emplace_back(l);
+    for (const Placed& p : graph) out.emplace_back(p.listener);
+    for (EventListener* l : after) out.emplace_back(l);
     return out;
 }
 

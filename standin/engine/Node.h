@@ -231,6 +231,11 @@ private:
 
     bool running_ = false;
     bool paused_ = true;  // off stage until it enters
+    // Set by the event dispatcher when it binds a listener to the node and cleared when it has
+    // let go of them all: most nodes never have one, and their clean-up and destruction then
+    // skip the search through every listener.
+    friend class EventDispatcher;
+    mutable bool may_have_listeners_ = false;
 };
 
 }  // namespace eng

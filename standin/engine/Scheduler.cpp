@@ -18,7 +18,7 @@ void Scheduler::schedule_update(Node* target) {
 
 void Scheduler::unschedule_update(const Node* target) {
     for (Update& u : updates_)
-        if (u.target == target) u.dead = true;
+        if (u.target == target) bury(u);
     if (!running_) compact();
 }
 
@@ -45,13 +45,13 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {
     for (Timer& t : timers_)
-        if (t.target == target && t.key == key) t.dead = true;
+        if (t.target == target && t.key == key) bury(t);
     if (!running_) compact();
 }
 
 void Scheduler::unschedule_all_for(const Node* target) {
     for (Timer& t : timers_)
-        if (t.target == target) t.dead = true;
+        if (t.target == target) bury(t);
     if (!running_) compact();
 }
 
@@ -85,7 +85,7 @@ void Scheduler::run_timer(size_t index, double dt) {
     auto fire = [&](float passed) {
         const std::function<void(float)> call = timer().callback;
         if (timer().repeat == 0) {
-            timer().dead = true;
+            bury(timer());
         } else if (timer().repeat != kRepeatForever) {
             --timer().repeat;
         }
@@ -116,6 +116,8 @@ void Scheduler::run_timer(size_t index, double dt) {
 }
 
 void Scheduler::compact() {
+    if (!holes_) return;
+    holes_ = false;
     updates_.erase(
         std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
         updates_.end());
@@ -127,12 +129,12 @@ void Scheduler::compact() {
 void Scheduler::forget_target(const Node* target) {
     for (Update& u : updates_)
         if (u.target == target) {
-            u.dead = true;
+            bury(u);
             u.target = nullptr;
         }
     for (Timer& t : timers_)
         if (t.target == target) {
-            t.dead = true;
+            bury(t);
             t.target = nullptr;
         }
     if (!running_) compact();
@@ -140,12 +142,13 @@ void Scheduler::forget_target(const Node* target) {
 
 void Scheduler::clear() {
     if (running_) {
-        for (Update& u : updates_) u.dead = true;
-        for (Timer& t : timers_) t.dead = true;
+        for (Update& u : updates_) bury(u);
+        for (Timer& t : timers_) bury(t);
         return;
     }
     updates_.clear();
     timers_.clear();
+    holes_ = false;
 }
 
 bool Scheduler::has_finite_work() const {

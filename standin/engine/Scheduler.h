@@ -66,6 +66,12 @@ private:
         Node* target = nullptr;
         bool dead = false;
     };
+    // Marks an update or timer dead, to be closed up by the next compaction.
+    template <class T>
+    void bury(T& entry) {
+        entry.dead = true;
+        holes_ = true;
+    }
     bool active(const Node* target) const;
     void run_timer(size_t index, double dt);
     void compact();
@@ -74,6 +80,9 @@ private:
     std::vector<Timer> timers_;
     float time_scale_ = 1;
     bool running_ = false;
+    // Something died since the last compaction: most frames and most clean-ups bury nothing,
+    // and then the walks over both lists are skipped.
+    bool holes_ = false;
 };
 
 }  // namespace eng

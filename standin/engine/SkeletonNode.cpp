@@ -200,12 +200,16 @@ void SkeletonNode::advance(int id, double dt) {
     }
     t->time += dt;
     for (int guard = 0; guard < 100000; ++guard) {
-        const Entry current = t->current;
-        const double length = current.length;
-        while (t->time + kTolerance >= 0 && (current.loop || t->rounds == 0) &&
+        // The current animation changes only through start (below) or with a new generation
+        // (which ends the step), so its settings are read in place: a copy of the entry (its
+        // name) every tick of every skeleton cost more than the rest of the step.
+        const double length = t->current.length;
+        const bool loop = t->current.loop;
+        while (t->time + kTolerance >= 0 && (loop || t->rounds == 0) &&
                t->time + kTolerance >= length * (t->rounds + 1)) {
             ++t->rounds;
-            notify(complete_listener_, id, current.name);
+            // A copy: the listener may set the track (and so its name) while it hears.
+            notify(complete_listener_, id, std::string(t->current.name));
             if (!still()) return;
             // A loop too short to tell from zero completes once per step: its rounds would
             // otherwise be counted one by one, millions to a frame.

@@ -15,14 +15,6 @@ namespace {
 // floats add up to a hair less or more than whole frames).
 constexpr double kFrameTolerance = 1e-3;
 
-Node* find_named(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (Node* child : root->children())
-        if (Node* hit = find_named(child, name)) return hit;
-    return nullptr;
-}
-
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 
 // The settings a key may give, in the order they are applied.
@@ -69,22 +61,17 @@ KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
     return around;
 }
 
-// The value of one setting at a frame: mixed between the keys around it that have the setting,
-// the last such key's value after them; false before the first one (the setting is left alone).
-template <class T, class Get, class Mix>
-bool value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix, T& out) {
+// The value of one setting at a frame (the setting has a key at or before the frame): mixed
+// between the keys around it, the last key's value after them.
+template <class Get, class Mix>
+auto value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix) {
     const TimelineKey* before = around.before[setting];
     const TimelineKey* after = around.after[setting];
-    if (!before) return false;
-    if (!after) {
-        out = get(*before);
-        return true;
-    }
+    if (!after) return get(*before);
     // In doubles: the key frames a layout gives may lie far apart on either side of 0.
     const double t =
         (double(frame) - before->frame) / (double(after->frame) - double(before->frame));
-    out = mix(get(*before), get(*after), t);
-    return true;
+    return mix(get(*before), get(*after), t);
 }
 
 Vec2 mix2(const Vec2& a, const Vec2& b, double t) {
@@ -94,35 +81,57 @@ float mix1(float a, float b, double t) { return lerp(a, b, t); }
 // Visibility does not fade: it keeps the earlier key's value up to the next key.
 bool step_bool(bool a, bool, double) { return a; }
 
+// An opacity in 0..255 rounded half away from zero, as lround does, without the library call
+// that every fading track paid per frame: a float plus one half is exact in a double.
+uint8_t opacity_byte(float v) {
+    const float clamped = std::min(255.0f, std::max(0.0f, v));
+    return static_cast<uint8_t>(static_cast<long>(double(clamped) + 0.5));
+}
+
 }  // namespace
 
 // One track as the timeline applies it. The keys around a frame change only when the frame
 // crosses a key, so they are kept with the count of keys at or before the frame they were found
 // for (keys in frame order; a track out of order is searched at every frame).
 struct Timeline::TrackState {
+    const std::string* name = nullptr;
     Node* node = nullptr;
     const std::vector<TimelineKey>* keys = nullptr;
     bool in_order = true;
     size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
+    // The frames the count kept holds for: from the last key counted up to the next one (kept
+    // as two frames, so that a frame that stays between them costs two comparisons).
+    int holds_from = 1;
+    int holds_to = 0;  // none yet
     KeysAround around;
+    // Bit per setting that has a key at or before the frame: only those are applied.
+    unsigned given = 0;
+
+    void find_around(int frame) {
+        around = keys_around(*keys, frame);
+        given = 0;
+        for (int s = 0; s < kSettings; ++s)
+            if (around.before[s]) given |= 1u << s;
+    }
 
     const KeysAround& around_frame(int frame) {
         if (!in_order) {
-            around = keys_around(*keys, frame);
+            find_around(frame);
             return around;
         }
         // A playing timeline moves a frame a tick: the count kept still holds while the frame
         // stays between the last key counted and the next one.
+        if (frame >= holds_from && frame < holds_to) return around;
         const size_t n = keys->size();
-        if (keys_up_to <= n && (keys_up_to == 0 || (*keys)[keys_up_to - 1].frame <= frame) &&
-            (keys_up_to == n || (*keys)[keys_up_to].frame > frame))
-            return around;
         size_t up_to = 0;
         while (up_to < n && (*keys)[up_to].frame <= frame) ++up_to;
         if (up_to != keys_up_to) {
-            around = keys_around(*keys, frame);
+            find_around(frame);
             keys_up_to = up_to;
         }
+        // The last frame of all (no key after the count) falls outside and is counted again.
+        holds_from = up_to == 0 ? std::numeric_limits<int>::min() : (*keys)[up_to - 1].frame;
+        holds_to = up_to == n ? std::numeric_limits<int>::max() : (*keys)[up_to].frame;
         return around;
     }
 };
@@ -227,18 +236,51 @@ bool Timeline::tracks_current() const {
     return track_root_ == target_ && target_->tree_stamp() == track_stamp_;
 }
 
+// Gives each track still without a node this node when it bears the track's name, then walks
+// the children in insertion order: each track gets the first node of its name depth first, the
+// root first. One walk serves all the tracks (a walk per track cost a movie with many tracks
+// most of its start); the tracks are sorted by name, so among many a node's name is found by
+// halving.
+void Timeline::find_track_nodes(Node* node, size_t& missing) {
+    const std::string& name = node->name();
+    TrackState* hit = nullptr;
+    if (tracks_.size() <= kTracksSearchedInTurn) {
+        // A few tracks: compared in turn (most names differ in length, a cheap test).
+        for (TrackState& t : tracks_)
+            if (*t.name == name) {
+                hit = &t;
+                break;
+            }
+    } else {
+        auto it =
+            std::lower_bound(tracks_.begin(), tracks_.end(), name,
+                             [](const TrackState& t, const std::string& n) { return *t.name < n; });
+        if (it != tracks_.end() && *it->name == name) hit = &*it;
+    }
+    if (hit && !hit->node) {
+        hit->node = node;
+        --missing;
+    }
+    for (Node* child : node->children()) {
+        if (missing == 0) return;
+        find_track_nodes(child, missing);
+    }
+}
+
 std::vector<Timeline::TrackState>& Timeline::tracks() {
     if (tracks_current()) return tracks_;
     tracks_.clear();
-    for (const auto& track : data_->tracks) {
+    for (const auto& track : data_->tracks) {  // in name order
         TrackState state;
-        state.node = find_named(target_, track.first);
+        state.name = &track.first;
         state.keys = &track.second;
         state.in_order = std::is_sorted(
             track.second.begin(), track.second.end(),
             [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
         tracks_.push_back(state);
     }
+    size_t missing = tracks_.size();
+    if (missing > 0) find_track_nodes(target_, missing);
     track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
     return tracks_;
@@ -253,29 +295,27 @@ void Timeline::apply() {
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
+        // Copied: the setters are hooks of the node classes and may reach this timeline.
         const KeysAround around = track.around_frame(frame);
-        Vec2 v2;
-        float v1 = 0;
-        bool b = true;
-        if (value_at(
-                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2,
-                v2))
-            node->set_position(v2);
-        if (value_at(
-                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2, v2))
-            node->setScale(v2.x, v2.y);
-        if (value_at(
-                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1,
-                v1))
-            node->set_rotation(v1);
-        if (value_at(
-                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1, v1))
-            node->set_opacity(
-                static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v1)))));
-        if (value_at(
-                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; }, step_bool,
-                b))
-            node->set_visible(b);
+        const unsigned given = track.given;
+        if (given & (1u << kPosition))
+            node->set_position(value_at(
+                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2));
+        if (given & (1u << kScale)) {
+            const Vec2 v = value_at(
+                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2);
+            node->setScale(v.x, v.y);
+        }
+        if (given & (1u << kRotation))
+            node->set_rotation(value_at(
+                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1));
+        if (given & (1u << kOpacity))
+            node->set_opacity(opacity_byte(value_at(
+                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1)));
+        if (given & (1u << kVisible))
+            node->set_visible(value_at(
+                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; },
+                step_bool));
         if (!target_) return;  // a setter stopped the timeline
     }
 }

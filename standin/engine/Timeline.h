@@ -98,6 +98,8 @@ private:
     struct TrackState;
     // Each track's node (null when none has its name) and keys, in the tracks' order.
     std::vector<TrackState>& tracks();
+    static constexpr size_t kTracksSearchedInTurn = 8;
+    void find_track_nodes(Node* node, size_t& missing);
     // The tracks' nodes still stand for the target's subtree (asked before every track).
     bool tracks_current() const;
 

@@ -119,6 +119,33 @@ TEST_F(DirectorTest, ACallbackThatReschedulesItsKeyRearmsIt) {
     EXPECT_EQ(runs, 3);
 }
 
+TEST_F(DirectorTest, CallbacksEndedInEveryWayLeaveTheOthersRunningAndTheirKeysFree) {
+    Node* n = Node::create();
+    Node* cleaned = Node::create();
+    Node* destroyed = Node::create();
+    for (Node* node : {n, cleaned, destroyed}) scene()->add_child(node);
+    std::vector<int> runs(6, 0);
+    auto count = [&runs](int which) { return [&runs, which](float) { ++runs[which]; }; };
+    n->schedule(count(0), 0, "always");
+    n->schedule(count(1), 0, 1, 0, "twice");
+    n->schedule(count(2), 0, "unscheduled");
+    cleaned->schedule(count(3), 0, "cleaned");
+    destroyed->schedule(count(4), 0, "destroyed");
+    n->schedule(count(5), 0, "replaced");
+    tk::tick();
+    n->unschedule("unscheduled");
+    cleaned->cleanup();
+    destroyed->remove_from_parent();
+    n->schedule([&runs](float) { runs[5] += 10; }, 0, "replaced");
+    tk::tick(3);
+    EXPECT_EQ(runs, (std::vector<int>{4, 2, 1, 1, 1, 31}));
+    EXPECT_FALSE(n->scheduled("twice"));
+    n->schedule(count(2), 0, "unscheduled");
+    n->schedule(count(1), 0, 0, 0, "twice");
+    tk::tick(2);
+    EXPECT_EQ(runs, (std::vector<int>{6, 3, 3, 1, 1, 51}));
+}
+
 TEST_F(DirectorTest, WhileStoppedATickOnlyAdvancesTheClock) {
     Node* n = Node::create();
     scene()->add_child(n);

@@ -14,6 +14,8 @@
 #include "engine/Touch.h"
 #include "testkit/Stage.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,78 @@ TEST_F(EventTest, AChildHearsBeforeItsParentUnlessItLiesBelowIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"began above", "began parent", "began below"}));
 }
 
+// The nodes under a root that have a touch listener, topmost (drawn last) first: the drawing
+// order is a node's children below z 0, the node, then its other children.
+void draw_order(const Node* node, std::vector<std::string>& out) {
+    const std::vector<Node*> kids = node->children_in_draw_order();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->local_z_order() < 0; ++i) draw_order(kids[i], out);
+    if (!events().listeners_for(node).empty()) out.insert(out.begin(), "began " + node->name());
+    for (; i < kids.size(); ++i) draw_order(kids[i], out);
+}
+
+TEST_F(EventTest, TouchOrderFollowsEveryChangeOfTheTreeAndTheListeners) {
+    // A tree of listening layers four deep, with z below, at and above 0 and equal z siblings,
+    // under a plain node that hears nothing itself.
+    Node* plain = Node::create();
+    scene()->add_child(plain, 1);
+    const int zs[] = {-2, 0, 1, -1, 0, 2};
+    std::vector<eng::Layer*> layers;
+    for (int i = 0; i < 24; ++i) {
+        Node* parent = i < 3 ? plain : layers[static_cast<size_t>((i * 7) % i)];
+        layers.push_back(listening_layer("n" + std::to_string(i), zs[i % 6], false, false, parent));
+    }
+    listening_layer("top", 0, false, false);
+    auto expect_tree_order = [&](const std::string& after) {
+        log.clear();
+        tk::tap(5, 5);
+        std::vector<std::string> expected;
+        draw_order(scene(), expected);
+        EXPECT_EQ(log, expected) << "after " << after;
+        EXPECT_GT(log.size(), 10u) << "after " << after;
+    };
+    expect_tree_order("building");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a z below 0 turned above", [&] { layers[3]->set_local_z_order(3); }},
+        {"a z above 0 turned below", [&] { layers[5]->set_local_z_order(-4); }},
+        {"an equal z set again later", [&] { layers[1]->set_local_z_order(2); }},
+        {"the plain node lowered under the top", [&] { plain->set_local_z_order(-1); }},
+        {"a subtree moved",
+         [&] {
+             layers[9]->retain();
+             layers[9]->remove_from_parent(false);
+             layers[20]->add_child(layers[9], -1);
+             layers[9]->release();
+         }},
+        {"a subtree removed", [&] { layers[4]->remove_from_parent(); }},
+        {"a layer added", [&] { listening_layer("late", 0, false, false, layers[2]); }},
+        {"a listener added to a plain node",
+         [&] {
+             auto* l = EventListenerTouchOneByOne::create();
+             l->on_touch_began = [this](eng::Touch*, eng::Event*) {
+                 log.push_back("began plain");
+                 return false;
+             };
+             plain->set_name("plain");
+             events().add_listener_with_scene_graph_priority(l, plain);
+         }},
+        {"a listener removed", [&] { events().remove_listeners_for(layers[6]); }},
+    };
+    for (const auto& c : changes) {
+        c.make();
+        expect_tree_order(c.change);
+    }
+    // A paused node keeps its place but does not hear.
+    layers[7]->pause();
+    log.clear();
+    tk::tap(5, 5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "began n7"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "began n0"), 1);
+}
+
 TEST_F(EventTest, ASwallowingClaimKeepsTheTouchFromListenersBelow) {
     listening_layer("bottom", 1, true, false);
     listening_layer("modal", 2, true, true);
@@ -116,6 +190,23 @@ TEST_F(EventTest, ListenersOfANodeOffStageAreSilentAndGoWithItsCleanup) {
     tk::tap(0, 0);
     EXPECT_EQ(log.size(), 2u);
     away->release();
+}
+
+TEST_F(EventTest, ListenersBoundAgainAfterACleanupGoWithTheNextOneAndWithTheNode) {
+    Node* node = Node::create();
+    node->retain();
+    for (int round = 0; round < 3; ++round) {
+        events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+        events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+        EXPECT_EQ(events().listeners_for(node).size(), 2u) << "round " << round;
+        node->cleanup();
+        EXPECT_TRUE(events().listeners_for(node).empty()) << "round " << round;
+    }
+    const size_t others = events().listener_count();
+    events().add_listener_with_scene_graph_priority(EventListenerTouchOneByOne::create(), node);
+    node->release();
+    tk::tick();  // the release pool lets go of it: destroyed with its listener bound
+    EXPECT_EQ(events().listener_count(), others);
 }
 
 TEST_F(EventTest, AListenerRemovedDuringATouchHearsNoMore) {

@@ -84,6 +84,21 @@ TEST_F(SkeletonNodeTest, ALoopTooShortToMeasureCompletesOncePerFrame) {
     }
 }
 
+TEST_F(SkeletonNodeTest, ACompleteListenerHearsTheNameThatEndedEvenWhenItSetsTheTrack) {
+    SkeletonNode* s = on_stage();
+    std::vector<std::string> completed;
+    s->set_complete_listener([&](int track, const std::string& name) {
+        completed.push_back(name);
+        if (completed.size() == 2) s->set_animation(track, "act_open", false);
+        completed.back() += " heard";  // the name stays readable after the track was set
+    });
+    ASSERT_TRUE(s->set_animation(0, "act_close", true));
+    tk::tick(15 + 15 + 30 + 10);  // two rounds of the loop, the opening, then past its end
+    EXPECT_EQ(completed,
+              (std::vector<std::string>{"act_close heard", "act_close heard", "act_open heard"}));
+    EXPECT_EQ(s->current_animation(0), "act_open");
+}
+
 TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
     SkeletonNode* s = on_stage();
     EXPECT_EQ(s->skin(), "default");

@@ -150,6 +150,60 @@ TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndR
     EXPECT_FLOAT_EQ(first->position_x(), x_at(t->current_frame()));
 }
 
+TEST_F(TimelineTest, EachTrackTakesTheFirstNodeOfItsNameDepthFirstWithTheRootFirst) {
+    // "a" lies deep in the first branch and right under the root in a later one; "b" is the
+    // root's own name and a child's; "c" is in the later branch only; "z" names no node. With
+    // tracks for names no node bears added, the same holds for a timeline of many tracks.
+    for (int unused_tracks : {0, 12}) {
+        SCOPED_TRACE(unused_tracks);
+        std::string more;
+        for (int i = 0; i < unused_tracks; ++i)
+            more += R"(, "none)" + std::to_string(i) + R"(": [{"frame": 0, "pos": [9, 9]}])";
+        const std::string file = "csb/names" + std::to_string(unused_tracks) + ".csb";
+        put(file, R"({"name": "b", "frames": 10,
+            "children": [{"name": "one", "children": [{"name": "two",
+                                                       "children": [{"name": "a"}]}]},
+                         {"name": "a"}, {"name": "b"}, {"name": "three",
+                                                        "children": [{"name": "c"}]}],
+            "timeline": {"a": [{"frame": 0, "pos": [1, 0]}], "b": [{"frame": 0, "pos": [2, 0]}],
+                         "c": [{"frame": 0, "pos": [3, 0]}], "z": [{"frame": 0, "pos": [4, 0]}],
+                         "one": [{"frame": 0, "rot": 5}],
+                         "two": [{"frame": 0, "rot": 6}])" +
+                      more + "}}");
+        Node* root = LayoutLoader::create_node(file);
+        ASSERT_NE(root, nullptr);
+        scene()->add_child(root);
+        Timeline* t = LayoutLoader::create_timeline(file);
+        ASSERT_NE(t, nullptr);
+        root->run_action(t);
+        tk::tick();
+        Node* one = root->child_by_name("one");
+        ASSERT_NE(one, nullptr);
+        Node* two = one->child_by_name("two");
+        ASSERT_NE(two, nullptr);
+        const struct {
+            const Node* node;
+            float x;
+            float rotation;
+        } cases[] = {
+            {root, 2, 0},
+            {one, 0, 5},
+            {two, 0, 6},
+            {two->child_by_name("a"), 1, 0},
+            {root->child_by_name("a"), 0, 0},
+            {root->children()[2], 0, 0},  // the second "b"
+            {root->child_by_name("three")->child_by_name("c"), 3, 0},
+        };
+        for (const auto& c : cases) {
+            ASSERT_NE(c.node, nullptr);
+            SCOPED_TRACE(c.node->name());
+            EXPECT_EQ(c.node->position_x(), c.x);
+            EXPECT_EQ(c.node->rotation(), c.rotation);
+        }
+        root->remove_from_parent();
+    }
+}
+
 // The keys around a frame are kept between frames: a frame that jumps back or forth over keys
 // must still mix between the right ones.
 TEST_F(TimelineTest, FramesVisitedOutOfOrderMixBetweenTheirOwnKeys) {
@@ -171,6 +225,47 @@ TEST_F(TimelineTest, FramesVisitedOutOfOrderMixBetweenTheirOwnKeys) {
         t->pause_at(c.frame);
         EXPECT_EQ(box->position(), c.position);
         EXPECT_EQ(box->visible(), c.visible);
+    }
+}
+
+TEST_F(TimelineTest, EachSettingStartsAtItsFirstKeyAndOpacityRoundsHalvesUpWithinItsRange) {
+    // "dim" fades 0 -> 3 over frames 0..2 (1.5 at frame 1), then to 300 (past the top) at frame 4
+    // and -5 (below 0) at frame 6. "late" is scaled from frame 2 and turned from frame 4 only.
+    put("csb/keys.csb", R"({"name": "keys", "frames": 8,
+        "children": [{"name": "dim"}, {"name": "late"}],
+        "timeline": {"dim": [{"frame": 0, "opacity": 0}, {"frame": 2, "opacity": 3},
+                             {"frame": 4, "opacity": 300}, {"frame": 6, "opacity": -5}],
+                     "late": [{"frame": 2, "scale": [2, 4]}, {"frame": 4, "rot": 90},
+                              {"frame": 6, "scale": [4, 8], "rot": 180, "opacity": 10}]}})");
+    Node* root = LayoutLoader::create_node("csb/keys.csb");
+    scene()->add_child(root);
+    Timeline* t = LayoutLoader::create_timeline("csb/keys.csb");
+    root->run_action(t);
+    tk::tick();
+    Node* dim = tk::find("dim");
+    Node* late = tk::find("late");
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(late, nullptr);
+    struct Case {
+        int frame;
+        int opacity;
+        Vec2 late_scale;
+        float late_rotation;
+    };
+    // Before a setting's first key the node keeps what it had (scale 1, rotation 7, opacity 99).
+    const Case cases[] = {{0, 0, {1, 1}, 7},      {1, 2, {1, 1}, 7},    {2, 3, {2, 4}, 7},
+                          {3, 152, {2.5f, 5}, 7}, {4, 255, {3, 6}, 90}, {5, 148, {3.5f, 7}, 135},
+                          {6, 0, {4, 8}, 180},    {7, 0, {4, 8}, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        late->setScale(1);
+        late->set_rotation(7);
+        late->set_opacity(99);
+        t->pause_at(c.frame);
+        EXPECT_EQ(dim->opacity(), c.opacity);
+        EXPECT_EQ(Vec2(late->scale_x(), late->scale_y()), c.late_scale);
+        EXPECT_EQ(late->rotation(), c.late_rotation);
+        EXPECT_EQ(late->opacity(), c.frame >= 6 ? 10 : 99);
     }
 }
 
