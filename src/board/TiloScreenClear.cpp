@@ -528,27 +528,30 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     for (int r = 0; r < rows; ++r) {
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
-        signed char* carpet = carpets_.data() + first;
         unsigned char* holds = around_.data() + first;
         unsigned char* traits = cell_traits_.data() + first;
-        // The tool marks start afresh.
-        std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), width, 0);
-        std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), width, 0);
+        // The tool marks start afresh (here rather than in a sweep of their own).
+        int* create = s.tool_create[static_cast<size_t>(r)].data();
+        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
         for (int c = 0; c < width; ++c, ++cell) {
+            create[c] = 0;
+            area[c] = 0;
             const TiloCell& k = *cell;
             const int sym = k.symbol;
-            // Most places hold a plain colour tile: a colour, a blow source, nothing else.
-            if (k.kind == 1 && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
-                !k.activated && !k.second_blast && k.footcloth != 1) {
+            // Most places hold a plain colour tile: a colour, a blow source, nothing else (and no
+            // carpet: the carpets are only taken when some place has one, below). The test ORs
+            // the fields that must be 0 and asks once; it is stricter than the rules need (it
+            // sends a negative wind, say, the long way), and snapshot_other comes to the same.
+            const int odd = (k.kind ^ 1) | k.wind | k.oil | k.footcloth | int{k.moving} |
+                            int{k.activated} | int{k.second_blast};
+            if ((odd | static_cast<int>(static_cast<unsigned>(sym) > 7u)) == 0) {
                 colour[c] = static_cast<signed char>(sym);
-                carpet[c] = 0;
                 holds[c] = 0;
                 traits[c] = kBlowSource;
                 continue;
             }
             const PlaceSnapshot p = snapshot_other(k, tool_waits);
             colour[c] = p.colour;
-            carpet[c] = p.carpet;
             holds[c] = p.holds;
             traits[c] = p.traits;
             all_traits |= p.traits;
@@ -558,6 +561,19 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     other_tool_active = tool_waits;
     any_carpet = all_carpets != 0;
     any_special = (all_traits & kOutOfTurn) != 0;
+    // carpets_ is read only on a board with carpet.
+    if (any_carpet) take_carpets();
+}
+
+void TiloScreenClear::take_carpets() {
+    const TiloCell* cell = screen->cells.data();
+    const int stride = cols + 2;
+    for (int r = 0; r < rows; ++r) {
+        signed char* carpet = carpets_.data() + (r + 1) * stride + 1;
+        for (int c = 0; c < cols; ++c, ++cell) {
+            carpet[c] = cell->kind == 1 && cell->footcloth == 1 ? 1 : 0;
+        }
+    }
 }
 
 void TiloScreenClear::map_around() {
@@ -697,7 +713,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             const unsigned stamp = stamp_;
             unsigned* reached = reached_.data();
             const signed char* cleared = A.v;
-            const signed char* carpets = C.v;
+            // carpets_ holds this pass's carpets only on a board with carpet.
+            const signed char* carpets = any_carpet ? C.v : nullptr;
             int* area = area_.data();
             size_t size = 0;
             area[size++] = at;
@@ -705,7 +722,7 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             bool carpet = false;
             for (size_t n = 0; n < size; ++n) {
                 const int i = area[n];
-                if (carpets[i] == 1) carpet = true;
+                if (carpets != nullptr && carpets[i] == 1) carpet = true;
                 for (const int step : steps) {
                     const int j = i + step;
                     if (cleared[j] != v || reached[j] == stamp) continue;

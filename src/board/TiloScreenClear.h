@@ -178,6 +178,8 @@ private:
     // The snapshot of what the marking pass and its blows read of every cell (see cell_traits_);
     // also clears the tool marks of the pass.
     void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
+    // The carpets of the snapshot into carpets_ (1 on playable places with carpet).
+    void take_carpets();
     // The part of the snapshot the neighbour blows read: around_ and the blow sources.
     void map_around();
     // The marking pass (do_clear_by_status). When its scan has listed the sources of the
@@ -200,7 +202,7 @@ private:
     // places at a time (and it has room after its end for that).
     std::vector<signed char> pool_;     // M: colours still free to make tools
     std::vector<signed char> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet
+    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet (when there is any)
     std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
     unsigned stamp_ = 0;               // the stamp of the last walk
     // The lines and squares of the pool as the pass began: per row, bit c of a word for column c
