@@ -266,6 +266,7 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     same_across_.assign(static_cast<size_t>(rows + 2 * kRunPad), 0u);
     same_up_.assign(same_across_.size(), 0u);
     pool_rows_.assign(static_cast<size_t>(rows), 0u);
+    holds_rows_.assign(static_cast<size_t>(rows + 2), 0u);
     area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
@@ -525,7 +526,9 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     bool tool_waits = false;
     int all_carpets = 0;
     unsigned all_traits = 0;
+    std::uint32_t* holds_rows = holds_rows_.data() + 1;
     for (int r = 0; r < rows; ++r) {
+        std::uint32_t holds_bits = 0;
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
         unsigned char* holds = around_.data() + first;
@@ -556,7 +559,9 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             traits[c] = p.traits;
             all_traits |= p.traits;
             all_carpets |= p.carpet;
+            holds_bits |= (p.holds != 0 ? 1u : 0u) << c;
         }
+        holds_rows[r] = holds_bits;
     }
     other_tool_active = tool_waits;
     any_carpet = all_carpets != 0;
@@ -623,9 +628,12 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         const unsigned char* traits = cell_traits_.data();
         const unsigned char* around = around_.data();
         signed char* pool = M.v;
+        const std::uint32_t* holds = holds_rows_.data() + 1;
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             const std::uint32_t matched = matching ? runs[r].match : 0u;
+            // The places beside something a blow may reach: only those can be listed sources.
+            const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
             for (int c = 0, i = M.index(r, 0); c < width; ++c, ++i) {
                 TiloCellClear& rec = records[c];
                 // A matched cell's colour is its symbol.
@@ -635,8 +643,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                     continue;
                 }
                 ++counted;
-                if (is_listed_source(traits[i], rec, around + i, stride)) {
-                    sources_.emplace_back(r, c);
+                if (((near >> c) & 1u) != 0 && is_listed_source(traits[i], rec, around + i, stride)) {
+                    sources_.push_back(CellPoint(r, c));
                 }
             }
         }

@@ -226,6 +226,9 @@ private:
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
     std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
     std::vector<unsigned char> around_;  // what each place holds that a blow may reach (snapshot)
+    // The same as the snapshot took it, a word per row (bit c: around_ is not 0), with a row of
+    // none below and above the board.
+    std::vector<std::uint32_t> holds_rows_;
     // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
     // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
     // byte per place (bordered like the scratch), and the sweeps run over these bytes instead.
