@@ -124,11 +124,14 @@ int collect_run(const Grid& g, int row, int col, int dr, int dc, RunCell* out) {
 }
 
 // Index of the newest swap of (row, col), -1 when it was never swapped.
-int swap_age(const std::vector<CellPoint>& history, int row, int col) {
-    for (size_t i = history.size(); i-- > 0;) {
+int swap_age(const CellPoint* history, size_t size, int row, int col) {
+    for (size_t i = size; i-- > 0;) {
         if (history[i].row == row && history[i].col == col) return static_cast<int>(i);
     }
     return -1;
+}
+int swap_age(const std::vector<CellPoint>& history, int row, int col) {
+    return swap_age(history.data(), history.size(), row, col);
 }
 
 bool holds_tool(const TiloScreen& s, int row, int col) {
@@ -140,13 +143,20 @@ bool holds_tool(const TiloScreen& s, int row, int col) {
 template <class Grid>
 void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g,
                     const RunCell* run, int n, int tool_code) {
+    // Locals: taking a cell out of the pool writes a byte, which may alias anything the loop
+    // would otherwise read anew each time.
+    const TiloCell* cells = s.cells.data();
+    const size_t width = static_cast<size_t>(s.column_count);
+    const CellPoint* swaps = history.data();
+    const size_t swap_count = history.size();
     int choice = -1;
     int choice_age = -1;
     for (int i = 0; i < n; ++i) {
         const RunCell& p = run[i];
         g.take(p.row, p.col);
-        if (holds_tool(s, p.row, p.col)) continue;
-        const int age = swap_age(history, p.row, p.col);
+        const size_t at = static_cast<size_t>(p.row) * width + static_cast<size_t>(p.col);
+        if (cells[at].of_get_tool() >= 1) continue;
+        const int age = swap_age(swaps, swap_count, p.row, p.col);
         if (choice >= 0 && choice_age > age) continue;
         choice = i;
         choice_age = age;
@@ -154,8 +164,9 @@ void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& 
     if (choice < 0) return;
     const CellPoint tool(run[choice].row, run[choice].col);
     s.tool_create[static_cast<size_t>(tool.row)][static_cast<size_t>(tool.col)] = tool_code;
+    std::vector<CellPoint>* sources = s.tool_source.data();
     for (int i = 0; i < n; ++i) {
-        s.tool_source[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
+        sources[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
     }
 }
 
@@ -265,6 +276,9 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     run_rows_.assign(static_cast<size_t>(rows), RunRow{});
     same_across_.assign(static_cast<size_t>(rows + 2 * kRunPad), 0u);
     same_up_.assign(same_across_.size(), 0u);
+    // Two streams of a bit per place of the board's rows, with room for a row's last read.
+    const auto stream_bytes = static_cast<size_t>(rows * (cols + 2) / 8 + 8);
+    same_stream_.assign(2 * stream_bytes, 0);
     pool_rows_.assign(static_cast<size_t>(rows), 0u);
     holds_rows_.assign(static_cast<size_t>(rows + 2), 0u);
     area_.resize(static_cast<size_t>(rows * cols));
@@ -381,24 +395,36 @@ void TiloScreenClear::measure_runs() {
     const signed char* v = pool_.data();
     const std::uint32_t row_bits = (1u << cols) - 1u;
     // Locals: the stores below may alias any member.
-    const int height = rows, width = cols;
+    const int height = rows;
     // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
     // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
     // and above the board stay 0 for the same reason.
     std::uint32_t* across = same_across_.data() + kRunPad;
     std::uint32_t* up = same_up_.data() + kRunPad;
+    // First for the board's rows as one stream of places, borders included, eight at a time:
+    // bit j of byte k of the stream stands for place first + 8 k + j.
+    const int first = stride, last = (height + 1) * stride;
+    unsigned char* across_stream = same_stream_.data();
+    unsigned char* up_stream = across_stream + same_stream_.size() / 2;
+    for (int i = first, k = 0; i < last; i += 8, ++k) {
+        const Lanes here = load_lanes(v + i);
+        const Lanes coloured = colour_lanes(here);
+        across_stream[k] =
+            static_cast<unsigned char>(lane_bits(same_lanes(here, load_lanes(v + i + 1)) & coloured));
+        up_stream[k] = static_cast<unsigned char>(
+            lane_bits(same_lanes(here, load_lanes(v + i + stride)) & coloured));
+    }
+    // Then each row's places out of the stream.
+    auto row_of = [row_bits](const unsigned char* stream, int offset) {
+        const unsigned char* b = stream + offset / 8;
+        const std::uint32_t word = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                   std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+        return (word >> (offset % 8)) & row_bits;
+    };
     for (int r = 0; r < height; ++r) {
-        const signed char* place = v + (r + 1) * stride + 1;
-        std::uint32_t a = 0, u = 0;
-        // The lanes past the row's end (the border, the next row) are masked off below.
-        for (int c = 0; c < width; c += 8) {
-            const Lanes here = load_lanes(place + c);
-            const Lanes coloured = colour_lanes(here);
-            a |= lane_bits(same_lanes(here, load_lanes(place + c + 1)) & coloured) << c;
-            u |= lane_bits(same_lanes(here, load_lanes(place + c + stride)) & coloured) << c;
-        }
-        across[r] = a & row_bits;
-        up[r] = u & row_bits;
+        const int offset = r * stride + 1;  // the row's first place, from the stream's start
+        across[r] = row_of(across_stream, offset);
+        up[r] = row_of(up_stream, offset);
     }
     RunRow* out = run_rows_.data();
     // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],

@@ -219,6 +219,7 @@ private:
     // board as none.
     static constexpr int kRunPad = 4;
     std::vector<std::uint32_t> same_across_, same_up_;
+    std::vector<unsigned char> same_stream_;  // the same for the rows as one stream (two halves)
     // The lines and squares of the pool as the snapshot took it into run_rows_.
     void measure_runs();
     // Per row, bit c: the marked cell (row, c) is still in the pool (list_pool_rows).
