@@ -389,7 +389,8 @@ LineBits line_bits(std::uint32_t same) {
 }  // namespace
 
 // One RunRow per row (run_rows_): see above.
-static_assert(TiloScreen::kMaxColumns < 32, "a row of the run measure fits a 32-bit word");
+static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
+              "a row of the run measure, and the rows of the board, fit a 32-bit word");
 void TiloScreenClear::measure_runs() {
     const int stride = cols + 2;
     const signed char* v = pool_.data();
@@ -434,7 +435,7 @@ void TiloScreenClear::measure_runs() {
     std::uint32_t four1 = 0, four2 = 0, four3 = 0;    // from one to three rows below
     std::uint32_t five1 = 0, five2 = 0, five3 = 0, five4 = 0;
     std::uint32_t square_below = 0;                   // squares from the row below
-    std::uint32_t all_kinds[4] = {0, 0, 0, 0};
+    std::uint32_t kind_rows[4] = {0, 0, 0, 0};
     for (int r = 0; r < height; ++r) {
         const std::uint32_t same = across[r], here_up = up[r];
         const LineBits h = line_bits(same);
@@ -466,11 +467,13 @@ void TiloScreenClear::measure_runs() {
         const std::uint32_t five = h.five | five_up, four = h.four | four_up;
         out[r] = RunRow{h.three | three_up | square, {five, cross, square, four},
                         five | cross | square | four};
-        all_kinds[0] |= five, all_kinds[1] |= cross, all_kinds[2] |= square, all_kinds[3] |= four;
+        const std::uint32_t row_bit = 1u << r;
+        kind_rows[0] |= five != 0 ? row_bit : 0u;
+        kind_rows[1] |= cross != 0 ? row_bit : 0u;
+        kind_rows[2] |= square != 0 ? row_bit : 0u;
+        kind_rows[3] |= four != 0 ? row_bit : 0u;
     }
-    unsigned kinds = 0;
-    for (int kind = 0; kind < 4; ++kind) kinds |= (all_kinds[kind] != 0 ? 1u : 0u) << kind;
-    run_kinds_ = kinds;
+    for (int kind = 0; kind < 4; ++kind) kind_rows_[kind] = kind_rows[kind];
 }
 
 namespace {
@@ -706,8 +709,9 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // A local: the tools placed below write through pointers that may alias any member.
     const RunRow* runs = run_rows_.data();
     for (int kind = 0; kind < 4; ++kind) {
-        if (((run_kinds_ >> kind) & 1u) == 0) continue;  // none on the board
-        for (int r = 0; r < rows; ++r) {
+        // Only the rows that hold a cell of the kind.
+        for (std::uint32_t rows_left = kind_rows_[kind]; rows_left != 0; rows_left &= rows_left - 1) {
+            const int r = lowest_bit(rows_left);
             for (std::uint32_t x = runs[r].kind[kind] & in_pool[r]; x != 0; x &= x - 1) {
                 const int c = lowest_bit(x);
                 if (M.at(r, c) == -1) continue;  // used by a tool of an earlier kind
@@ -741,8 +745,6 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                 stamp_ = 1;
             }
             const int v = A.v[at];
-            // Places as indices into the scratch: a neighbour is one step along the array.
-            const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
             // Locals: the stamp stores below may alias the stamp member.
             const unsigned stamp = stamp_;
             unsigned* reached = reached_.data();
@@ -754,15 +756,19 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             area[size++] = at;
             reached[at] = stamp;
             bool carpet = false;
+            // Places as indices into the scratch: a neighbour is one step along the array.
+            auto reach = [&](int j) {
+                if (cleared[j] != v || reached[j] == stamp) return;
+                reached[j] = stamp;
+                area[size++] = j;
+            };
             for (size_t n = 0; n < size; ++n) {
                 const int i = area[n];
                 if (carpets != nullptr && carpets[i] == 1) carpet = true;
-                for (const int step : steps) {
-                    const int j = i + step;
-                    if (cleared[j] != v || reached[j] == stamp) continue;
-                    reached[j] = stamp;
-                    area[size++] = j;
-                }
+                reach(i + 1);  // right, left, up, down
+                reach(i - 1);
+                reach(i + stride);
+                reach(i - stride);
             }
             s.tool_area_size[R][Col] = static_cast<int>(size);
             if (!carpet) continue;

@@ -206,14 +206,14 @@ private:
     std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
     unsigned stamp_ = 0;               // the stamp of the last walk
     // The lines and squares of the pool as the pass began: per row, bit c of a word for column c
-    // (boards are at most 20 wide).
+    // (boards are at most 20 wide and 20 high).
     struct RunRow {
         std::uint32_t match;    // the match test holds
         std::uint32_t kind[4];  // a line of five, a cross of lines, a square, a line of four
         std::uint32_t shaped;   // any of those: a cell a tool may come of
     };
     std::vector<RunRow> run_rows_;
-    unsigned run_kinds_ = 0;  // bit k: some cell of the board may make a tool of kind k
+    std::uint32_t kind_rows_[4] = {};  // bit r: row r holds a cell that may make a tool of kind k
     // The run measure's scratch, a word per row: bit c where a place has the colour of its right
     // (upper) neighbour; the words start kRunPad rows in, so that lines up read rows off the
     // board as none.
