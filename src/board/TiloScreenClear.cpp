@@ -284,7 +284,6 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
-    cell_traits_.assign(bordered, 0);
 }
 
 // ---- marking pass ----
@@ -481,17 +480,16 @@ namespace {
 // What a neighbour blow may reach on a place (around_).
 constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
 
-// A cell's traits in the snapshot (cell_traits_).
-// kBlowSource: a playable tile without wind, which passes blows on once its record holds a
-// reason. kOutOfTurn: a tile that waits to go off (an activated tool, a pending second blast) or
-// a fruit on an exit: the scan marks these in its rule order.
-constexpr unsigned char kBlowSource = 1, kOutOfTurn = 2;
+// A cell's traits in the snapshot: kOutOfTurn, a tile that waits to go off (an activated tool,
+// a pending second blast) or a fruit on an exit: the scan marks these in its rule order.
+constexpr unsigned char kOutOfTurn = 2;
 
 unsigned char around_of(const TiloCell& k) {
     return static_cast<unsigned char>((k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
                                       (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
 }
 
+// A playable tile without wind, which passes blows on once its record holds a reason.
 bool is_blow_source(const TiloCell& k) {
     return k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
 }
@@ -501,11 +499,10 @@ bool is_blow_source(const TiloCell& k) {
 // but those that have passed both kinds of blow on already. A source with nothing a blow may
 // reach around it passes nothing on and spends nothing, so the list leaves it out too.
 // `around` is the source's place in around_ (bordered, a row stride bytes long).
-bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsigned char* around,
+bool is_listed_source(const TiloCell& k, const TiloCellClear& rec, const unsigned char* around,
                       int stride) {
-    return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
-           !(rec.blew_obstacles && rec.blew_layers) &&
-           (around[1] | around[-1] | around[stride] | around[-stride]) != 0;
+    return !rec.reasons.empty() && !(rec.blew_obstacles && rec.blew_layers) &&
+           (around[1] | around[-1] | around[stride] | around[-stride]) != 0 && is_blow_source(k);
 }
 
 }  // namespace
@@ -530,10 +527,9 @@ struct PlaceSnapshot {
     unsigned char traits_here = 0;
     if (sym >= 0 && sym <= 8) {
         if (playable && !k.moving && sym <= 7) colour_here = sym;
-        if (playable && k.wind <= 0) traits_here = kBlowSource;
         if (k.oil > 0) holds_here = kOil;
         if ((k.activated || k.second_blast) && k.can_clear) {
-            traits_here |= kOutOfTurn;
+            traits_here = kOutOfTurn;
             tool_waits = tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
         }
     } else {
@@ -561,7 +557,6 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
         unsigned char* holds = around_.data() + first;
-        unsigned char* traits = cell_traits_.data() + first;
         // The tool marks start afresh (here rather than in a sweep of their own).
         int* create = s.tool_create[static_cast<size_t>(r)].data();
         int* area = s.tool_area_size[static_cast<size_t>(r)].data();
@@ -579,13 +574,11 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             if ((odd | static_cast<int>(static_cast<unsigned>(sym) > 7u)) == 0) {
                 colour[c] = static_cast<signed char>(sym);
                 holds[c] = 0;
-                traits[c] = kBlowSource;
                 continue;
             }
             const PlaceSnapshot p = snapshot_other(k, tool_waits);
             colour[c] = p.colour;
             holds[c] = p.holds;
-            traits[c] = p.traits;
             all_traits |= p.traits;
             all_carpets |= p.carpet;
             holds_bits |= (p.holds != 0 ? 1u : 0u) << c;
@@ -616,10 +609,8 @@ void TiloScreenClear::map_around() {
     const TiloCell* cell = s.cells.data();
     for (int r = 0; r < rows; ++r) {
         unsigned char* holds = around_.data() + M.index(r, 0);
-        unsigned char* traits = cell_traits_.data() + M.index(r, 0);
         for (int c = 0; c < cols; ++c, ++cell) {
             holds[c] = around_of(*cell);
-            traits[c] = is_blow_source(*cell) ? kBlowSource : 0;
         }
     }
 }
@@ -654,12 +645,13 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         // Locals: the record writes below may alias any member, which the loop would read anew.
         const int width = cols, stride = M.stride();
         const RunRow* runs = run_rows_.data();
-        const unsigned char* traits = cell_traits_.data();
+        const TiloCell* cells = s.cells.data();
         const unsigned char* around = around_.data();
         signed char* pool = M.v;
         const std::uint32_t* holds = holds_rows_.data() + 1;
         for (int r = 0; r < rows; ++r) {
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
+            const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
             const std::uint32_t matched = matching ? runs[r].match : 0u;
             // The places beside something a blow may reach: only those can be listed sources.
             const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
@@ -672,7 +664,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                     continue;
                 }
                 ++counted;
-                if (((near >> c) & 1u) != 0 && is_listed_source(traits[i], rec, around + i, stride)) {
+                if (((near >> c) & 1u) != 0 &&
+                    is_listed_source(line[c], rec, around + i, stride)) {
                     sources_.push_back(CellPoint(r, c));
                 }
             }
@@ -952,10 +945,10 @@ void TiloScreenClear::list_blow_sources() {
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-        const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
         const unsigned char* around = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            if (is_listed_source(traits[c], records[c], around + c, stride)) {
+            if (is_listed_source(line[c], records[c], around + c, stride)) {
                 sources_.emplace_back(r, c);
             }
         }

@@ -175,7 +175,7 @@ public:
 private:
     // Queues reason on the record at (row, col) and passes on the source record's delay.
     void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
-    // The snapshot of what the marking pass and its blows read of every cell (see cell_traits_);
+    // The snapshot of what the marking pass and its blows read of every cell (see around_);
     // also clears the tool marks of the pass.
     void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
     // The carpets of the snapshot into carpets_ (1 on playable places with carpet).
@@ -226,13 +226,13 @@ private:
     std::vector<std::uint32_t> pool_rows_;
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
     std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
-    std::vector<unsigned char> around_;  // what each place holds that a blow may reach (snapshot)
+    // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
+    // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
+    // byte per place (bordered like the scratch), and the sweeps run over these bytes instead:
+    // the colours in the pool and what each place holds that a blow may reach here.
+    std::vector<unsigned char> around_;
     // The same as the snapshot took it, a word per row (bit c: around_ is not 0), with a row of
     // none below and above the board.
     std::vector<std::uint32_t> holds_rows_;
-    // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
-    // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
-    // byte per place (bordered like the scratch), and the sweeps run over these bytes instead.
-    std::vector<unsigned char> cell_traits_;
     int newly_marked_ = 0;  // cells whose first reason came from a blow
 };
