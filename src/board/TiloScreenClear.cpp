@@ -638,8 +638,11 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // runs rows from 0 up and lists the marked cells as it goes, and the sources of the
     // neighbour blows with them (in the order list_blow_sources gives them).
     int counted = 0;
+    // Whether any marked cell is still in the pool (then pool_rows_ lists them).
+    bool any_in_pool = false;
     if (any_special) {
         counted = scan_in_order(falling, matching, other_tool_active);
+        any_in_pool = list_pool_rows() != 0;
     } else {
         sources_.clear();
         // Locals: the record writes below may alias any member, which the loop would read anew.
@@ -649,7 +652,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         const unsigned char* around = around_.data();
         signed char* pool = M.v;
         const std::uint32_t* holds = holds_rows_.data() + 1;
+        std::uint32_t* in_pool = pool_rows_.data();
+        std::uint32_t any = 0;
         for (int r = 0; r < rows; ++r) {
+            std::uint32_t kept = 0;  // the marked cells of the row still in the pool
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
             const std::uint32_t matched = matching ? runs[r].match : 0u;
@@ -664,16 +670,19 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                     continue;
                 }
                 ++counted;
+                kept |= (pool[i] != -1 ? 1u : 0u) << c;
                 if (((near >> c) & 1u) != 0 &&
                     is_listed_source(line[c], rec, around + i, stride)) {
                     sources_.push_back(CellPoint(r, c));
                 }
             }
+            in_pool[r] = kept;
+            any |= kept;
         }
         sources_listed = true;
+        any_in_pool = any != 0;
     }
-    // The marked cells still in the pool: every unmarked cell has left it.
-    if (list_pool_rows() == 0) return counted;
+    if (!any_in_pool) return counted;
     const std::uint32_t* in_pool = pool_rows_.data();
 
     // The colours of the cells to be cleared, kept while the tool passes use up the pool.
