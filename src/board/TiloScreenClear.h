@@ -229,7 +229,7 @@ private:
     // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
     // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
     // byte per place (bordered like the scratch), and the sweeps run over these bytes instead:
-    // the colours in the pool and what each place holds that a blow may reach here.
+    // the colours go into the pool, and here what each place holds that a blow may reach.
     std::vector<unsigned char> around_;
     // The same as the snapshot took it, a word per row (bit c: around_ is not 0), with a row of
     // none below and above the board.
