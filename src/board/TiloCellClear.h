@@ -26,8 +26,8 @@ public:
     CellPoint position;        // (-1, -1) after a reset; the rules neither set nor read it
     CellPoint follow_point;    // where the follow-up blast of follow_tool happens
     int footcloth = 0;         // lay carpet here once the record has been applied
-    float effect_time = 0.0f;  // seconds before the cell's clear effect plays
     int follow_tool = 0;       // 14 / 15: a fish with a bomb / line hit this cell
+    float effect_time = 0.0f;  // seconds before the cell's clear effect plays
     // This cell, as a source, has passed its blows on in this phase: to stones and moving
     // obstacles, and to chocolate and oil. Every marking step of a phase ends with the neighbour
     // blows; a source passes each kind once, however many steps see its record.
@@ -61,8 +61,8 @@ public:
         position = CellPoint();
         follow_point = CellPoint();
         footcloth = 0;
-        effect_time = 0.0f;
         follow_tool = 0;
+        effect_time = 0.0f;
         blew_obstacles = false;
         blew_layers = false;
     }

@@ -661,18 +661,19 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             const std::uint32_t matched = matching ? runs[r].match : 0u;
             // The places beside something a blow may reach: only those can be listed sources.
             const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
-            for (int c = 0, i = M.index(r, 0); c < width; ++c, ++i) {
+            signed char* row_pool = pool + M.index(r, 0);
+            for (int c = 0; c < width; ++c) {
                 TiloCellClear& rec = records[c];
                 // A matched cell's colour is its symbol.
-                if (((matched >> c) & 1u) != 0) rec.of_add_reason(1, pool[i]);
+                if (((matched >> c) & 1u) != 0) rec.of_add_reason(1, row_pool[c]);
                 if (rec.reasons.empty()) {
-                    pool[i] = -1;
+                    row_pool[c] = -1;
                     continue;
                 }
                 ++counted;
-                kept |= (pool[i] != -1 ? 1u : 0u) << c;
+                kept |= (row_pool[c] != -1 ? 1u : 0u) << c;
                 if (((near >> c) & 1u) != 0 &&
-                    is_listed_source(line[c], rec, around + i, stride)) {
+                    is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
                     sources_.push_back(CellPoint(r, c));
                 }
             }
