@@ -409,8 +409,8 @@ void TiloScreenClear::measure_runs() {
     for (int i = first, k = 0; i < last; i += 8, ++k) {
         const Lanes here = load_lanes(v + i);
         const Lanes coloured = colour_lanes(here);
-        across_stream[k] =
-            static_cast<unsigned char>(lane_bits(same_lanes(here, load_lanes(v + i + 1)) & coloured));
+        across_stream[k] = static_cast<unsigned char>(
+            lane_bits(same_lanes(here, load_lanes(v + i + 1)) & coloured));
         up_stream[k] = static_cast<unsigned char>(
             lane_bits(same_lanes(here, load_lanes(v + i + stride)) & coloured));
     }
@@ -430,10 +430,10 @@ void TiloScreenClear::measure_runs() {
     // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
     // and so on. The rows walk upwards, so the lines that start below the row are the ones
     // that started below the row before: they move along a window of locals.
-    std::uint32_t three1 = 0, three2 = 0;             // from one and two rows below
-    std::uint32_t four1 = 0, four2 = 0, four3 = 0;    // from one to three rows below
+    std::uint32_t three1 = 0, three2 = 0;           // from one and two rows below
+    std::uint32_t four1 = 0, four2 = 0, four3 = 0;  // from one to three rows below
     std::uint32_t five1 = 0, five2 = 0, five3 = 0, five4 = 0;
-    std::uint32_t square_below = 0;                   // squares from the row below
+    std::uint32_t square_below = 0;  // squares from the row below
     std::uint32_t kind_rows[4] = {0, 0, 0, 0};
     for (int r = 0; r < height; ++r) {
         const std::uint32_t same = across[r], here_up = up[r];
@@ -464,8 +464,8 @@ void TiloScreenClear::measure_runs() {
             }
         }
         const std::uint32_t five = h.five | five_up, four = h.four | four_up;
-        out[r] = RunRow{h.three | three_up | square, {five, cross, square, four},
-                        five | cross | square | four};
+        out[r] = RunRow{
+            h.three | three_up | square, {five, cross, square, four}, five | cross | square | four};
         const std::uint32_t row_bit = 1u << r;
         kind_rows[0] |= five != 0 ? row_bit : 0u;
         kind_rows[1] |= cross != 0 ? row_bit : 0u;
@@ -713,7 +713,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     const RunRow* runs = run_rows_.data();
     for (int kind = 0; kind < 4; ++kind) {
         // Only the rows that hold a cell of the kind.
-        for (std::uint32_t rows_left = kind_rows_[kind]; rows_left != 0; rows_left &= rows_left - 1) {
+        for (std::uint32_t rows_left = kind_rows_[kind]; rows_left != 0;
+             rows_left &= rows_left - 1) {
             const int r = lowest_bit(rows_left);
             for (std::uint32_t x = runs[r].kind[kind] & in_pool[r]; x != 0; x &= x - 1) {
                 const int c = lowest_bit(x);
@@ -787,10 +788,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
 int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_active) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
-    // Every cell the match test holds true, at once (run_rows_). Taking the cells that stay unmarked
-    // out of the pool during the scan does not change it: a cell that matches nothing is no part
-    // of any other cell's line or square. Only a coloured cell held back without its test (a
-    // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
+    // Every cell the match test holds true, at once (run_rows_). Taking the cells that stay
+    // unmarked out of the pool during the scan does not change it: a cell that matches nothing is
+    // no part of any other cell's line or square. Only a coloured cell held back without its test
+    // (a colour bomb on a colour, which no formatted board holds) changes the pool; from there on
     // the scan asks the test of each cell.
     bool pool_changed = false;
     int tools_queued = 0;
@@ -819,9 +820,10 @@ int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (matching && (pool_changed ? match_at(M, r, c)
-                                                     : ((run_rows_[static_cast<size_t>(r)].match >>
-                                                         c) & 1u) != 0)) {
+                } else if (matching &&
+                           (pool_changed
+                                ? match_at(M, r, c)
+                                : ((run_rows_[static_cast<size_t>(r)].match >> c) & 1u) != 0)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
@@ -844,7 +846,8 @@ std::uint32_t TiloScreenClear::list_pool_rows() {
     for (int r = 0; r < rows; ++r) {
         const signed char* place = v + (r + 1) * stride + 1;
         std::uint32_t bits = 0;
-        for (int c = 0; c < cols; c += 8) bits |= lane_bits(colour_lanes(load_lanes(place + c))) << c;
+        for (int c = 0; c < cols; c += 8)
+            bits |= lane_bits(colour_lanes(load_lanes(place + c))) << c;
         bits &= row_bits;
         pool_rows_[static_cast<size_t>(r)] = bits;
         any |= bits;

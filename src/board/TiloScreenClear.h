@@ -203,8 +203,8 @@ private:
     std::vector<signed char> pool_;     // M: colours still free to make tools
     std::vector<signed char> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
     std::vector<signed char> carpets_;  // C: 1 on playable places with carpet (when there is any)
-    std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
-    unsigned stamp_ = 0;               // the stamp of the last walk
+    std::vector<unsigned> reached_;  // cells of the area around a new tool: the stamp of its walk
+    unsigned stamp_ = 0;             // the stamp of the last walk
     // The lines and squares of the pool as the pass began: per row, bit c of a word for column c
     // (boards are at most 20 wide and 20 high).
     struct RunRow {
@@ -225,7 +225,7 @@ private:
     // Per row, bit c: the marked cell (row, c) is still in the pool (list_pool_rows).
     std::vector<std::uint32_t> pool_rows_;
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
-    std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
+    std::vector<CellPoint> sources_;  // the sources of one step of neighbour blows
     // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
     // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
     // byte per place (bordered like the scratch), and the sweeps run over these bytes instead:
