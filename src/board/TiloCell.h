@@ -276,10 +276,13 @@ inline bool TiloCell::do_clear(TiloCellClear& record) {
     if (kind != 1 || wind == 1 || record.reasons.empty() || !can_clear) return false;
     // Most records strike a plain tile: no wind, covering, moving oil, lock or oil, not activated
     // and not a bomb. Its first hit (any but 0 and 12) empties it and takes one jelly layer, and
-    // that ends the record; the steps below would come to the same, blow by blow.
+    // that ends the record; the steps below would come to the same, blow by blow. The fields
+    // that must be 0 are ORed and asked once (stricter than needed for a negative layer count,
+    // which the steps below take the same way).
     const ClearReason first = record.reasons.front();
-    if (wind == 0 && covering == 0 && moveoil < 1 && lock < 1 && oil < 1 && !activated &&
-        symbol >= 0 && symbol <= 8 && tool != 4 && first != 0 && first != 12) {
+    const int layers = wind | covering | moveoil | lock | oil | int{activated};
+    if (layers == 0 && static_cast<unsigned>(symbol) <= 8u && tool != 4 && first != 0 &&
+        first != 12) {
         symbol = -1;
         if (jelly > 0) --jelly;
         color2 = -1;

@@ -17,15 +17,17 @@ using ClearReason = int;
 class TiloCellClear {
 public:
     std::vector<ClearReason> reasons;  // hits queued in this phase, in queued order
-    CellPoint position;                // (-1, -1) after a reset; the rules neither set nor read it
     // The symbol a hit found, index for index with reasons. Only matches, activated tools and
     // colour-bomb hits record one; a hit without one holds -1 once a later hit records a symbol,
     // and has no entry after the last recorded one.
     std::vector<int> symbols;
+    // The plain fields side by side after the lists, so that reset() writes them in a few wide
+    // stores (every record of the board is reset after each clear phase).
+    CellPoint position;        // (-1, -1) after a reset; the rules neither set nor read it
+    CellPoint follow_point;    // where the follow-up blast of follow_tool happens
     int footcloth = 0;         // lay carpet here once the record has been applied
-    float effect_time = 0.0f;  // seconds before the cell's clear effect plays
     int follow_tool = 0;       // 14 / 15: a fish with a bomb / line hit this cell
-    CellPoint follow_point;    // where that follow-up blast happens
+    float effect_time = 0.0f;  // seconds before the cell's clear effect plays
     // This cell, as a source, has passed its blows on in this phase: to stones and moving
     // obstacles, and to chocolate and oil. Every marking step of a phase ends with the neighbour
     // blows; a source passes each kind once, however many steps see its record.
@@ -59,8 +61,8 @@ public:
         position = CellPoint();
         follow_point = CellPoint();
         footcloth = 0;
-        effect_time = 0.0f;
         follow_tool = 0;
+        effect_time = 0.0f;
         blew_obstacles = false;
         blew_layers = false;
     }

@@ -124,11 +124,14 @@ int collect_run(const Grid& g, int row, int col, int dr, int dc, RunCell* out) {
 }
 
 // Index of the newest swap of (row, col), -1 when it was never swapped.
-int swap_age(const std::vector<CellPoint>& history, int row, int col) {
-    for (size_t i = history.size(); i-- > 0;) {
+int swap_age(const CellPoint* history, size_t size, int row, int col) {
+    for (size_t i = size; i-- > 0;) {
         if (history[i].row == row && history[i].col == col) return static_cast<int>(i);
     }
     return -1;
+}
+int swap_age(const std::vector<CellPoint>& history, int row, int col) {
+    return swap_age(history.data(), history.size(), row, col);
 }
 
 bool holds_tool(const TiloScreen& s, int row, int col) {
@@ -140,13 +143,20 @@ bool holds_tool(const TiloScreen& s, int row, int col) {
 template <class Grid>
 void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g,
                     const RunCell* run, int n, int tool_code) {
+    // Locals: taking a cell out of the pool writes a byte, which may alias anything the loop
+    // would otherwise read anew each time.
+    const TiloCell* cells = s.cells.data();
+    const size_t width = static_cast<size_t>(s.column_count);
+    const CellPoint* swaps = history.data();
+    const size_t swap_count = history.size();
     int choice = -1;
     int choice_age = -1;
     for (int i = 0; i < n; ++i) {
         const RunCell& p = run[i];
         g.take(p.row, p.col);
-        if (holds_tool(s, p.row, p.col)) continue;
-        const int age = swap_age(history, p.row, p.col);
+        const size_t at = static_cast<size_t>(p.row) * width + static_cast<size_t>(p.col);
+        if (cells[at].of_get_tool() >= 1) continue;
+        const int age = swap_age(swaps, swap_count, p.row, p.col);
         if (choice >= 0 && choice_age > age) continue;
         choice = i;
         choice_age = age;
@@ -154,8 +164,9 @@ void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& 
     if (choice < 0) return;
     const CellPoint tool(run[choice].row, run[choice].col);
     s.tool_create[static_cast<size_t>(tool.row)][static_cast<size_t>(tool.col)] = tool_code;
+    std::vector<CellPoint>* sources = s.tool_source.data();
     for (int i = 0; i < n; ++i) {
-        s.tool_source[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
+        sources[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
     }
 }
 
@@ -262,18 +273,17 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     cleared_.assign(pool_.size(), -1);
     carpets_.assign(bordered, 0);
     reached_.assign(bordered, 0u);
-    // The run measure reads and writes eight places at a time, and up to four rows beyond the
-    // board's border: the byte matrices it uses have room for that.
-    runs_.assign(bordered + 8, 0);
-    lane_pad_ = 4 * stride + 8;
-    same_across_.assign(lane_pad_ + bordered + 4 * stride + 16, 0);
-    same_up_.assign(same_across_.size(), 0);
-    marked_.resize(static_cast<size_t>(rows * cols));
-    shaped_.resize(static_cast<size_t>(rows * cols));
+    run_rows_.assign(static_cast<size_t>(rows), RunRow{});
+    same_across_.assign(static_cast<size_t>(rows + 2 * kRunPad), 0u);
+    same_up_.assign(same_across_.size(), 0u);
+    // Two streams of a bit per place of the board's rows, with room for a row's last read.
+    const auto stream_bytes = static_cast<size_t>(rows * (cols + 2) / 8 + 8);
+    same_stream_.assign(2 * stream_bytes, 0);
+    pool_rows_.assign(static_cast<size_t>(rows), 0u);
+    holds_rows_.assign(static_cast<size_t>(rows + 2), 0u);
     area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
-    cell_traits_.assign(bordered, 0);
 }
 
 // ---- marking pass ----
@@ -312,26 +322,17 @@ void fill_colours(const TiloScreen& s, FlatGrid& g) {
     }
 }
 
-// What the rules can find at each cell of g, found run by run instead of by a walk from every
-// cell: one flag byte per cell. A cell matches when it lies in a line of three or more either way
-// or in a 2x2 square of one value; the tool passes need to know which cells lie in a line of four
-// or five, in a square, or in a line of three across that a line of three up crosses. As the
-// marking only ever takes cells out of g, the lines and squares found here bound what the tool
-// passes find later on.
-namespace run_flag {
-constexpr unsigned char kMatch = 1;    // the match test holds
-constexpr unsigned char kFour = 2;     // a line of four or more
-constexpr unsigned char kFive = 4;     // a line of five or more
-constexpr unsigned char kSquare = 8;   // a 2x2 square
-constexpr unsigned char kCross = 16;   // a line of three across crossed by a line of three up
-constexpr unsigned char kUp = 32;      // a line of three or more up
-constexpr unsigned char kAcross = 64;  // a line of three or more across
-}  // namespace run_flag
-
-// The run measure works on eight places at once: a 64-bit word holds eight one-byte lanes, one
-// per place, each 0 or 1, so that AND and OR of two words combine eight places' answers at once.
-// Words are read and written at any byte offset (memcpy). Every operation below keeps each lane
-// to itself, so the result does not depend on the byte order of the machine.
+// What the rules can find at each cell of the pool, found for whole rows at once instead of by a
+// walk from every cell: a word per row, one bit per column (see RunRow). A cell matches when it
+// lies in a line of three or more either way or in a 2x2 square of one value; the tool passes
+// need to know which cells lie in a line of four or five, in a square, or in a line of three
+// across that a line of three up crosses. As the marking only ever takes cells out of the pool,
+// the lines and squares found here bound what the tool passes find later on.
+//
+// The measure compares eight places at once: a 64-bit word holds eight one-byte lanes, one per
+// place, each 0 or 1, and the eight answers of a word are then packed into eight bits of a row.
+// Words are read at any byte offset (memcpy). Every operation below keeps each lane to itself,
+// so the result does not depend on the byte order of the machine.
 using Lanes = std::uint64_t;
 constexpr Lanes kLaneLow = 0x0101010101010101ull;
 constexpr Lanes kLaneHigh = 0x8080808080808080ull;
@@ -343,7 +344,6 @@ Lanes load_lanes(const T* p) {
     std::memcpy(&x, p, sizeof x);
     return x;
 }
-void store_lanes(unsigned char* p, Lanes x) { std::memcpy(p, &x, sizeof x); }
 
 // 1 in each lane where a and b hold the same byte, else 0.
 Lanes same_lanes(Lanes a, Lanes b) {
@@ -356,73 +356,123 @@ Lanes same_lanes(Lanes a, Lanes b) {
 // 1 in each lane whose byte is a colour (0..7; -1, nothing, has its high bit set).
 Lanes colour_lanes(Lanes a) { return (~a >> 7) & kLaneLow; }
 
-// For the eight places from `same` on: whether each lies in a line of three, four, five or more
-// of one colour along one axis. same[] holds 1 where a place has the colour of the next place
-// along that axis, step bytes on.
-struct LineLanes {
-    Lanes three, four, five;
+// The lanes of a word of 0/1 lanes as bits: lane i (the place i steps along) as bit i. The
+// product moves lane i to bit 56 + i; no two lanes' products meet, so nothing carries.
+std::uint32_t lane_bits(Lanes x) {
+    return static_cast<std::uint32_t>((x * 0x0102040810204080ull) >> 56);
+}
+
+// The column of the lowest bit set in a row's word (x is not 0).
+int lowest_bit(std::uint32_t x) {
+#if defined(__GNUC__)
+    return __builtin_ctz(x);
+#else
+    int c = 0;
+    for (; (x & 1u) == 0; x >>= 1) ++c;
+    return c;
+#endif
+}
+
+// Places in a line of at least three, four and five along a row, from the row's same-as-next
+// bits (bit c: place c holds the colour of place c + 1).
+struct LineBits {
+    std::uint32_t three, four, five;
 };
-inline LineLanes line_lanes(const unsigned char* same, int step) {
-    // e<k>: the same-as-next answers k steps from the eight places.
-    const Lanes em4 = load_lanes(same - 4 * step), em3 = load_lanes(same - 3 * step);
-    const Lanes em2 = load_lanes(same - 2 * step), em1 = load_lanes(same - step);
-    const Lanes e0 = load_lanes(same), e1 = load_lanes(same + step);
-    const Lanes e2 = load_lanes(same + 2 * step), e3 = load_lanes(same + 3 * step);
-    // p<k>: a line of three starts k steps away.
-    const Lanes pm4 = em4 & em3, pm3 = em3 & em2, pm2 = em2 & em1, pm1 = em1 & e0, p0 = e0 & e1;
-    const Lanes p1 = e1 & e2, p2 = e2 & e3;
-    // A place lies in a line of n when a line of n starts 0 .. n - 1 steps before it.
-    LineLanes out;
-    out.three = pm2 | pm1 | p0;
-    out.four = (pm3 & em1) | (pm2 & e0) | (pm1 & e1) | (p0 & e2);
-    out.five = (pm4 & pm2) | (pm3 & pm1) | (pm2 & p0) | (pm1 & p1) | (p0 & p2);
-    return out;
+LineBits line_bits(std::uint32_t same) {
+    // Bit c of each: a line of that length starts at c.
+    const std::uint32_t p = same & (same >> 1), q = p & (same >> 2), f = q & (same >> 3);
+    return {p | p << 1 | p << 2, q | q << 1 | q << 2 | q << 3,
+            f | f << 1 | f << 2 | f << 3 | f << 4};
 }
 
 }  // namespace
 
-// One flag byte per place (runs_), bordered like the pool: see run_flag.
+// One RunRow per row (run_rows_): see above.
+static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
+              "a row of the run measure, and the rows of the board, fit a 32-bit word");
 void TiloScreenClear::measure_runs() {
-    using namespace run_flag;
     const int stride = cols + 2;
-    const int places = (rows + 2) * stride;
     const signed char* v = pool_.data();
-    unsigned char* across = same_across_.data() + lane_pad_;
-    unsigned char* up = same_up_.data() + lane_pad_;
-    // Whether each place has the colour of its right and of its upper neighbour; nothing ever
-    // has the colour of the border (-1), so lines end there.
-    for (int i = 0; i < places; i += 8) {
+    const std::uint32_t row_bits = (1u << cols) - 1u;
+    // Locals: the stores below may alias any member.
+    const int height = rows;
+    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
+    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
+    // and above the board stay 0 for the same reason.
+    std::uint32_t* across = same_across_.data() + kRunPad;
+    std::uint32_t* up = same_up_.data() + kRunPad;
+    // First for the board's rows as one stream of places, borders included, eight at a time:
+    // bit j of byte k of the stream stands for place first + 8 k + j.
+    const int first = stride, last = (height + 1) * stride;
+    unsigned char* across_stream = same_stream_.data();
+    unsigned char* up_stream = across_stream + same_stream_.size() / 2;
+    for (int i = first, k = 0; i < last; i += 8, ++k) {
         const Lanes here = load_lanes(v + i);
         const Lanes coloured = colour_lanes(here);
-        store_lanes(across + i, same_lanes(here, load_lanes(v + i + 1)) & coloured);
-        store_lanes(up + i, same_lanes(here, load_lanes(v + i + stride)) & coloured);
+        across_stream[k] = static_cast<unsigned char>(
+            lane_bits(same_lanes(here, load_lanes(v + i + 1)) & coloured));
+        up_stream[k] = static_cast<unsigned char>(
+            lane_bits(same_lanes(here, load_lanes(v + i + stride)) & coloured));
     }
-    unsigned char* f = runs_.data();
-    Lanes crossing = 0;
-    for (int i = stride + 1, last = rows * stride + cols; i <= last; i += 8) {
-        const LineLanes h = line_lanes(across + i, 1);
-        const LineLanes u = line_lanes(up + i, stride);
-        // A square by its bottom-left place j: j like its right and upper neighbour, and the right
-        // one like the one above it. A place lies in the squares from itself, left, below, both.
-        auto square_from = [&](int j) {
-            return load_lanes(across + j) & load_lanes(up + j) & load_lanes(up + j + 1);
-        };
-        const Lanes square = square_from(i) | square_from(i - 1) | square_from(i - stride) |
-                             square_from(i - stride - 1);
-        crossing |= h.three & u.three;
-        // Lanes are 0 or 1, so a product with a flag is that flag or 0.
-        store_lanes(f + i, (h.three | u.three | square) * kMatch | (h.four | u.four) * kFour |
-                               (h.five | u.five) * kFive | square * kSquare | u.three * kUp |
-                               h.three * kAcross);
+    // Then each row's places out of the stream.
+    auto row_of = [row_bits](const unsigned char* stream, int offset) {
+        const unsigned char* b = stream + offset / 8;
+        const std::uint32_t word = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                   std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+        return (word >> (offset % 8)) & row_bits;
+    };
+    for (int r = 0; r < height; ++r) {
+        const int offset = r * stride + 1;  // the row's first place, from the stream's start
+        across[r] = row_of(across_stream, offset);
+        up[r] = row_of(up_stream, offset);
     }
-    if (crossing == 0) return;
-    // The lines across that a line up crosses: every place of a line across that holds a place
-    // of a line up.
-    for (int i = stride + 1, last = rows * stride + cols; i <= last; ++i) {
-        if ((f[i] & (kAcross | kUp)) != (kAcross | kUp)) continue;
-        for (int j = i; v[j] == v[i]; --j) f[j] |= kCross;
-        for (int j = i + 1; v[j] == v[i]; ++j) f[j] |= kCross;
+    RunRow* out = run_rows_.data();
+    // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
+    // and so on. The rows walk upwards, so the lines that start below the row are the ones
+    // that started below the row before: they move along a window of locals.
+    std::uint32_t three1 = 0, three2 = 0;           // from one and two rows below
+    std::uint32_t four1 = 0, four2 = 0, four3 = 0;  // from one to three rows below
+    std::uint32_t five1 = 0, five2 = 0, five3 = 0, five4 = 0;
+    std::uint32_t square_below = 0;  // squares from the row below
+    std::uint32_t kind_rows[4] = {0, 0, 0, 0};
+    for (int r = 0; r < height; ++r) {
+        const std::uint32_t same = across[r], here_up = up[r];
+        const LineBits h = line_bits(same);
+        const std::uint32_t three0 = here_up & up[r + 1];
+        const std::uint32_t four0 = three0 & up[r + 2];
+        const std::uint32_t five0 = four0 & up[r + 3];
+        const std::uint32_t three_up = three0 | three1 | three2;
+        const std::uint32_t four_up = four0 | four1 | four2 | four3;
+        const std::uint32_t five_up = five0 | five1 | five2 | five3 | five4;
+        three2 = three1, three1 = three0;
+        four3 = four2, four2 = four1, four1 = four0;
+        five4 = five3, five3 = five2, five2 = five1, five1 = five0;
+        // A square by its bottom-left place: like its right and upper neighbour, and the right one
+        // like the one above it. A place lies in the squares from itself, left, below, both.
+        const std::uint32_t square_here = same & here_up & (here_up >> 1);
+        const std::uint32_t square =
+            square_here | square_here << 1 | square_below | square_below << 1;
+        square_below = square_here;
+        // The lines across that a line up crosses: every place of a line across that holds a
+        // place of a line up, grown along the line's equal neighbours.
+        std::uint32_t cross = h.three & three_up;
+        if (cross != 0) {
+            for (;;) {
+                const std::uint32_t grown = cross | (cross & same) << 1 | ((cross >> 1) & same);
+                if (grown == cross) break;
+                cross = grown;
+            }
+        }
+        const std::uint32_t five = h.five | five_up, four = h.four | four_up;
+        out[r] = RunRow{
+            h.three | three_up | square, {five, cross, square, four}, five | cross | square | four};
+        const std::uint32_t row_bit = 1u << r;
+        kind_rows[0] |= five != 0 ? row_bit : 0u;
+        kind_rows[1] |= cross != 0 ? row_bit : 0u;
+        kind_rows[2] |= square != 0 ? row_bit : 0u;
+        kind_rows[3] |= four != 0 ? row_bit : 0u;
     }
+    for (int kind = 0; kind < 4; ++kind) kind_rows_[kind] = kind_rows[kind];
 }
 
 namespace {
@@ -430,17 +480,16 @@ namespace {
 // What a neighbour blow may reach on a place (around_).
 constexpr unsigned char kStone = 1, kMover = 2, kChocolate = 4, kOil = 8;
 
-// A cell's traits in the snapshot (cell_traits_).
-// kBlowSource: a playable tile without wind, which passes blows on once its record holds a
-// reason. kOutOfTurn: a tile that waits to go off (an activated tool, a pending second blast) or
-// a fruit on an exit: the scan marks these in its rule order.
-constexpr unsigned char kBlowSource = 1, kOutOfTurn = 2;
+// A cell's traits in the snapshot: kOutOfTurn, a tile that waits to go off (an activated tool,
+// a pending second blast) or a fruit on an exit: the scan marks these in its rule order.
+constexpr unsigned char kOutOfTurn = 2;
 
 unsigned char around_of(const TiloCell& k) {
     return static_cast<unsigned char>((k.symbol == 9 ? kStone : 0) | (k.symbol == 11 ? kMover : 0) |
                                       (k.symbol == 10 ? kChocolate : 0) | (k.oil > 0 ? kOil : 0));
 }
 
+// A playable tile without wind, which passes blows on once its record holds a reason.
 bool is_blow_source(const TiloCell& k) {
     return k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
 }
@@ -450,11 +499,10 @@ bool is_blow_source(const TiloCell& k) {
 // but those that have passed both kinds of blow on already. A source with nothing a blow may
 // reach around it passes nothing on and spends nothing, so the list leaves it out too.
 // `around` is the source's place in around_ (bordered, a row stride bytes long).
-bool is_listed_source(unsigned char traits, const TiloCellClear& rec, const unsigned char* around,
+bool is_listed_source(const TiloCell& k, const TiloCellClear& rec, const unsigned char* around,
                       int stride) {
-    return (traits & kBlowSource) != 0 && !rec.reasons.empty() &&
-           !(rec.blew_obstacles && rec.blew_layers) &&
-           (around[1] | around[-1] | around[stride] | around[-stride]) != 0;
+    return !rec.reasons.empty() && !(rec.blew_obstacles && rec.blew_layers) &&
+           (around[1] | around[-1] | around[stride] | around[-stride]) != 0 && is_blow_source(k);
 }
 
 }  // namespace
@@ -479,10 +527,9 @@ struct PlaceSnapshot {
     unsigned char traits_here = 0;
     if (sym >= 0 && sym <= 8) {
         if (playable && !k.moving && sym <= 7) colour_here = sym;
-        if (playable && k.wind <= 0) traits_here = kBlowSource;
         if (k.oil > 0) holds_here = kOil;
         if ((k.activated || k.second_blast) && k.can_clear) {
-            traits_here |= kOutOfTurn;
+            traits_here = kOutOfTurn;
             tool_waits = tool_waits || (k.activated && k.tool >= 1 && k.tool <= 7 && k.tool != 5);
         }
     } else {
@@ -504,39 +551,56 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     bool tool_waits = false;
     int all_carpets = 0;
     unsigned all_traits = 0;
+    std::uint32_t* holds_rows = holds_rows_.data() + 1;
     for (int r = 0; r < rows; ++r) {
+        std::uint32_t holds_bits = 0;
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
-        signed char* carpet = carpets_.data() + first;
         unsigned char* holds = around_.data() + first;
-        unsigned char* traits = cell_traits_.data() + first;
-        // The tool marks start afresh.
-        std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), width, 0);
-        std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), width, 0);
+        // The tool marks start afresh (here rather than in a sweep of their own).
+        int* create = s.tool_create[static_cast<size_t>(r)].data();
+        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
         for (int c = 0; c < width; ++c, ++cell) {
+            create[c] = 0;
+            area[c] = 0;
             const TiloCell& k = *cell;
             const int sym = k.symbol;
-            // Most places hold a plain colour tile: a colour, a blow source, nothing else.
-            if (k.kind == 1 && sym >= 0 && sym <= 7 && !k.moving && k.wind <= 0 && k.oil <= 0 &&
-                !k.activated && !k.second_blast && k.footcloth != 1) {
+            // Most places hold a plain colour tile: a colour, a blow source, nothing else (and no
+            // carpet: the carpets are only taken when some place has one, below). The test ORs
+            // the fields that must be 0 and asks once; it is stricter than the rules need (it
+            // sends a negative wind, say, the long way), and snapshot_other comes to the same.
+            const int odd = (k.kind ^ 1) | k.wind | k.oil | k.footcloth | int{k.moving} |
+                            int{k.activated} | int{k.second_blast};
+            if ((odd | static_cast<int>(static_cast<unsigned>(sym) > 7u)) == 0) {
                 colour[c] = static_cast<signed char>(sym);
-                carpet[c] = 0;
                 holds[c] = 0;
-                traits[c] = kBlowSource;
                 continue;
             }
             const PlaceSnapshot p = snapshot_other(k, tool_waits);
             colour[c] = p.colour;
-            carpet[c] = p.carpet;
             holds[c] = p.holds;
-            traits[c] = p.traits;
             all_traits |= p.traits;
             all_carpets |= p.carpet;
+            holds_bits |= (p.holds != 0 ? 1u : 0u) << c;
         }
+        holds_rows[r] = holds_bits;
     }
     other_tool_active = tool_waits;
     any_carpet = all_carpets != 0;
     any_special = (all_traits & kOutOfTurn) != 0;
+    // carpets_ is read only on a board with carpet.
+    if (any_carpet) take_carpets();
+}
+
+void TiloScreenClear::take_carpets() {
+    const TiloCell* cell = screen->cells.data();
+    const int stride = cols + 2;
+    for (int r = 0; r < rows; ++r) {
+        signed char* carpet = carpets_.data() + (r + 1) * stride + 1;
+        for (int c = 0; c < cols; ++c, ++cell) {
+            carpet[c] = cell->kind == 1 && cell->footcloth == 1 ? 1 : 0;
+        }
+    }
 }
 
 void TiloScreenClear::map_around() {
@@ -545,10 +609,8 @@ void TiloScreenClear::map_around() {
     const TiloCell* cell = s.cells.data();
     for (int r = 0; r < rows; ++r) {
         unsigned char* holds = around_.data() + M.index(r, 0);
-        unsigned char* traits = cell_traits_.data() + M.index(r, 0);
         for (int c = 0; c < cols; ++c, ++cell) {
             holds[c] = around_of(*cell);
-            traits[c] = is_blow_source(*cell) ? kBlowSource : 0;
         }
     }
 }
@@ -576,41 +638,53 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // runs rows from 0 up and lists the marked cells as it goes, and the sources of the
     // neighbour blows with them (in the order list_blow_sources gives them).
     int counted = 0;
-    size_t n_marked = 0;
+    // Whether any marked cell is still in the pool (then pool_rows_ lists them).
+    bool any_in_pool = false;
     if (any_special) {
         counted = scan_in_order(falling, matching, other_tool_active);
-        n_marked = list_marked();
+        any_in_pool = list_pool_rows() != 0;
     } else {
         sources_.clear();
         // Locals: the record writes below may alias any member, which the loop would read anew.
         const int width = cols, stride = M.stride();
-        const unsigned char match_flag = matching ? run_flag::kMatch : 0;
-        const unsigned char* runs = runs_.data();
-        const unsigned char* traits = cell_traits_.data();
+        const RunRow* runs = run_rows_.data();
+        const TiloCell* cells = s.cells.data();
         const unsigned char* around = around_.data();
-        MarkedCell* listed = marked_.data();
         signed char* pool = M.v;
+        const std::uint32_t* holds = holds_rows_.data() + 1;
+        std::uint32_t* in_pool = pool_rows_.data();
+        std::uint32_t any = 0;
         for (int r = 0; r < rows; ++r) {
+            std::uint32_t kept = 0;  // the marked cells of the row still in the pool
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-            for (int c = 0, i = M.index(r, 0); c < width; ++c, ++i) {
+            const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
+            const std::uint32_t matched = matching ? runs[r].match : 0u;
+            // The places beside something a blow may reach: only those can be listed sources.
+            const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
+            signed char* row_pool = pool + M.index(r, 0);
+            for (int c = 0; c < width; ++c) {
                 TiloCellClear& rec = records[c];
                 // A matched cell's colour is its symbol.
-                if ((runs[i] & match_flag) != 0) rec.of_add_reason(1, pool[i]);
+                if (((matched >> c) & 1u) != 0) rec.of_add_reason(1, row_pool[c]);
                 if (rec.reasons.empty()) {
-                    pool[i] = -1;
+                    row_pool[c] = -1;
                     continue;
                 }
                 ++counted;
-                if (pool[i] != -1) listed[n_marked++] = MarkedCell{r, c, i};
-                if (is_listed_source(traits[i], rec, around + i, stride)) {
-                    sources_.emplace_back(r, c);
+                kept |= (row_pool[c] != -1 ? 1u : 0u) << c;
+                if (((near >> c) & 1u) != 0 &&
+                    is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
+                    sources_.push_back(CellPoint(r, c));
                 }
             }
+            in_pool[r] = kept;
+            any |= kept;
         }
         sources_listed = true;
+        any_in_pool = any != 0;
     }
-    if (n_marked == 0) return counted;
-    const MarkedCells marked{marked_.data(), marked_.data() + n_marked};
+    if (!any_in_pool) return counted;
+    const std::uint32_t* in_pool = pool_rows_.data();
 
     // The colours of the cells to be cleared, kept while the tool passes use up the pool.
     cleared_ = pool_;
@@ -619,48 +693,40 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
 
     // Carpet spreads along the matched lines it lies on.
     if (any_carpet) {
-        for (const MarkedCell& m : marked) {
-            if (carpet_in_line(C, A, m.row, m.col)) {
-                s.cell_clears[static_cast<size_t>(m.row)][static_cast<size_t>(m.col)].footcloth = 1;
+        for (int r = 0; r < rows; ++r) {
+            for (std::uint32_t x = in_pool[r]; x != 0; x &= x - 1) {
+                const int c = lowest_bit(x);
+                if (carpet_in_line(C, A, r, c)) {
+                    s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].footcloth = 1;
+                }
             }
         }
     }
+    if (!matching) return counted;
 
     // Tools, one kind after the other so that the bigger shape wins a shared cell: five in a
     // line, crossing runs, squares, four in a line; each kind over the marked cells still in the
-    // pool. A cell whose runs and squares, measured before the scan, are too short for a kind is
-    // passed over for that kind: it would find nothing.
-    // The marked cells that could make a tool of any kind, listed once for the four kinds.
-    size_t n_shaped = 0;
-    if (matching) {
-        using namespace run_flag;
-        constexpr unsigned char kNeeds[4] = {kFive, kCross, kSquare, kFour};
-        // The shapes any of them lie in: a kind none of them can make is passed over whole.
-        unsigned shapes = 0;
-        // A local: the tools placed below write through pointers that may alias any member.
-        const unsigned char* runs = runs_.data();
-        MarkedCell* listed = shaped_.data();
-        for (const MarkedCell& m : marked) {
-            const unsigned char flags = runs[m.at];
-            if ((flags & (kFive | kCross | kSquare | kFour)) != 0) {
-                listed[n_shaped++] = m;
-                shapes |= flags;
-            }
-        }
-        const MarkedCells shaped_cells{shaped_.data(), shaped_.data() + n_shaped};
-        for (int kind = 0; kind < 4; ++kind) {
-            if ((shapes & kNeeds[kind]) == 0) continue;
-            for (const MarkedCell& m : shaped_cells) {
-                if ((runs[m.at] & kNeeds[kind]) == 0) continue;
-                if (M.v[m.at] == -1) continue;  // used by a tool of an earlier kind
+    // pool, rows from 0 up, each row from the left. A cell whose runs and squares, measured
+    // before the scan, are too short for a kind is passed over for that kind: it would find
+    // nothing.
+    // A local: the tools placed below write through pointers that may alias any member.
+    const RunRow* runs = run_rows_.data();
+    for (int kind = 0; kind < 4; ++kind) {
+        // Only the rows that hold a cell of the kind.
+        for (std::uint32_t rows_left = kind_rows_[kind]; rows_left != 0;
+             rows_left &= rows_left - 1) {
+            const int r = lowest_bit(rows_left);
+            for (std::uint32_t x = runs[r].kind[kind] & in_pool[r]; x != 0; x &= x - 1) {
+                const int c = lowest_bit(x);
+                if (M.at(r, c) == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
-                    combine_same_line(s, swap_history, M, m.row, m.col, 5, true);
+                    combine_same_line(s, swap_history, M, r, c, 5, true);
                 } else if (kind == 1) {
-                    combine_bomb(s, M, m.row, m.col, true);
+                    combine_bomb(s, M, r, c, true);
                 } else if (kind == 2) {
-                    combine_fish(s, swap_history, M, m.row, m.col);
+                    combine_fish(s, swap_history, M, r, c);
                 } else {
-                    combine_same_line(s, swap_history, M, m.row, m.col, 1, true);
+                    combine_same_line(s, swap_history, M, r, c, 1, true);
                 }
             }
         }
@@ -668,45 +734,52 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
     // of it covers all of it. A tool stands on a cell of the run or square that made it, and
-    // every such cell is a shaped one, so only those are asked (in the same order).
-    const MarkedCells shaped{shaped_.data(), shaped_.data() + n_shaped};
-    for (const MarkedCell& m : shaped) {
-        const auto R = static_cast<size_t>(m.row), Col = static_cast<size_t>(m.col);
-        if (s.tool_create[R][Col] <= 0) continue;
-        // The four-connected cells of the same value in A; the border stops the walk. Each walk
-        // has a stamp of its own, so no walk has to clear the marks of the one before.
-        if (++stamp_ == 0) {
-            std::fill(reached_.begin(), reached_.end(), 0u);
-            stamp_ = 1;
-        }
-        const int v = A.v[m.at];
-        // Places as indices into the scratch: a neighbour is one step along the array.
-        const int steps[4] = {1, -1, stride, -stride};  // right, left, up, down
-        // Locals: the stamp stores below may alias the stamp member.
-        const unsigned stamp = stamp_;
-        unsigned* reached = reached_.data();
-        const signed char* cleared = A.v;
-        const signed char* carpets = C.v;
-        int* area = area_.data();
-        size_t size = 0;
-        area[size++] = m.at;
-        reached[m.at] = stamp;
-        bool carpet = false;
-        for (size_t n = 0; n < size; ++n) {
-            const int i = area[n];
-            if (carpets[i] == 1) carpet = true;
-            for (const int step : steps) {
-                const int j = i + step;
-                if (cleared[j] != v || reached[j] == stamp) continue;
+    // every such cell is a marked one that may make a tool, so only those are asked (in the
+    // same order).
+    for (int r = 0; r < rows; ++r) {
+        for (std::uint32_t x = runs[r].shaped & in_pool[r]; x != 0; x &= x - 1) {
+            const int c = lowest_bit(x);
+            const auto R = static_cast<size_t>(r), Col = static_cast<size_t>(c);
+            if (s.tool_create[R][Col] <= 0) continue;
+            const int at = A.index(r, c);
+            // The four-connected cells of the same value in A; the border stops the walk. Each
+            // walk has a stamp of its own, so no walk has to clear the marks of the one before.
+            if (++stamp_ == 0) {
+                std::fill(reached_.begin(), reached_.end(), 0u);
+                stamp_ = 1;
+            }
+            const int v = A.v[at];
+            // Locals: the stamp stores below may alias the stamp member.
+            const unsigned stamp = stamp_;
+            unsigned* reached = reached_.data();
+            const signed char* cleared = A.v;
+            // carpets_ holds this pass's carpets only on a board with carpet.
+            const signed char* carpets = any_carpet ? C.v : nullptr;
+            int* area = area_.data();
+            size_t size = 0;
+            area[size++] = at;
+            reached[at] = stamp;
+            bool carpet = false;
+            // Places as indices into the scratch: a neighbour is one step along the array.
+            auto reach = [&](int j) {
+                if (cleared[j] != v || reached[j] == stamp) return;
                 reached[j] = stamp;
                 area[size++] = j;
+            };
+            for (size_t n = 0; n < size; ++n) {
+                const int i = area[n];
+                if (carpets != nullptr && carpets[i] == 1) carpet = true;
+                reach(i + 1);  // right, left, up, down
+                reach(i - 1);
+                reach(i + stride);
+                reach(i - stride);
             }
-        }
-        s.tool_area_size[R][Col] = static_cast<int>(size);
-        if (!carpet) continue;
-        for (size_t n = 0; n < size; ++n) {
-            const int row = area[n] / stride - 1, col = area[n] % stride - 1;
-            s.cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)].footcloth = 1;
+            s.tool_area_size[R][Col] = static_cast<int>(size);
+            if (!carpet) continue;
+            for (size_t n = 0; n < size; ++n) {
+                const int row = area[n] / stride - 1, col = area[n] % stride - 1;
+                s.cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)].footcloth = 1;
+            }
         }
     }
     return counted;
@@ -715,10 +788,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
 int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_active) {
     TiloScreen& s = *screen;
     FlatGrid M{pool_.data(), rows, cols};
-    // Every cell the match test holds true, at once (runs_). Taking the cells that stay unmarked
-    // out of the pool during the scan does not change it: a cell that matches nothing is no part
-    // of any other cell's line or square. Only a coloured cell held back without its test (a
-    // colour bomb on a colour, which no formatted board holds) changes the pool; from there on
+    // Every cell the match test holds true, at once (run_rows_). Taking the cells that stay
+    // unmarked out of the pool during the scan does not change it: a cell that matches nothing is
+    // no part of any other cell's line or square. Only a coloured cell held back without its test
+    // (a colour bomb on a colour, which no formatted board holds) changes the pool; from there on
     // the scan asks the test of each cell.
     bool pool_changed = false;
     int tools_queued = 0;
@@ -747,9 +820,10 @@ int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_
             if (match_test) {
                 if (k.moveoil < 1 && (k.symbol == 12 || k.symbol == 13) && k.exit) {
                     rec.of_add_reason(1);
-                } else if (matching && (pool_changed ? match_at(M, r, c)
-                                                     : (runs_[static_cast<size_t>(M.index(r, c))] &
-                                                        run_flag::kMatch) != 0)) {
+                } else if (matching &&
+                           (pool_changed
+                                ? match_at(M, r, c)
+                                : ((run_rows_[static_cast<size_t>(r)].match >> c) & 1u) != 0)) {
                     rec.of_add_reason(1, k.symbol);
                 }
             }
@@ -764,18 +838,21 @@ int TiloScreenClear::scan_in_order(bool falling, bool matching, bool other_tool_
     return counted;
 }
 
-size_t TiloScreenClear::list_marked() {
-    // The marked cells still in the pool, rows from 0 up, each row from the left.
-    // (Every cell is written and only the marked ones kept, which spares a guess per cell.)
-    const FlatGrid M{pool_.data(), rows, cols};
-    size_t n_marked = 0;
+std::uint32_t TiloScreenClear::list_pool_rows() {
+    const int stride = cols + 2;
+    const std::uint32_t row_bits = (1u << cols) - 1u;
+    const signed char* v = pool_.data();
+    std::uint32_t any = 0;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0, i = M.index(r, 0); c < cols; ++c, ++i) {
-            marked_[n_marked] = MarkedCell{r, c, i};
-            n_marked += M.v[i] != -1;
-        }
+        const signed char* place = v + (r + 1) * stride + 1;
+        std::uint32_t bits = 0;
+        for (int c = 0; c < cols; c += 8)
+            bits |= lane_bits(colour_lanes(load_lanes(place + c))) << c;
+        bits &= row_bits;
+        pool_rows_[static_cast<size_t>(r)] = bits;
+        any |= bits;
     }
-    return n_marked;
+    return any;
 }
 
 // ---- matches ----
@@ -881,10 +958,10 @@ void TiloScreenClear::list_blow_sources() {
     sources_.clear();
     for (int r = 0; r < rows; ++r) {
         const TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-        const unsigned char* traits = cell_traits_.data() + (r + 1) * stride + 1;
+        const TiloCell* line = s.cells.data() + s.cell_index(r, 0);
         const unsigned char* around = around_.data() + (r + 1) * stride + 1;
         for (int c = 0; c < cols; ++c) {
-            if (is_listed_source(traits[c], records[c], around + c, stride)) {
+            if (is_listed_source(line[c], records[c], around + c, stride)) {
                 sources_.emplace_back(r, c);
             }
         }

@@ -175,9 +175,11 @@ public:
 private:
     // Queues reason on the record at (row, col) and passes on the source record's delay.
     void blow(int row, int col, ClearReason reason, const TiloCellClear& source);
-    // The snapshot of what the marking pass and its blows read of every cell (see cell_traits_);
+    // The snapshot of what the marking pass and its blows read of every cell (see around_);
     // also clears the tool marks of the pass.
     void take_snapshot(bool& other_tool_active, bool& any_carpet, bool& any_special);
+    // The carpets of the snapshot into carpets_ (1 on playable places with carpet).
+    void take_carpets();
     // The part of the snapshot the neighbour blows read: around_ and the blow sources.
     void map_around();
     // The marking pass (do_clear_by_status). When its scan has listed the sources of the
@@ -190,8 +192,9 @@ private:
     // The marking scan in its rule order, for a board with activated tools, second blasts or
     // fruit on an exit; returns the cells whose record holds a reason.
     int scan_in_order(bool falling, bool matching, bool other_tool_active);
-    // Lists the marked cells still in the pool (marked_); returns how many.
-    std::size_t list_marked();
+    // The marked cells still in the pool, a word per row into pool_rows_; returns all the rows'
+    // words ORed (0 when there is none).
+    std::uint32_t list_pool_rows();
 
     // Scratch of the marking pass, row-major with a border of one cell around the board, sized
     // once so that a pass allocates nothing.
@@ -199,35 +202,37 @@ private:
     // places at a time (and it has room after its end for that).
     std::vector<signed char> pool_;     // M: colours still free to make tools
     std::vector<signed char> cleared_;  // A: colours of the cells to be cleared, -1 elsewhere
-    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet
-    std::vector<unsigned> reached_;    // cells of the area around a new tool: the stamp of its walk
-    unsigned stamp_ = 0;               // the stamp of the last walk
-    std::vector<unsigned char> runs_;  // the lines and squares of the pool as the pass began
-    // The run measure's scratch: 1 where a place has the colour of its right (upper) neighbour;
-    // each starts lane_pad_ bytes in, so that reads up to four rows below the board stay inside.
-    std::vector<unsigned char> same_across_, same_up_;
-    size_t lane_pad_ = 0;
-    // The lines and squares of the pool as the snapshot took it into runs_.
+    std::vector<signed char> carpets_;  // C: 1 on playable places with carpet (when there is any)
+    std::vector<unsigned> reached_;  // cells of the area around a new tool: the stamp of its walk
+    unsigned stamp_ = 0;             // the stamp of the last walk
+    // The lines and squares of the pool as the pass began: per row, bit c of a word for column c
+    // (boards are at most 20 wide and 20 high).
+    struct RunRow {
+        std::uint32_t match;    // the match test holds
+        std::uint32_t kind[4];  // a line of five, a cross of lines, a square, a line of four
+        std::uint32_t shaped;   // any of those: a cell a tool may come of
+    };
+    std::vector<RunRow> run_rows_;
+    std::uint32_t kind_rows_[4] = {};  // bit r: row r holds a cell that may make a tool of kind k
+    // The run measure's scratch, a word per row: bit c where a place has the colour of its right
+    // (upper) neighbour; the words start kRunPad rows in, so that lines up read rows off the
+    // board as none.
+    static constexpr int kRunPad = 4;
+    std::vector<std::uint32_t> same_across_, same_up_;
+    std::vector<unsigned char> same_stream_;  // the same for the rows as one stream (two halves)
+    // The lines and squares of the pool as the snapshot took it into run_rows_.
     void measure_runs();
-    // A marked cell still in the pool: its position and its place in the scratch matrices.
-    struct MarkedCell {
-        int row, col, at;
-    };
-    // The pass's marked cells in the pool, row-major, at the front (room for every cell).
-    std::vector<MarkedCell> marked_;
-    // Those of them in a line of four or more, a cross or a square: the cells a tool may come of.
-    std::vector<MarkedCell> shaped_;
-    struct MarkedCells {
-        const MarkedCell *first, *last;
-        const MarkedCell* begin() const { return first; }
-        const MarkedCell* end() const { return last; }
-    };
+    // Per row, bit c: the marked cell (row, c) is still in the pool (list_pool_rows).
+    std::vector<std::uint32_t> pool_rows_;
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)
-    std::vector<CellPoint> sources_;     // the sources of one step of neighbour blows
-    std::vector<unsigned char> around_;  // what each place holds that a blow may reach (snapshot)
+    std::vector<CellPoint> sources_;  // the sources of one step of neighbour blows
     // The marking pass and its blows ask a few fields of every cell, in several sweeps; a cell is
     // some 300 bytes, read through many tests each time. So a pass takes what they ask once, one
-    // byte per place (bordered like the scratch), and the sweeps run over these bytes instead.
-    std::vector<unsigned char> cell_traits_;
+    // byte per place (bordered like the scratch), and the sweeps run over these bytes instead:
+    // the colours go into the pool, and here what each place holds that a blow may reach.
+    std::vector<unsigned char> around_;
+    // The same as the snapshot took it, a word per row (bit c: around_ is not 0), with a row of
+    // none below and above the board.
+    std::vector<std::uint32_t> holds_rows_;
     int newly_marked_ = 0;  // cells whose first reason came from a blow
 };

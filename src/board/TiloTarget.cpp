@@ -276,8 +276,9 @@ std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
     const int sym = before.symbol;
     // Most changed cells are plain colour tiles without a tool, bear, lock, oil or collectable:
     // only their jelly and their colour count (the steps below come to the same).
-    if (is_colour(sym) && before.tool == 0 && before.bear < 1 && before.lock == 0 &&
-        after.lock == 0 && before.oil == 0 && after.oil == 0 &&
+    // (The fields that must be 0 are ORed and asked once.)
+    const int layers = before.tool | before.lock | after.lock | before.oil | after.oil;
+    if (is_colour(sym) && layers == 0 && before.bear < 1 &&
         (before.collect < 1 || before.collect > 9)) {
         if (before.jelly >= 1) {
             points = after.jelly < before.jelly ? 1000 : 0;

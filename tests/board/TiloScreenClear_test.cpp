@@ -935,6 +935,67 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAgreesWithItsRuleOnBoardsOfEverySize) 
     EXPECT_GT(edge_marks, 500);
 }
 
+// The pass keeps the board's rows as words of one bit per column: the sources of the neighbour
+// blows (cells beside a stone, chocolate, a moving stone or oil), the marked cells still in the
+// pool and the rows holding each kind of shape. On boards up to the largest size, with obstacles
+// and oil among long lines and squares, hits queued before the pass (also on cells of no colour)
+// and carpets, it marks, blows and makes tools exactly as the per-cell rules do, up to every edge.
+TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoardsOfEverySize) {
+    std::mt19937 gen(41);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const char kinds[] = "0001112220120SCM.#";
+    int blown = 0, tools_made = 0, edge_blown = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int rows = 4 + pick(TiloScreen::kMaxRows - 3);
+        const int cols = 3 + pick(TiloScreen::kMaxColumns - 2);
+        std::vector<std::string> picture(static_cast<size_t>(rows));
+        for (std::string& line : picture) {
+            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
+        }
+        const std::string text = board_picture::level(picture, 3);
+        TiloScreen s(text);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TiloCell& k = *s.of_cell(r, c);
+                k.oil = pick(12) == 0 ? 1 : 0;
+                k.footcloth = pick(12) == 0 ? 1 : 0;
+                k.moving = pick(40) == 0;
+                if (pick(12) == 0) s.cell_clears[r][c].of_add_reason(3);
+            }
+        }
+        for (int i = pick(4); i > 0; --i) {
+            s.screen_clear->swap_history.emplace_back(pick(rows), pick(cols));
+        }
+        TiloScreen twin(text);
+        twin.cells = s.cells;
+        twin.cell_clears = s.cell_clears;
+        twin.screen_clear->swap_history = s.screen_clear->swap_history;
+
+        const int marked_cells = s.screen_clear->do_clear_auto(false);
+        mark_cell_by_cell(twin, false);
+        ASSERT_EQ(marks_of(s), marks_of(twin))
+            << "round " << round << " (" << rows << " x " << cols << ")\n"
+            << text;
+        EXPECT_EQ(marked_cells, twin.of_count_clearing()) << "round " << round;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const TiloCell& k = *s.of_cell(r, c);
+                const bool hit = !s.cell_clears[r][c].reasons.empty();
+                tools_made += s.tool_create[r][c] > 0 ? 1 : 0;
+                const bool obstacle = k.symbol >= 9 || k.oil > 0;
+                blown += obstacle && hit ? 1 : 0;
+                const bool edge = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+                edge_blown += edge && obstacle && hit ? 1 : 0;
+            }
+        }
+    }
+    // The boards passed blows and made tools often enough, at the edges too, for the comparison
+    // to mean something.
+    EXPECT_GT(blown, 500);
+    EXPECT_GT(tools_made, 100);
+    EXPECT_GT(edge_blown, 100);
+}
+
 TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {
     const std::vector<std::string> picture = {"S1F", "121"};
     TiloScreen s(board_picture::level(picture));
