@@ -299,8 +299,8 @@ TEST_F(TimelineTest, PlayedFramesMixExactlyAsTheirKeysAcrossKeysAndWraps) {
         } v{};
         v.position = f < 3 ? Vec2(mix(0, 0.1f, 3, 10000000.5f, f), mix(0, -3.3f, 3, 0.7f, f))
                            : Vec2(mix(3, 10000000.5f, 9, -0.1f, f), mix(3, 0.7f, 9, 1e-39f, f));
-        v.scale = f < 7 ? Vec2(mix(0, 0.7f, 7, 1.1f, f), mix(0, 0.7f, 7, -0.3f, f))
-                        : Vec2(1.1f, -0.3f);
+        v.scale =
+            f < 7 ? Vec2(mix(0, 0.7f, 7, 1.1f, f), mix(0, 0.7f, 7, -0.3f, f)) : Vec2(1.1f, -0.3f);
         v.rotation = f < 7 ? mix(0, 33.3f, 7, -0.0f, f) : -0.0f;
         const float fade = f < 7 ? mix(3, 17, 7, 251, f) : 251;
         v.opacity = f < 3 ? -1 : static_cast<int>(double(fade) + 0.5);
