@@ -18,19 +18,11 @@ constexpr double kFrameTolerance = 1e-3;
 // The settings a key may give, in the order they are applied.
 enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
 
-bool has_setting(const TimelineKey& k, int setting) {
-    switch (setting) {
-        case kPosition:
-            return k.has_position;
-        case kScale:
-            return k.has_scale;
-        case kRotation:
-            return k.has_rotation;
-        case kOpacity:
-            return k.has_opacity;
-        default:
-            return k.has_visible;
-    }
+// Bit per setting the key gives.
+unsigned settings_of(const TimelineKey& k) {
+    return unsigned(k.has_position) << kPosition | unsigned(k.has_scale) << kScale |
+           unsigned(k.has_rotation) << kRotation | unsigned(k.has_opacity) << kOpacity |
+           unsigned(k.has_visible) << kVisible;
 }
 
 // For each setting, the keys around a frame: the last key with the setting at or before the
@@ -43,17 +35,18 @@ struct KeysAround {
 
 KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
     KeysAround around;
-    int open = kSettings;  // settings still looking for their key after the frame
+    // Settings still looking for their key after the frame, as bits: a key is matched against
+    // all of them at once.
+    unsigned open = (1u << kSettings) - 1;
     for (const TimelineKey& k : keys) {
-        for (int s = 0; s < kSettings; ++s) {
-            if (around.after[s] || !has_setting(k, s)) continue;
-            if (k.frame <= frame) {
-                around.before[s] = &k;
-            } else {
-                around.after[s] = &k;
-                --open;
-            }
-        }
+        const unsigned mine = settings_of(k) & open;
+        if (mine == 0) continue;
+        const bool before = k.frame <= frame;
+        const TimelineKey** slot = before ? around.before : around.after;
+        for (int s = 0; s < kSettings; ++s)
+            if (mine & (1u << s)) slot[s] = &k;
+        if (before) continue;
+        open &= ~mine;
         if (open == 0) break;
     }
     return around;
