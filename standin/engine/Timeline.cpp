@@ -15,24 +15,14 @@ namespace {
 // floats add up to a hair less or more than whole frames).
 constexpr double kFrameTolerance = 1e-3;
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
-
 // The settings a key may give, in the order they are applied.
 enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
 
-bool has_setting(const TimelineKey& k, int setting) {
-    switch (setting) {
-        case kPosition:
-            return k.has_position;
-        case kScale:
-            return k.has_scale;
-        case kRotation:
-            return k.has_rotation;
-        case kOpacity:
-            return k.has_opacity;
-        default:
-            return k.has_visible;
-    }
+// Bit per setting the key gives.
+unsigned settings_of(const TimelineKey& k) {
+    return unsigned(k.has_position) << kPosition | unsigned(k.has_scale) << kScale |
+           unsigned(k.has_rotation) << kRotation | unsigned(k.has_opacity) << kOpacity |
+           unsigned(k.has_visible) << kVisible;
 }
 
 // For each setting, the keys around a frame: the last key with the setting at or before the
@@ -45,41 +35,22 @@ struct KeysAround {
 
 KeysAround keys_around(const std::vector<TimelineKey>& keys, int frame) {
     KeysAround around;
-    int open = kSettings;  // settings still looking for their key after the frame
+    // Settings still looking for their key after the frame, as bits: a key is matched against
+    // all of them at once.
+    unsigned open = (1u << kSettings) - 1;
     for (const TimelineKey& k : keys) {
-        for (int s = 0; s < kSettings; ++s) {
-            if (around.after[s] || !has_setting(k, s)) continue;
-            if (k.frame <= frame) {
-                around.before[s] = &k;
-            } else {
-                around.after[s] = &k;
-                --open;
-            }
-        }
+        const unsigned mine = settings_of(k) & open;
+        if (mine == 0) continue;
+        const bool before = k.frame <= frame;
+        const TimelineKey** slot = before ? around.before : around.after;
+        for (int s = 0; s < kSettings; ++s)
+            if (mine & (1u << s)) slot[s] = &k;
+        if (before) continue;
+        open &= ~mine;
         if (open == 0) break;
     }
     return around;
 }
-
-// The value of one setting at a frame (the setting has a key at or before the frame): mixed
-// between the keys around it, the last key's value after them.
-template <class Get, class Mix>
-auto value_at(const KeysAround& around, int setting, int frame, Get get, Mix mix) {
-    const TimelineKey* before = around.before[setting];
-    const TimelineKey* after = around.after[setting];
-    if (!after) return get(*before);
-    // In doubles: the key frames a layout gives may lie far apart on either side of 0.
-    const double t =
-        (double(frame) - before->frame) / (double(after->frame) - double(before->frame));
-    return mix(get(*before), get(*after), t);
-}
-
-Vec2 mix2(const Vec2& a, const Vec2& b, double t) {
-    return Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t));
-}
-float mix1(float a, float b, double t) { return lerp(a, b, t); }
-// Visibility does not fade: it keeps the earlier key's value up to the next key.
-bool step_bool(bool a, bool, double) { return a; }
 
 // An opacity in 0..255 rounded half away from zero, as lround does, without the library call
 // that every fading track paid per frame: a float plus one half is exact in a double.
@@ -88,11 +59,61 @@ uint8_t opacity_byte(float v) {
     return static_cast<uint8_t>(static_cast<long>(double(clamped) + 0.5));
 }
 
+// One setting's segment between the keys around a frame, kept in the terms the mix uses: the
+// earlier key's value, the step to the later key's value (in floats, as the mix takes it), and
+// the earlier key's frame with the span to the later one. The value at a frame is then one
+// division and a multiply-add per component, with no keys to reach through.
+struct Segment {
+    bool moves = false;  // a later key to mix towards
+    double from = 0;     // the earlier key's frame
+    double span = 1;     // frames from the earlier key to the later one
+    float start[2] = {};
+    float step[2] = {};
+
+    void hold(const Vec2& value) {
+        moves = false;
+        start[0] = value.x;
+        start[1] = value.y;
+    }
+    // Linear from the earlier key's value a to the later key's b, as a + (b - a) * t.
+    void mix(const TimelineKey& before, const TimelineKey& after, const Vec2& a, const Vec2& b) {
+        moves = true;
+        // In doubles: the key frames a layout gives may lie far apart on either side of 0.
+        from = before.frame;
+        span = double(after.frame) - double(before.frame);
+        start[0] = a.x;
+        start[1] = a.y;
+        step[0] = b.x - a.x;  // in floats, then widened: the mix's own order of sums
+        step[1] = b.y - a.y;
+    }
+    float at(int frame, int c) const {
+        if (!moves) return start[c];
+        const double t = (double(frame) - from) / span;
+        return static_cast<float>(start[c] + step[c] * t);
+    }
+    Vec2 at2(int frame) const {
+        if (!moves) return Vec2(start[0], start[1]);
+        const double t = (double(frame) - from) / span;
+        return Vec2(static_cast<float>(start[0] + step[0] * t),
+                    static_cast<float>(start[1] + step[1] * t));
+    }
+};
+
+// The values one track gives at a frame, worked out before any setter runs.
+struct TrackValues {
+    Vec2 position;
+    Vec2 scale;
+    float rotation = 0;
+    uint8_t opacity = 255;
+    bool visible = true;
+};
+
 }  // namespace
 
 // One track as the timeline applies it. The keys around a frame change only when the frame
 // crosses a key, so they are kept with the count of keys at or before the frame they were found
-// for (keys in frame order; a track out of order is searched at every frame).
+// for (keys in frame order; a track out of order is searched at every frame), and turned into
+// segments ready to mix: a looping movie applies its tracks every tick for as long as it plays.
 struct Timeline::TrackState {
     const std::string* name = nullptr;
     Node* node = nullptr;
@@ -103,25 +124,46 @@ struct Timeline::TrackState {
     // as two frames, so that a frame that stays between them costs two comparisons).
     int holds_from = 1;
     int holds_to = 0;  // none yet
-    KeysAround around;
     // Bit per setting that has a key at or before the frame: only those are applied.
     unsigned given = 0;
+    Segment position, scale, rotation, opacity;
+    bool visible = true;  // visibility steps: the earlier key's value
 
     void find_around(int frame) {
-        around = keys_around(*keys, frame);
+        const KeysAround around = keys_around(*keys, frame);
         given = 0;
         for (int s = 0; s < kSettings; ++s)
             if (around.before[s]) given |= 1u << s;
+        // One-valued settings take the first component of the pair.
+        set_segment(position, around, kPosition, [](const TimelineKey& k) { return k.position; });
+        set_segment(scale, around, kScale, [](const TimelineKey& k) { return k.scale; });
+        set_segment(rotation, around, kRotation,
+                    [](const TimelineKey& k) { return Vec2(k.rotation, 0); });
+        set_segment(opacity, around, kOpacity,
+                    [](const TimelineKey& k) { return Vec2(k.opacity, 0); });
+        if (around.before[kVisible]) visible = around.before[kVisible]->visible;
     }
 
-    const KeysAround& around_frame(int frame) {
+    template <class Get>
+    static void set_segment(Segment& segment, const KeysAround& around, int setting, Get get) {
+        const TimelineKey* before = around.before[setting];
+        const TimelineKey* after = around.after[setting];
+        if (!before) return;
+        if (!after) {
+            segment.hold(get(*before));
+        } else {
+            segment.mix(*before, *after, get(*before), get(*after));
+        }
+    }
+
+    void move_to(int frame) {
         if (!in_order) {
             find_around(frame);
-            return around;
+            return;
         }
         // A playing timeline moves a frame a tick: the count kept still holds while the frame
         // stays between the last key counted and the next one.
-        if (frame >= holds_from && frame < holds_to) return around;
+        if (frame >= holds_from && frame < holds_to) return;
         const size_t n = keys->size();
         size_t up_to = 0;
         while (up_to < n && (*keys)[up_to].frame <= frame) ++up_to;
@@ -132,7 +174,16 @@ struct Timeline::TrackState {
         // The last frame of all (no key after the count) falls outside and is counted again.
         holds_from = up_to == 0 ? std::numeric_limits<int>::min() : (*keys)[up_to - 1].frame;
         holds_to = up_to == n ? std::numeric_limits<int>::max() : (*keys)[up_to].frame;
-        return around;
+    }
+
+    TrackValues values_at(int frame) const {
+        TrackValues v;
+        if (given & (1u << kPosition)) v.position = position.at2(frame);
+        if (given & (1u << kScale)) v.scale = scale.at2(frame);
+        if (given & (1u << kRotation)) v.rotation = rotation.at(frame, 0);
+        if (given & (1u << kOpacity)) v.opacity = opacity_byte(opacity.at(frame, 0));
+        v.visible = visible;
+        return v;
     }
 };
 
@@ -295,27 +346,16 @@ void Timeline::apply() {
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
-        // Copied: the setters are hooks of the node classes and may reach this timeline.
-        const KeysAround around = track.around_frame(frame);
+        track.move_to(frame);
+        // Worked out first: the setters are hooks of the node classes and may reach this
+        // timeline (and so its tracks).
         const unsigned given = track.given;
-        if (given & (1u << kPosition))
-            node->set_position(value_at(
-                around, kPosition, frame, [](const TimelineKey& k) { return k.position; }, mix2));
-        if (given & (1u << kScale)) {
-            const Vec2 v = value_at(
-                around, kScale, frame, [](const TimelineKey& k) { return k.scale; }, mix2);
-            node->setScale(v.x, v.y);
-        }
-        if (given & (1u << kRotation))
-            node->set_rotation(value_at(
-                around, kRotation, frame, [](const TimelineKey& k) { return k.rotation; }, mix1));
-        if (given & (1u << kOpacity))
-            node->set_opacity(opacity_byte(value_at(
-                around, kOpacity, frame, [](const TimelineKey& k) { return k.opacity; }, mix1)));
-        if (given & (1u << kVisible))
-            node->set_visible(value_at(
-                around, kVisible, frame, [](const TimelineKey& k) { return k.visible; },
-                step_bool));
+        const TrackValues v = track.values_at(frame);
+        if (given & (1u << kPosition)) node->set_position(v.position);
+        if (given & (1u << kScale)) node->setScale(v.scale.x, v.scale.y);
+        if (given & (1u << kRotation)) node->set_rotation(v.rotation);
+        if (given & (1u << kOpacity)) node->set_opacity(v.opacity);
+        if (given & (1u << kVisible)) node->set_visible(v.visible);
         if (!target_) return;  // a setter stopped the timeline
     }
 }

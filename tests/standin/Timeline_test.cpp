@@ -8,6 +8,8 @@
 #include "engine/Scene.h"
 #include "standin/OwnAssets.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,61 @@ TEST_F(TimelineTest, EachSettingStartsAtItsFirstKeyAndOpacityRoundsHalvesUpWithi
         EXPECT_EQ(Vec2(late->scale_x(), late->scale_y()), c.late_scale);
         EXPECT_EQ(late->rotation(), c.late_rotation);
         EXPECT_EQ(late->opacity(), c.frame >= 6 ? 10 : 99);
+    }
+}
+
+// A playing timeline keeps each setting's segment between ticks and mixes from it: every frame,
+// across keys and a loop's wrap, must give exactly what the keys themselves mix to,
+// a + (b - a) * t, including values a float cannot hold exactly.
+TEST_F(TimelineTest, PlayedFramesMixExactlyAsTheirKeysAcrossKeysAndWraps) {
+    put("csb/odd.csb", R"({"name": "odd", "frames": 9, "children": [{"name": "odd"}],
+        "timeline": {"odd": [{"frame": 0, "pos": [0.1, -3.3], "scale": 0.7, "rot": 33.3},
+                             {"frame": 3, "pos": [10000000.5, 0.7], "opacity": 17},
+                             {"frame": 7, "scale": [1.1, -0.3], "rot": -0.0, "opacity": 251},
+                             {"frame": 9, "pos": [-0.1, 1e-39]}]}})");
+    Node* root = LayoutLoader::create_node("csb/odd.csb");
+    scene()->add_child(root);
+    Timeline* t = LayoutLoader::create_timeline("csb/odd.csb");
+    root->run_action(t);
+    tk::tick();
+    Node* odd = tk::find("odd");
+    ASSERT_NE(odd, nullptr);
+    // The value between keys (fa, a) and (fb, b) at a frame, in the mix's own order of sums.
+    auto mix = [](int fa, float a, int fb, float b, int frame) {
+        return static_cast<float>(a + (b - a) * ((double(frame) - fa) / (double(fb) - fa)));
+    };
+    auto expected_at = [&](int f) {
+        struct {
+            Vec2 position, scale;
+            float rotation;
+            int opacity;
+        } v{};
+        v.position = f < 3 ? Vec2(mix(0, 0.1f, 3, 10000000.5f, f), mix(0, -3.3f, 3, 0.7f, f))
+                           : Vec2(mix(3, 10000000.5f, 9, -0.1f, f), mix(3, 0.7f, 9, 1e-39f, f));
+        v.scale =
+            f < 7 ? Vec2(mix(0, 0.7f, 7, 1.1f, f), mix(0, 0.7f, 7, -0.3f, f)) : Vec2(1.1f, -0.3f);
+        v.rotation = f < 7 ? mix(0, 33.3f, 7, -0.0f, f) : -0.0f;
+        const float fade = f < 7 ? mix(3, 17, 7, 251, f) : 251;
+        v.opacity = f < 3 ? -1 : static_cast<int>(double(fade) + 0.5);
+        return v;
+    };
+    // Before its first key opacity is left as it was: 99 at first, the last frame's after a wrap.
+    odd->set_opacity(99);
+    int kept_opacity = 99;
+    t->play(0, true);
+    for (int tick = 0; tick < 20; ++tick) {
+        const int f = t->current_frame();
+        SCOPED_TRACE(f);
+        const auto v = expected_at(f);
+        // Bit for bit: the floats compared as they are stored.
+        EXPECT_EQ(std::memcmp(&odd->position(), &v.position, sizeof(Vec2)), 0);
+        EXPECT_EQ(odd->scale_x(), v.scale.x);
+        EXPECT_EQ(odd->scale_y(), v.scale.y);
+        EXPECT_EQ(std::signbit(odd->rotation()), std::signbit(v.rotation));
+        EXPECT_EQ(odd->rotation(), v.rotation);
+        if (v.opacity >= 0) kept_opacity = v.opacity;
+        EXPECT_EQ(odd->opacity(), kept_opacity);
+        tk::tick();
     }
 }
 
