@@ -127,6 +127,13 @@ void PanelGame::update_downing_step1(float) {
                 }
                 continue;
             }
+            // The common case first: a tile at rest that surely stays. The search below would
+            // find nothing for it either, so all that is left is to clear a waiting mark, which
+            // only a tile that can move carries away; the cheap read goes before the long test.
+            if (tile != nullptr && surely_stays(*screen, *cell, r, c)) {
+                if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
+                continue;
+            }
             if (!cell->can_move()) continue;
             if (tile == nullptr) {
                 of_init_symbol_single(r, c);

@@ -155,17 +155,33 @@ void SpriteTilo::of_play_phisical(int row, int col, int src_row, int src_col, in
     const float s = rest_scale();
 
     exclusive_start(false, false, false, true);
-    auto* out_and_back =
-        eng::Sequence::create(eng::MoveTo::create(0.12f, away), eng::DelayTime::create(0.08f),
-                              eng::MoveTo::create(0.12f, home));
-    auto* swell =
-        eng::Sequence::create(eng::ScaleTo::create(0.12f, 1.05f * s), eng::DelayTime::create(0.08f),
-                              eng::ScaleTo::create(0.12f, s));
-    run_tagged(eng::Sequence::create(
-                   eng::DelayTime::create(l * 0.1f),
-                   eng::ActionEase::quadratic_out(eng::Spawn::create(out_and_back, swell)),
-                   call([this] { physical_exp_end(); })),
+    run_tagged(eng::Sequence::create(eng::DelayTime::create(l * 0.1f), push_recoil(away, home, s),
+                                     call([this] { physical_exp_end(); })),
                kTagPush);
+}
+
+eng::ActionInterval* SpriteTilo::push_recoil(const eng::Vec2& away, const eng::Vec2& home,
+                                             float s) {
+    constexpr float kOut = 0.12f, kHold = 0.08f, kBack = 0.12f;
+    eng::ActionInterval* kept = push_recoil_.eased.get();
+    // Only this tile holds it: the push that ran it has ended or was stopped and let it go.
+    if (kept != nullptr && kept->reference_count() == 1) {
+        push_recoil_.away->initWithDuration(kOut, away);
+        push_recoil_.home->initWithDuration(kBack, home);
+        push_recoil_.swell->initWithDuration(kOut, 1.05f * s, 1.05f * s);
+        push_recoil_.shrink->initWithDuration(kBack, s, s);
+        return kept;  // the starts reset the rest
+    }
+    PushRecoil& p = push_recoil_;
+    p.away = eng::MoveTo::create(kOut, away);
+    p.home = eng::MoveTo::create(kBack, home);
+    p.swell = eng::ScaleTo::create(kOut, 1.05f * s);
+    p.shrink = eng::ScaleTo::create(kBack, s);
+    auto* out_and_back = eng::Sequence::create(p.away, eng::DelayTime::create(kHold), p.home);
+    auto* swell = eng::Sequence::create(p.swell, eng::DelayTime::create(kHold), p.shrink);
+    p.eased = eng::Retained<eng::ActionInterval>(
+        eng::ActionEase::quadratic_out(eng::Spawn::create(out_and_back, swell)));
+    return p.eased.get();
 }
 
 void SpriteTilo::aim_fall() {

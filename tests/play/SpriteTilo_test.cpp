@@ -309,6 +309,57 @@ TEST_F(SpriteTiloTest, AKeptBounceLandsFrameByFrameAsANewOne) {
     }
 }
 
+// A tile keeps the eased part of its push for the next blast: pushed again after the recoil
+// ended or in the middle of it (the kept part, aimed anew), or while something else still holds
+// the old push (a new part), with another distance, direction and cell, it must move and swell
+// exactly as a tile pushed for the first time.
+TEST_F(SpriteTiloTest, AKeptPushRecoilsFrameByFrameAsANewOne) {
+    const auto eased_part = [](const SpriteTilo* tile) {
+        const auto* push =
+            dynamic_cast<const eng::Sequence*>(tile->action_by_tag(SpriteTilo::kTagPush));
+        return push != nullptr && push->actions().size() == 3 ? push->actions()[1] : nullptr;
+    };
+    struct Case {
+        const char* name;
+        int ticks_before;  // of the first push, before the tile is pushed again
+        bool old_push_held;
+        bool kept;
+    };
+    const Case cases[] = {{"after the recoil ended", 40, false, true},
+                          {"in the middle of it", 12, false, true},
+                          {"while the old push is held", 12, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteTilo* again = tile_at(3, 2);
+        again->of_play_phisical(3, 2, 3, 3, 1);
+        const eng::FiniteTimeAction* first_part = eased_part(again);
+        ASSERT_NE(first_part, nullptr);
+        eng::Retained<eng::Action> old_push(
+            c.old_push_held ? again->action_by_tag(SpriteTilo::kTagPush) : nullptr);
+        tk::tick(c.ticks_before);
+        SpriteTilo* first = tile_at(3, 2);
+        first->set_position(again->position());
+        again->can_push = true;
+        again->of_play_phisical(2, 4, 1, 3, 2);
+        first->of_play_phisical(2, 4, 1, 3, 2);
+        EXPECT_EQ(eased_part(again) == first_part, c.kept);
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(again->position_x(), first->position_x());
+            EXPECT_EQ(again->position_y(), first->position_y());
+            EXPECT_EQ(again->scale_x(), first->scale_x());
+            EXPECT_EQ(again->scale_y(), first->scale_y());
+            EXPECT_EQ(again->pushing, first->pushing);
+            EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagPush) == nullptr,
+                      first->action_by_tag(SpriteTilo::kTagPush) == nullptr);
+            tk::tick(1);
+        }
+        EXPECT_FALSE(again->pushing) << "the recoil ended";
+        again->remove_from_parent();
+        first->remove_from_parent();
+    }
+}
+
 TEST_F(SpriteTiloTest, BlastRecoilPushesNearTilesAwayOncePerPass) {
     struct Case {
         const char* name;
