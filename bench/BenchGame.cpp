@@ -6,8 +6,8 @@
 #include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
+#include "engine/Sprite.h"
 #include "play/PanelGame.h"
-#include "play/SpriteTilo.h"
 
 #include <filesystem>
 #include <memory>
@@ -65,15 +65,7 @@ bool start_play(LayerGame* layer) {
     return layer->input_enabled;
 }
 
-bool board_at_rest(const PanelGame& board) {
-    if (board.touch_lock || board.can_downing) return false;
-    for (const auto& row : board.sp_symbol_matrix)
-        for (const SpriteTilo* tile : row)
-            if (tile != nullptr &&
-                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
-                return false;
-    return true;
-}
+bool board_at_rest(const PanelGame& board) { return board.waits_for_player(); }
 
 bool level_ended(const PanelGame& board) { return board.succ_running || !board.can_fail; }
 

@@ -362,15 +362,7 @@ namespace {
 
 constexpr long kAutoSettleFrames = 36000;
 
-bool board_at_rest(const PanelGame& board) {
-    if (board.touch_lock || board.can_downing) return false;
-    for (const auto& row : board.sp_symbol_matrix)
-        for (const SpriteTilo* tile : row)
-            if (tile != nullptr &&
-                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
-                return false;
-    return true;
-}
+bool board_at_rest(const PanelGame& board) { return board.waits_for_player(); }
 
 bool level_ended(const PanelGame& board) {
     return board.succ_running || !board.can_fail || board.result_shown;

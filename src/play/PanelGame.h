@@ -324,6 +324,9 @@ public:
     // Every generator cell holds a piece and no tile waits for a cell cleared too recently.
     bool is_downing_settled() const;
     bool is_any_fall_waiting() const;
+    // The board waits for the player: input open, no fall pending, no tile falling, waiting,
+    // moving or jumping. What a host that plays by script, and the benchmarks, wait for.
+    bool waits_for_player() const;
 
     // ---- end-of-turn board rules (PanelGameTurnRules.cpp) -----------------------------------
 

@@ -105,6 +105,16 @@ bool PanelGame::is_downing_settled() const {
     return !is_any_fall_waiting();
 }
 
+bool PanelGame::waits_for_player() const {
+    if (touch_lock || can_downing) return false;
+    for (const auto& row : sp_symbol_matrix)
+        for (const SpriteTilo* tile : row)
+            if (tile != nullptr &&
+                (tile->falling || tile->fall_waiting || tile->moving || tile->jumping))
+                return false;
+    return true;
+}
+
 void PanelGame::update_downing_step1(float) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
