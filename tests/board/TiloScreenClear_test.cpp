@@ -685,6 +685,19 @@ TEST_F(TiloScreenClearTest, TheQuickMatchTestAgreesWithTheMarkingPass) {
     EXPECT_LT(with_match, 350);
 }
 
+// A board picture of a drawn size, from 4 x 3 up to the largest, each place a drawn letter of
+// `kinds`: the boards the marking pass is checked against its per-cell rules on.
+template <class Pick>
+std::vector<std::string> random_picture(Pick& pick, const std::string& kinds) {
+    const int rows = 4 + pick(TiloScreen::kMaxRows - 3);
+    const int cols = 3 + pick(TiloScreen::kMaxColumns - 2);
+    std::vector<std::string> picture(static_cast<size_t>(rows));
+    for (std::string& line : picture) {
+        for (int c = 0; c < cols; ++c) line += kinds[pick(static_cast<int>(kinds.size()))];
+    }
+    return picture;
+}
+
 // The marking pass and the neighbour blows as their rules read, one cell at a time through the
 // engine's own per-cell operations: the pass itself works in whole-board sweeps, and must mark
 // exactly what this marks.
@@ -900,12 +913,9 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAgreesWithItsRuleOnBoardsOfEverySize) 
     const char kinds[] = "000111222012#S";
     int tools_made = 0, edge_marks = 0;
     for (int round = 0; round < 120; ++round) {
-        const int rows = 4 + pick(TiloScreen::kMaxRows - 3);
-        const int cols = 3 + pick(TiloScreen::kMaxColumns - 2);
-        std::vector<std::string> picture(static_cast<size_t>(rows));
-        for (std::string& line : picture) {
-            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
-        }
+        const std::vector<std::string> picture = random_picture(pick, kinds);
+        const int rows = static_cast<int>(picture.size());
+        const int cols = static_cast<int>(picture[0].size());
         const std::string text = board_picture::level(picture, 3);
         TiloScreen s(text);
         for (int r = 0; r < rows; ++r) {
@@ -946,12 +956,9 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoards
     const char kinds[] = "0001112220120SCM.#";
     int blown = 0, tools_made = 0, edge_blown = 0;
     for (int round = 0; round < 120; ++round) {
-        const int rows = 4 + pick(TiloScreen::kMaxRows - 3);
-        const int cols = 3 + pick(TiloScreen::kMaxColumns - 2);
-        std::vector<std::string> picture(static_cast<size_t>(rows));
-        for (std::string& line : picture) {
-            for (int c = 0; c < cols; ++c) line += kinds[pick(sizeof(kinds) - 1)];
-        }
+        const std::vector<std::string> picture = random_picture(pick, kinds);
+        const int rows = static_cast<int>(picture.size());
+        const int cols = static_cast<int>(picture[0].size());
         const std::string text = board_picture::level(picture, 3);
         TiloScreen s(text);
         for (int r = 0; r < rows; ++r) {
