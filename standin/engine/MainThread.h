@@ -1,7 +1,7 @@
 #pragma once
 // Runs work on the engine's main thread: any thread may queue a function; the director drains the
-// queue at the start of the next tick, in arrival order. The queue's mutex is the only lock of the
-// whole program.
+// queue at the start of the next tick, in arrival order. Besides this queue's mutex, only the
+// background writer of batched saves (FileUtils) holds locks; it reports failures through here.
 
 #include <cstddef>
 #include <functional>
