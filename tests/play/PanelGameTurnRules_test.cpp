@@ -185,9 +185,12 @@ TEST_F(TurnRulesBoardTest, GroupBlastHitsTheWholeBoardAndHoldsOtherPasses) {
     EXPECT_EQ(game->ii_count_stop_clearing, 1);
     run_for(0.1);
     EXPECT_EQ(game->ii_count_stop_clearing, 0) << "released 2.5 s on";
-    // The blast is seen and heard: the power gathers at once, the full-screen blast at 2 s.
+    // The blast is seen and heard: the power gathers at once, the full-screen blast at 2 s, the
+    // praise word 2.8 s on.
     EXPECT_EQ(played("music/sound_power_collect.mp3"), 1);
     EXPECT_EQ(played("music/sound_tool_samesame.mp3"), 1);
+    run_for(0.3);
+    EXPECT_EQ(played("music/word/word_cool.mp3"), 1);
 }
 
 }  // namespace
