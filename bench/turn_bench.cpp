@@ -61,10 +61,6 @@ PanelGame* open_level(int level) {
     return layer->panel_game.get();
 }
 
-bool at_rest(const PanelGame& board) { return bench::board_at_rest(board); }
-bool ended(const PanelGame& board) { return bench::level_ended(board); }
-using bench::cell_world;
-
 template <class Duration>
 double micros(Duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -83,7 +79,7 @@ int run_turn(PanelGame*& board, std::vector<double>& frames) {
         const FrameClock::time_point start = FrameClock::now();
         eng::Director::instance()->tick();
         frames.push_back(micros(FrameClock::now() - start));
-        if (at_rest(*board) || ended(*board)) return i + 1;
+        if (bench::board_at_rest(*board) || bench::level_ended(*board)) return i + 1;
     }
     return -1;
 }
@@ -102,7 +98,7 @@ void whole_turns(benchmark::State& state, int level) {
     bench_once();
     PRandom::seed(17);
     PanelGame* board = open_level(level);
-    if (board == nullptr || !at_rest(*board)) {
+    if (board == nullptr || !bench::board_at_rest(*board)) {
         // The start's first pass may still run: let it settle.
         std::vector<double> ignored;
         if (board == nullptr || run_turn(board, ignored) < 0) {
@@ -121,15 +117,15 @@ void whole_turns(benchmark::State& state, int level) {
             state.ResumeTiming();
         }
         std::vector<CellPoint> move = board->of_screen()->screen_clear->of_get_help_points();
-        if (ended(*board) || move.empty()) {
+        if (bench::level_ended(*board) || move.empty()) {
             board = restart_untimed(state, level);
             if (board == nullptr) break;
             continue;
         }
         const CpuClock::time_point t0 = CpuClock::now();
-        const eng::Vec2 from = cell_world(*board, move[0]);
+        const eng::Vec2 from = bench::cell_world(*board, move[0]);
         if (move.size() >= 2) {
-            plat::drag(from, cell_world(*board, move[1]));
+            plat::drag(from, bench::cell_world(*board, move[1]));
         } else {
             plat::tap(from.x, from.y);
             plat::tap(from.x, from.y);

@@ -41,6 +41,20 @@ protected:
         return tile;
     }
     float s() const { return panel->tile_scale_x; }
+    // For 40 frames, the tile that reuses its motion moves, scales and is pushed exactly as the
+    // tile that runs it for the first time, and its tagged motion ends in the same frame.
+    static void expect_same_frames(const SpriteTilo* again, const SpriteTilo* first, int tag) {
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(again->position_x(), first->position_x());
+            EXPECT_EQ(again->position_y(), first->position_y());
+            EXPECT_EQ(again->scale_x(), first->scale_x());
+            EXPECT_EQ(again->scale_y(), first->scale_y());
+            EXPECT_EQ(again->pushing, first->pushing);
+            EXPECT_EQ(again->action_by_tag(tag) == nullptr, first->action_by_tag(tag) == nullptr);
+            tk::tick(1);
+        }
+    }
     std::unique_ptr<PanelGame> panel;
 };
 
@@ -293,16 +307,7 @@ TEST_F(SpriteTiloTest, AKeptBounceLandsFrameByFrameAsANewOne) {
         again->dd_end_downing();
         first->dd_end_downing();
         ASSERT_EQ(again->action_by_tag(SpriteTilo::kTagLand), kept) << "the kept one runs again";
-        for (int frame = 0; frame < 40; ++frame) {
-            SCOPED_TRACE(frame);
-            EXPECT_EQ(again->position_x(), first->position_x());
-            EXPECT_EQ(again->position_y(), first->position_y());
-            EXPECT_EQ(again->scale_x(), first->scale_x());
-            EXPECT_EQ(again->scale_y(), first->scale_y());
-            EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagLand) == nullptr,
-                      first->action_by_tag(SpriteTilo::kTagLand) == nullptr);
-            tk::tick(1);
-        }
+        expect_same_frames(again, first, SpriteTilo::kTagLand);
         EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagLand), nullptr);
         again->remove_from_parent();
         first->remove_from_parent();
@@ -343,17 +348,7 @@ TEST_F(SpriteTiloTest, AKeptPushRecoilsFrameByFrameAsANewOne) {
         again->of_play_phisical(2, 4, 1, 3, 2);
         first->of_play_phisical(2, 4, 1, 3, 2);
         EXPECT_EQ(eased_part(again) == first_part, c.kept);
-        for (int frame = 0; frame < 40; ++frame) {
-            SCOPED_TRACE(frame);
-            EXPECT_EQ(again->position_x(), first->position_x());
-            EXPECT_EQ(again->position_y(), first->position_y());
-            EXPECT_EQ(again->scale_x(), first->scale_x());
-            EXPECT_EQ(again->scale_y(), first->scale_y());
-            EXPECT_EQ(again->pushing, first->pushing);
-            EXPECT_EQ(again->action_by_tag(SpriteTilo::kTagPush) == nullptr,
-                      first->action_by_tag(SpriteTilo::kTagPush) == nullptr);
-            tk::tick(1);
-        }
+        expect_same_frames(again, first, SpriteTilo::kTagPush);
         EXPECT_FALSE(again->pushing) << "the recoil ended";
         again->remove_from_parent();
         first->remove_from_parent();
