@@ -140,7 +140,8 @@ void PanelGame::update_downing_step1(float) {
             // The common case first: a tile at rest that surely stays. The search below would
             // find nothing for it either, so all that is left is to clear a waiting mark, which
             // only a tile that can move carries away; the cheap read goes before the long test.
-            if (tile != nullptr && surely_stays(*screen, *cell, r, c)) {
+            const bool stays = surely_stays(*screen, *cell, r, c);
+            if (tile != nullptr && stays) {
                 if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
                 continue;
             }
@@ -149,9 +150,8 @@ void PanelGame::update_downing_step1(float) {
                 of_init_symbol_single(r, c);
                 tile = sp_symbol_matrix[r][c];
             }
-            // Most resting tiles have nowhere to go: "no position" needs no search nor board check.
-            const CellPoint next =
-                surely_stays(*screen, *cell, r, c) ? CellPoint() : dd_find_pos_to(r, c);
+            // A cell whose tile is only now drawn may surely stay as well: then no search.
+            const CellPoint next = stays ? CellPoint() : dd_find_pos_to(r, c);
             if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 if (tile != nullptr) tile->fall_waiting = false;
                 continue;
