@@ -224,11 +224,14 @@ struct ClearPass {
         TiloScreenClear& clear = *f.screen.screen_clear;
         clear.do_clear_auto();
         int applied = 0;
+        const int width = f.screen.column_count;
         for (int r = 0; r < f.screen.row_count; ++r) {
-            for (int c = 0; c < f.screen.column_count; ++c) {
-                TiloCellClear& rec = f.screen.cell_clears[r][c];
+            TiloCellClear* records = f.screen.cell_clears[static_cast<size_t>(r)].data();
+            TiloCell* line = f.screen.cells.data() + static_cast<size_t>(r * width);
+            for (int c = 0; c < width; ++c) {
+                TiloCellClear& rec = records[c];
                 if (rec.reasons.empty()) continue;
-                TiloCell& cell = *f.screen.of_cell(r, c);
+                TiloCell& cell = line[c];
                 // The play controller copies each cell before it applies the record, since the
                 // targets count the change from the two: this copy is the game's work, not set-up.
                 before = cell;

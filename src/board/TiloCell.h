@@ -24,6 +24,7 @@
 // 7 wheel (on symbol 8), 8 five extra seconds, 9 five extra moves, 10 timer bomb, 11 egg, 12 luck;
 // 3 is no tool and becomes 1 (5 on symbol 8). Tools 1, 2, 4 and 6 also go off on a double tap.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,43 +40,47 @@ struct TiloCellFields {
     // ---- read by every clear pass ----
     // The fields the marking snapshot, the common case of applying a record and of counting a
     // changed cell read, side by side at the front so that those read one or two cache lines
-    // of a cell instead of five. Place fields first, then tile fields, then the flags (moving is
-    // a place field, the others tile fields).
-    int kind = 1;       // 0..5; 1 = playable position, anything else holds nothing
-    int jelly = 0;      // 0..5 jelly layers
-    int footcloth = 0;  // 0..1 carpet
-    int bear = 0;       // 0..1: bottom-left anchor of a jelly bear
-    int covering = 0;   // 0..1 the place lies under a covering
+    // of a cell instead of five. (moving, footcloth and covering are place fields, the others of
+    // the second and third groups tile fields.)
+    int kind = 1;   // 0..5; 1 = playable position, anything else holds nothing
+    int jelly = 0;  // 0..5 jelly layers
+    int bear = 0;   // 0..1: bottom-left anchor of a jelly bear
 
-    int symbol = -1;            // -1..13, see the symbol codes above
-    int tool = 0;               // 0..12 tool code
-    int lock = 0;               // 0..3 lock layers
-    int oil = 0;                // 0..2 oil layers
-    int moveoil = 0;            // 0..2 moving-oil layers: each absorbs one hit, forbid swapping
-    int wind = 0;               // 0..2: 0 none, 2 wind, 1 blown off by a blast until reset to 0
-    int collect = 0;            // 0..9 kind of collectable item; 0 none
-    int color2 = -1;            // -1..7 second colour of a two-colour tile
+    int symbol = -1;  // -1..13, see the symbol codes above
+    int tool = 0;     // 0..12 tool code
+    int lock = 0;     // 0..3 lock layers
+    int moveoil = 0;  // 0..2 moving-oil layers: each absorbs one hit, forbid swapping
+    int collect = 0;  // 0..9 kind of collectable item; 0 none
+    // Four fields that are all 0 on a plain tile, in a row: the marking snapshot reads them as
+    // two words.
+    int footcloth = 0;  // 0..1 carpet
+    int covering = 0;   // 0..1 the place lies under a covering
+    int oil = 0;        // 0..2 oil layers
+    int wind = 0;       // 0..2: 0 none, 2 wind, 1 blown off by a blast until reset to 0
+    int color2 = -1;    // -1..7 second colour of a two-colour tile
+    // The first three flags are false on a plain tile, side by side for the same reason.
     bool activated = false;     // the tool was set off in this pass
     bool second_blast = false;  // a bomb's second blast is pending
-    bool can_clear = true;      // false while a hit bomb waits for its blast
     bool moving = false;  // the content is falling (set by the fall code); skipped by matching
+    bool can_clear = true;  // false while a hit bomb waits for its blast
 
     // ---- place ----
     int bear_height = 0;  // 0..9 rows of the bear anchored here, upward from the anchor
     int bear_width = 0;   // 0..9 columns of that bear, rightward from the anchor
     int bear_row = -1;    // anchor of the jelly bear that covers this place
     int bear_col = -1;
-    bool generator = false;  // new cells drop in here
-    int new_type = 0;        // 0..4 special drop: 0 none, 1 fruit, 2 timer bomb, 3 moving stone,
-                             // 4 chocolate
-    int new_type2 = -1;      // -1..4 second special drop; -1 whenever new_type is 0
-    int new_n1 = 1;     // 1..10000: random mode odds 1 in n1 for new_type; counting mode: moves
-                        // between drops
-    int new_n2 = -1;    // 1..10000 after format: odds 1 in n2 for new_type2
-    int new_burst = 0;  // drops per trigger in counting mode (no level key sets it)
+    int new_type = 0;    // 0..4 special drop: 0 none, 1 fruit, 2 timer bomb, 3 moving stone,
+                         // 4 chocolate
+    int new_type2 = -1;  // -1..4 second special drop; -1 whenever new_type is 0
+    int new_n1 = 1;      // 1..10000: random mode odds 1 in n1 for new_type; counting mode: moves
+                         // between drops
+    int new_n2 = -1;     // 1..10000 after format: odds 1 in n2 for new_type2
+    int new_burst = 0;   // drops per trigger in counting mode (no level key sets it)
+    int new_moves = 0;   // moves counted since the last special drop
+    int new_burst_done = 0;  // special drops made in the current burst
+    // (The flags of each group stand together, so that the cell has no gaps to copy.)
+    bool generator = false;     // new cells drop in here
     bool new_by_moves = false;  // the generator works in counting mode
-    int new_moves = 0;          // moves counted since the last special drop
-    int new_burst_done = 0;     // special drops made in the current burst
     bool wall_up = false;       // a bar on that side of the place
     bool wall_left = false;
     bool wall_right = false;
@@ -90,7 +95,6 @@ struct TiloCellFields {
     int subtype = 0;          // stone kind when symbol is 9, else 0
     int lotus_touched = 0;    // a lotus was touched by the current move
     int hits = 0;             // hits a stone still takes (range by subtype); 0 unless symbol 9
-    bool final_blow = false;  // a pie-group part or a mushroom armed for its last blow
     int stone_color = -1;     // -1..7 colour of a plain, factory or charge stone; -1 otherwise
     int charge_tool = 0;      // 0..7 tool a charge stone creates
     int move_hits = 0;        // 0..5 hits a moving obstacle still takes
@@ -101,10 +105,12 @@ struct TiloCellFields {
     int wheel_tool = 0;       // tool a wheel carries after a wheel combination
     int wheel_dir = -1;       // direction code of that wheel
     int timer = 0;            // 0..30 count of a timer bomb
-    bool timer_fresh = true;  // a timer bomb that has not yet lived through a turn end
     int coin = 0;             // 0..2 coin on the tile
     int havechocolate = 0;    // 0..2 chocolate that comes out when the stone/obstacle is gone
     int havetool = 0;         // 0..7 (never 3) tool that comes out when the stone/obstacle is gone
+    bool final_blow = false;  // a pie-group part or a mushroom armed for its last blow
+    bool timer_fresh = true;  // a timer bomb that has not yet lived through a turn end
+    bool combined = false;    // the tool was used in a combination
     // haveobstacle (TiloCell)
 
     // ---- place ----
@@ -125,11 +131,13 @@ struct TiloCellFields {
     int bigstone_row = -1;    // -1..20 the big stone's anchor (bottom-left place)
     int bigstone_col = -1;    // -1..20
     int bigstone_anchor = 0;  // 0..1 this place is the big stone's anchor
-    bool combined = false;    // the tool was used in a combination
 };
 
 static_assert(std::is_trivially_copyable<TiloCellFields>::value,
               "a cell's plain fields copy as one block");
+static_assert(offsetof(TiloCellFields, wind) == offsetof(TiloCellFields, footcloth) + 12 &&
+                  offsetof(TiloCellFields, moving) == offsetof(TiloCellFields, activated) + 2,
+              "the fields a plain tile holds 0 in stand in a row");
 
 class TiloCell : public TiloCellFields {
 public:
@@ -149,8 +157,12 @@ public:
     // copy or to drop, since almost every cell has no portal and a one-letter obstacle code.
     TiloCell& operator=(const TiloCell& o) {
         TiloCellFields::operator=(o);
-        copy_points(portal_to, o.portal_to);
-        copy_points(portal_from, o.portal_from);
+        // One test for the four lists, all empty on almost every cell.
+        if (!(portal_to.empty() && o.portal_to.empty() && portal_from.empty() &&
+              o.portal_from.empty())) {
+            copy_points(portal_to, o.portal_to);
+            copy_points(portal_from, o.portal_from);
+        }
         if (haveobstacle.size() == 1 && o.haveobstacle.size() == 1) {
             haveobstacle[0] = o.haveobstacle[0];
         } else {

@@ -1,6 +1,7 @@
 #include "board/TiloScreenClear.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -142,7 +143,7 @@ bool holds_tool(const TiloScreen& s, int row, int col) {
 // the last one without a tool (a cell holding a tool keeps it), and the run's cells fly into it.
 template <class Grid>
 void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g,
-                    const RunCell* run, int n, int tool_code) {
+                    const RunCell* run, int n, int tool_code, std::uint32_t& tool_rows) {
     // Locals: taking a cell out of the pool writes a byte, which may alias anything the loop
     // would otherwise read anew each time.
     const TiloCell* cells = s.cells.data();
@@ -164,6 +165,7 @@ void place_run_tool(TiloScreen& s, const std::vector<CellPoint>& history, Grid& 
     if (choice < 0) return;
     const CellPoint tool(run[choice].row, run[choice].col);
     s.tool_create[static_cast<size_t>(tool.row)][static_cast<size_t>(tool.col)] = tool_code;
+    tool_rows |= 1u << tool.row;
     std::vector<CellPoint>* sources = s.tool_source.data();
     for (int i = 0; i < n; ++i) {
         sources[static_cast<size_t>(run[i].row)][static_cast<size_t>(run[i].col)] = tool;
@@ -190,26 +192,27 @@ bool run_seen_before(bool scanning, const Grid& g, int row, int col, int dr, int
 
 template <class Grid>
 bool combine_same_line(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row,
-                       int col, int need, bool scanning) {
+                       int col, int need, bool scanning, std::uint32_t& tool_rows) {
     if (g.at(row, col) == -1) return false;
     const int length = need == 5 ? 5 : 4;
     RunCell run[kMaxRun];
     if (!run_seen_before(scanning, g, row, col, 0, 1) && run_length(g, row, col, 0, 1) >= length) {
         // A horizontal four makes a column line.
         const int n = collect_run(g, row, col, 0, 1, run);
-        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 2);
+        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 2, tool_rows);
         return true;
     }
     if (!run_seen_before(scanning, g, row, col, 1, 0) && run_length(g, row, col, 1, 0) >= length) {
         const int n = collect_run(g, row, col, 1, 0, run);
-        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 1);
+        place_run_tool(s, history, g, run, n, need == 5 ? 5 : 1, tool_rows);
         return true;
     }
     return false;
 }
 
 template <class Grid>
-bool combine_bomb(TiloScreen& s, Grid& g, int row, int col, bool scanning) {
+bool combine_bomb(TiloScreen& s, Grid& g, int row, int col, bool scanning,
+                  std::uint32_t& tool_rows) {
     if (g.at(row, col) == -1 || run_seen_before(scanning, g, row, col, 0, 1)) return false;
     if (run_length(g, row, col, 0, 1) < 3) return false;
     RunCell across[kMaxRun];
@@ -228,16 +231,18 @@ bool combine_bomb(TiloScreen& s, Grid& g, int row, int col, bool scanning) {
             }
         }
         s.tool_create[static_cast<size_t>(x.row)][static_cast<size_t>(x.col)] = 4;
+        tool_rows |= 1u << x.row;
         return true;
     }
     return false;
 }
 
 template <class Grid>
-bool combine_fish(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row, int col) {
+bool combine_fish(TiloScreen& s, const std::vector<CellPoint>& history, Grid& g, int row, int col,
+                  std::uint32_t& tool_rows) {
     RunCell square[4];
     if (!square_with(g, row, col, square)) return false;
-    place_run_tool(s, history, g, square, 4, 6);
+    place_run_tool(s, history, g, square, 4, 6, tool_rows);
     return true;
 }
 
@@ -517,6 +522,21 @@ struct PlaceSnapshot {
     unsigned char traits;
 };
 
+// The OR of the fields that hold 0 on a plain colour tile besides its kind and symbol: carpet,
+// covering, oil and wind as two words, the activated, second-blast and falling flags as a pair and a
+// byte. Read through the cell's bytes (its plain fields are trivially copyable), since one wide
+// read costs as much as one field's.
+std::uint64_t zero_on_plain_tile(const TiloCell& k) {
+    const auto* bytes =
+        reinterpret_cast<const unsigned char*>(static_cast<const TiloCellFields*>(&k));
+    std::uint64_t layers_low = 0, layers_high = 0;
+    std::uint16_t flags = 0;
+    std::memcpy(&layers_low, bytes + offsetof(TiloCellFields, footcloth), sizeof layers_low);
+    std::memcpy(&layers_high, bytes + offsetof(TiloCellFields, oil), sizeof layers_high);
+    std::memcpy(&flags, bytes + offsetof(TiloCellFields, activated), sizeof flags);
+    return layers_low | layers_high | flags | static_cast<unsigned>(k.moving);
+}
+
 // The snapshot of a place that holds anything but a plain colour tile. Out of line: most places
 // hold a plain tile, and the snapshot's loop stays short and keeps its values in registers.
 [[gnu::noinline]] PlaceSnapshot snapshot_other(const TiloCell& k, bool& tool_waits) {
@@ -552,26 +572,31 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     int all_carpets = 0;
     unsigned all_traits = 0;
     std::uint32_t* holds_rows = holds_rows_.data() + 1;
+    const std::uint32_t marked_rows = tool_mark_rows_;
+    tool_mark_rows_ = 0;
     for (int r = 0; r < rows; ++r) {
         std::uint32_t holds_bits = 0;
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
         unsigned char* holds = around_.data() + first;
-        // The tool marks start afresh (here rather than in a sweep of their own).
-        int* create = s.tool_create[static_cast<size_t>(r)].data();
-        int* area = s.tool_area_size[static_cast<size_t>(r)].data();
+        // The tool marks start afresh (here rather than in a sweep of their own), in the rows
+        // that may hold any.
+        if (((marked_rows >> r) & 1u) != 0) {
+            std::fill_n(s.tool_create[static_cast<size_t>(r)].data(), width, 0);
+            std::fill_n(s.tool_area_size[static_cast<size_t>(r)].data(), width, 0);
+        }
         for (int c = 0; c < width; ++c, ++cell) {
-            create[c] = 0;
-            area[c] = 0;
             const TiloCell& k = *cell;
             const int sym = k.symbol;
             // Most places hold a plain colour tile: a colour, a blow source, nothing else (and no
             // carpet: the carpets are only taken when some place has one, below). The test ORs
             // the fields that must be 0 and asks once; it is stricter than the rules need (it
-            // sends a negative wind, say, the long way), and snapshot_other comes to the same.
-            const int odd = (k.kind ^ 1) | k.wind | k.oil | k.footcloth | int{k.moving} |
-                            int{k.activated} | int{k.second_blast};
-            if ((odd | static_cast<int>(static_cast<unsigned>(sym) > 7u)) == 0) {
+            // sends a covered tile or a negative wind, say, the long way), and snapshot_other
+            // comes to the same.
+            // (sym & ~7 is 0 just for the colours 0..7.)
+            const std::uint64_t odd =
+                static_cast<unsigned>((k.kind ^ 1) | (sym & ~7)) | zero_on_plain_tile(k);
+            if (odd == 0) {
                 colour[c] = static_cast<signed char>(sym);
                 holds[c] = 0;
                 continue;
@@ -711,6 +736,7 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
     // nothing.
     // A local: the tools placed below write through pointers that may alias any member.
     const RunRow* runs = run_rows_.data();
+    std::uint32_t tool_rows = 0;  // the rows the tools land on (their areas lie on them too)
     for (int kind = 0; kind < 4; ++kind) {
         // Only the rows that hold a cell of the kind.
         for (std::uint32_t rows_left = kind_rows_[kind]; rows_left != 0;
@@ -720,17 +746,18 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                 const int c = lowest_bit(x);
                 if (M.at(r, c) == -1) continue;  // used by a tool of an earlier kind
                 if (kind == 0) {
-                    combine_same_line(s, swap_history, M, r, c, 5, true);
+                    combine_same_line(s, swap_history, M, r, c, 5, true, tool_rows);
                 } else if (kind == 1) {
-                    combine_bomb(s, M, r, c, true);
+                    combine_bomb(s, M, r, c, true, tool_rows);
                 } else if (kind == 2) {
-                    combine_fish(s, swap_history, M, r, c);
+                    combine_fish(s, swap_history, M, r, c, tool_rows);
                 } else {
-                    combine_same_line(s, swap_history, M, r, c, 1, true);
+                    combine_same_line(s, swap_history, M, r, c, 1, true, tool_rows);
                 }
             }
         }
     }
+    tool_mark_rows_ |= tool_rows;
 
     // The cleared area around each new tool: its size feeds the charge meter, and carpet on any
     // of it covers all of it. A tool stands on a cell of the run or square that made it, and
@@ -898,17 +925,17 @@ void TiloScreenClear::of_match_combine_set_source_pos(const std::vector<CellPoin
 
 bool TiloScreenClear::of_match_combine_same_line(ColorMatrix& M, int row, int col, int need) {
     NestedGrid g = view(M, rows, cols);
-    return combine_same_line(*screen, swap_history, g, row, col, need, false);
+    return combine_same_line(*screen, swap_history, g, row, col, need, false, tool_mark_rows_);
 }
 
 bool TiloScreenClear::of_match_combine_bomb(ColorMatrix& M, int row, int col) {
     NestedGrid g = view(M, rows, cols);
-    return combine_bomb(*screen, g, row, col, false);
+    return combine_bomb(*screen, g, row, col, false, tool_mark_rows_);
 }
 
 bool TiloScreenClear::of_match_combine_fish(ColorMatrix& M, int row, int col) {
     NestedGrid g = view(M, rows, cols);
-    return combine_fish(*screen, swap_history, g, row, col);
+    return combine_fish(*screen, swap_history, g, row, col, tool_mark_rows_);
 }
 
 bool TiloScreenClear::of_have_matched() {
@@ -1111,17 +1138,19 @@ void TiloScreenClear::do_clear_cell_by_magic(int row, int col, bool group_part, 
 
 void TiloScreenClear::do_remove_clear_and_combine_status() {
     TiloScreen& s = *screen;
+    const int width = cols;  // a local: the stores below may alias any member
     for (int r = 0; r < rows; ++r) {
         const auto R = static_cast<size_t>(r);
         TiloCellClear* records = s.cell_clears[R].data();
         int* create = s.tool_create[R].data();
         CellPoint* source = s.tool_source[R].data();
         int* area = s.tool_area_size[R].data();
-        for (int c = 0; c < cols; ++c) {
+        for (int c = 0; c < width; ++c) {
             records[c].reset();
             create[c] = 0;
             source[c] = CellPoint();
             area[c] = 0;
         }
     }
+    tool_mark_rows_ = 0;
 }

@@ -235,4 +235,8 @@ private:
     // none below and above the board.
     std::vector<std::uint32_t> holds_rows_;
     int newly_marked_ = 0;  // cells whose first reason came from a blow
+    // Bit r: row r's tool marks (tool_create, tool_area_size) may be set. The snapshot clears
+    // only those rows; placing a tool sets its row's bit (its area lies on the same cell), a
+    // full reset clears them all. Every row to begin with: the board may come with marks.
+    std::uint32_t tool_mark_rows_ = ~0u;
 };

@@ -86,11 +86,13 @@ public:
     bool of_cal_big(ClearAction action);
     // Adds to the score; raises the best score and the stars.
     void of_add_score(std::int64_t points) {
-        progress[1] += points;
-        if (progress[1] > score_best) score_best = progress[1];
-        if (progress[1] >= star_score[1] && stars < 1) stars = 1;
-        if (progress[1] >= star_score[2] && stars < 2) stars = 2;
-        if (progress[1] >= star_score[3]) stars = 3;
+        const std::int64_t score = progress[1] += points;
+        if (score > score_best) score_best = score;
+        // Three stars stay three whatever the score (the last test would set them again).
+        if (stars == 3) return;
+        if (score >= star_score[1] && stars < 1) stars = 1;
+        if (score >= star_score[2] && stars < 2) stars = 2;
+        if (score >= star_score[3]) stars = 3;
     }
     // Every goal above 0 reached (true with no goal at all).
     bool is_passed() const;

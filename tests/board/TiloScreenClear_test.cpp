@@ -1,5 +1,6 @@
 #include "board/TiloScreenClear.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -633,6 +634,38 @@ TEST_F(TiloScreenClearTest, ANewToolMeasuresItsClearedAreaAndSpreadsCarpetOverIt
     // Only the square flies into the fish.
     EXPECT_EQ(s->tool_source[2][1], CellPoint(1, 2));
     EXPECT_FALSE(s->tool_source[1][3].is_valid());
+}
+
+// Each pass marks its own tools: the marks and areas of an earlier pass of the phase, or of a
+// tool made on a colour matrix, are gone at the next pass wherever they stood.
+TEST_F(TiloScreenClearTest, EachPassStartsItsToolMarksAfresh) {
+    auto s = board("match_square_four");
+    TiloScreenClear& clear = *s->screen_clear;
+    clear.do_clear_by_status(false);
+    ASSERT_EQ(describe(tools_of(*s)), "(1,2)=6 ");
+    ASSERT_GT(s->tool_area_size[1][2], 0);
+
+    // The same phase goes on with the matches gone: the next pass makes no tool.
+    for (int r = 0; r < s->row_count; ++r) {
+        for (int c = 0; c < s->column_count; ++c) {
+            TiloCell& k = *s->of_cell(r, c);
+            if (!s->cell_clears[r][c].reasons.empty()) k.symbol = (r + c) % 2 == 0 ? 7 : 6;
+        }
+    }
+    clear.do_clear_by_status(false);
+    EXPECT_EQ(describe(tools_of(*s)), "");
+    EXPECT_EQ(s->tool_area_size[1][2], 0);
+
+    // A tool made on a colour matrix, on a row no pass has marked, is gone at the next pass.
+    clear.do_remove_clear_and_combine_status();
+    ColorMatrix M = s->of_get_color_matrix();
+    for (auto& row : M) std::fill(row.begin(), row.end(), -1);
+    const int last = s->row_count - 1;
+    for (int c = 0; c < 4; ++c) M[last][c] = 2;
+    ASSERT_TRUE(clear.of_match_combine_same_line(M, last, 0, 1));
+    ASSERT_EQ(tools_of(*s).size(), 1u);
+    clear.do_clear_by_status(false);
+    EXPECT_EQ(describe(tools_of(*s)), "");
 }
 
 TEST_F(TiloScreenClearTest, FruitOnAnExitClearsUnlessMovingOilHoldsIt) {
