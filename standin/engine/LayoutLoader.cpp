@@ -168,6 +168,7 @@ std::shared_ptr<TimelineData> parse_timeline(const json& doc, const std::string&
         });
         if (!keys.empty()) data->tracks[it.key()] = std::move(keys);
     }
+    data->bake();
     return data;
 }
 
