@@ -273,6 +273,12 @@ void Timeline::step(float dt) {
         apply();
         return;
     }
+    reach_end();
+}
+
+// Kept out of step, which every playing timeline runs every tick: the frames between keep it
+// short.
+void Timeline::reach_end() {
     if (!loop_) {
         position_ = end_;
         playing_ = false;
@@ -366,20 +372,21 @@ void Timeline::apply() {
         Node* node = track.node;
         if (!node) continue;
         // Worked out first: the setters are hooks of the node classes and may reach this
-        // timeline (and so its tracks).
-        TimelineFrame v;
-        if (baked) {
-            v = baked[i];
-        } else {
+        // timeline (and so its tracks); baked frames are read in place (the data never
+        // changes).
+        TimelineFrame mixed;
+        const TimelineFrame* v = baked ? baked + i : nullptr;
+        if (!v) {
             track.keys.move_to(frame);
-            v = track.keys.values_at(frame);
+            mixed = track.keys.values_at(frame);
+            v = &mixed;
         }
-        const unsigned given = v.given;
-        if (given & (1u << kPosition)) node->set_position(v.position);
-        if (given & (1u << kScale)) node->setScale(v.scale.x, v.scale.y);
-        if (given & (1u << kRotation)) node->set_rotation(v.rotation);
-        if (given & (1u << kOpacity)) node->set_opacity(v.opacity);
-        if (given & (1u << kVisible)) node->set_visible(v.visible);
+        const unsigned given = v->given;
+        if (given & (1u << kPosition)) node->set_position(v->position);
+        if (given & (1u << kScale)) node->setScale(v->scale.x, v->scale.y);
+        if (given & (1u << kRotation)) node->set_rotation(v->rotation);
+        if (given & (1u << kOpacity)) node->set_opacity(v->opacity);
+        if (given & (1u << kVisible)) node->set_visible(v->visible);
         if (!target_) return;  // a setter stopped the timeline
     }
 }

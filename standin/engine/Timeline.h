@@ -122,6 +122,8 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // At or past the end frame: stops there, or wraps a loop; then the last-frame callbacks.
+    void reach_end();
     void fire_last_frame();
     struct TrackState;
     // Each track's node (null when none has its name) and keys, in the tracks' order.
