@@ -183,6 +183,23 @@ struct TrackKeys {
     }
 };
 
+// Gives a node the settings a track gives it at a frame.
+inline void set_frame(Node* node, const TimelineFrame& v) {
+    const unsigned given = v.given;
+    if (given & (1u << kPosition)) node->set_position(v.position);
+    if (given & (1u << kScale)) node->setScale(v.scale.x, v.scale.y);
+    if (given & (1u << kRotation)) node->set_rotation(v.rotation);
+    if (given & (1u << kOpacity)) node->set_opacity(v.opacity);
+    if (given & (1u << kVisible)) node->set_visible(v.visible);
+}
+
+// A track's settings at a frame, mixed from its keys (apart from the baked path, which most
+// playing timelines take).
+[[gnu::noinline]] TimelineFrame mixed_frame(TrackKeys& keys, int frame) {
+    keys.move_to(frame);
+    return keys.values_at(frame);
+}
+
 }  // namespace
 
 void TimelineData::bake() {
@@ -371,22 +388,14 @@ void Timeline::apply() {
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
-        // Worked out first: the setters are hooks of the node classes and may reach this
-        // timeline (and so its tracks); baked frames are read in place (the data never
-        // changes).
-        TimelineFrame mixed;
-        const TimelineFrame* v = baked ? baked + i : nullptr;
-        if (!v) {
-            track.keys.move_to(frame);
-            mixed = track.keys.values_at(frame);
-            v = &mixed;
+        // Worked out before any setter runs: the setters are hooks of the node classes and may
+        // reach this timeline (and so its tracks). Baked frames are read in place (the data
+        // never changes).
+        if (baked) {
+            set_frame(node, baked[i]);
+        } else {
+            set_frame(node, mixed_frame(track.keys, frame));
         }
-        const unsigned given = v->given;
-        if (given & (1u << kPosition)) node->set_position(v->position);
-        if (given & (1u << kScale)) node->setScale(v->scale.x, v->scale.y);
-        if (given & (1u << kRotation)) node->set_rotation(v->rotation);
-        if (given & (1u << kOpacity)) node->set_opacity(v->opacity);
-        if (given & (1u << kVisible)) node->set_visible(v->visible);
         if (!target_) return;  // a setter stopped the timeline
     }
 }
