@@ -439,8 +439,10 @@ private:
 
 }  // namespace
 
-Node* LayoutLoader::create_node(const std::string& path) {
-    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+namespace {
+
+// The tree of a layout as read (null: missing or malformed), as create_node gives it.
+Node* node_of(const std::shared_ptr<const ParsedLayout>& layout, const std::string& path) {
     if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         return Node::create();
@@ -453,8 +455,9 @@ Node* LayoutLoader::create_node(const std::string& path) {
     return root;
 }
 
-std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
-    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+// The timeline data of a layout as read, as timeline_data gives it.
+std::shared_ptr<const TimelineData> timeline_of(const std::shared_ptr<const ParsedLayout>& layout,
+                                                const std::string& path) {
     if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         auto empty = std::make_shared<TimelineData>();
@@ -464,9 +467,29 @@ std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::strin
     return layout->timeline;
 }
 
+}  // namespace
+
+Node* LayoutLoader::create_node(const std::string& path) {
+    return node_of(read_layout(path), path);
+}
+
+std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
+    return timeline_of(read_layout(path), path);
+}
+
 Timeline* LayoutLoader::create_timeline(const std::string& path) {
     std::shared_ptr<const TimelineData> data = timeline_data(path);
     return data ? Timeline::create(std::move(data)) : nullptr;
+}
+
+LayoutMovie LayoutLoader::create_movie(const std::string& path) {
+    const std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+    LayoutMovie movie;
+    movie.node = node_of(layout, path);
+    if (!movie.node) return movie;
+    std::shared_ptr<const TimelineData> data = timeline_of(layout, path);
+    if (data) movie.timeline = Timeline::create(std::move(data));
+    return movie;
 }
 
 }  // namespace eng

@@ -236,6 +236,76 @@ TEST_F(LayoutLoaderTest, NodesNestedTooDeepMakeTheLayoutMalformed) {
     EXPECT_NE(tk::find("leaf", ok), nullptr);
 }
 
+// A movie (tree and timeline) made from one look at the file gives what the two calls give:
+// the same tree, journal, notes of what is missing, and timeline, or the same nulls.
+TEST_F(LayoutLoaderTest, AMovieIsTheTreeAndTimelineTheTwoCallsGive) {
+    struct Case {
+        const char* what;
+        const char* layout;  // null: no layout file
+        bool strict;
+    };
+    const Case cases[] = {
+        {"the full dialog", kDialog, false},
+        {"the full dialog, strict", kDialog, true},
+        {"no layout file", nullptr, false},
+        {"no layout file, strict", nullptr, true},
+        {"malformed layout", "{\"name\": ", false},
+        {"a missing piece, strict", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})",
+         true},
+        {"a missing piece", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})", false},
+    };
+    put_pieces();
+    struct Made {
+        std::string tree;  // the dump, empty for no node
+        bool has_timeline = false;
+        int last_frame = -1;
+        std::string timeline_path;
+        std::vector<std::string> journal;  // "kind: text" since the call
+        std::vector<std::string> missing;
+    };
+    auto made = [](Node* node, eng::Timeline* timeline, size_t mark) {
+        Made m;
+        if (node) m.tree = node->dump();
+        m.has_timeline = timeline != nullptr;
+        if (timeline) {
+            m.last_frame = timeline->last_frame();
+            m.timeline_path = timeline->path();
+        }
+        for (const eng::JournalEntry& e : eng::Journal::since(mark))
+            m.journal.push_back(e.kind + ": " + e.text);
+        m.missing = AssetPolicy::missing();
+        return m;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(assets() + "csb/case.csb");
+        if (c.layout) put("csb/case.csb", c.layout);
+        AssetPolicy::reset();
+        AssetPolicy::set_strict(c.strict);
+        size_t mark = eng::Journal::size();
+        Node* node = LayoutLoader::create_node("csb/case.csb");
+        eng::Timeline* timeline = node ? LayoutLoader::create_timeline("csb/case.csb") : nullptr;
+        const Made apart = made(node, timeline, mark);
+
+        AssetPolicy::reset();
+        AssetPolicy::set_strict(c.strict);
+        mark = eng::Journal::size();
+        const eng::LayoutMovie movie = LayoutLoader::create_movie("csb/case.csb");
+        const Made together = made(movie.node, movie.timeline, mark);
+
+        EXPECT_EQ(together.tree, apart.tree);
+        EXPECT_EQ(together.has_timeline, apart.has_timeline);
+        EXPECT_EQ(together.last_frame, apart.last_frame);
+        EXPECT_EQ(together.timeline_path, apart.timeline_path);
+        EXPECT_EQ(together.journal, apart.journal);
+        EXPECT_EQ(together.missing, apart.missing);
+        if (c.layout == kDialog) {
+            EXPECT_FALSE(together.tree.empty());
+            EXPECT_EQ(together.last_frame, 100);
+        }
+    }
+}
+
 TEST_F(LayoutLoaderTest, ALayoutIsBuiltAnewAtEachLoad) {
     put("csb/a.csb", R"({"name": "a", "children": [{"name": "b", "pos": [1, 1]}]})");
     Node* first = LayoutLoader::create_node("csb/a.csb");
