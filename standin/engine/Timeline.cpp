@@ -379,10 +379,23 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
 }
 
 void Timeline::apply() {
-    if (!target_ || data_->tracks.empty()) return;
+    if (!target_) return;
+    const TimelineData& data = *data_;
+    const size_t count = data.tracks.size();
+    if (count == 0) return;
     const int frame = current_frame();
+    const TimelineFrame* baked = data.baked_at(frame);
+    // Most movies that play for long (a portal's doors, every frame of a level) have one track,
+    // baked, its node found: one read and the setters, nothing of the loop below.
+    if (count == 1 && baked && tracks_current()) {
+        if (Node* node = tracks_.front().node) set_frame(node, *baked);
+        return;
+    }
+    apply_tracks(frame, baked);
+}
+
+void Timeline::apply_tracks(int frame, const TimelineFrame* baked) {
     const size_t count = data_->tracks.size();
-    const TimelineFrame* baked = data_->baked_at(frame);
     for (size_t i = 0; i < count; ++i) {
         // Looked up per track: a setter below may change the subtree (and so the stamp).
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];

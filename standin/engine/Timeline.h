@@ -122,6 +122,8 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // The tracks in turn (apply's general case).
+    void apply_tracks(int frame, const TimelineFrame* baked);
     // At or past the end frame: stops there, or wraps a loop; then the last-frame callbacks.
     void reach_end();
     void fire_last_frame();
