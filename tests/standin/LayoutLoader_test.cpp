@@ -306,6 +306,38 @@ TEST_F(LayoutLoaderTest, AMovieIsTheTreeAndTimelineTheTwoCallsGive) {
     }
 }
 
+// An included layout's nodes nest inside the node that includes it: the most a build allows
+// counts from the outermost layout, whatever depth each file is read to.
+TEST_F(LayoutLoaderTest, IncludedNodesCountTheirNestingFromTheOutermostLayout) {
+    auto chain = [](int levels) {  // `levels` nodes one inside the other, the last "leaf"
+        std::string text;
+        for (int i = 0; i < levels - 1; ++i) text += R"({"children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < levels - 1; ++i) text += "]}";
+        return text;
+    };
+    // The outer root and the include node stand above the included root.
+    const int room = LayoutLoader::kMaxNesting - 2;
+    put("csb/fits.csb", chain(room));
+    put("csb/over.csb", chain(room + 1));
+    put("csb/outer_fits.csb", R"({"children": [{"kind": "Include", "file": "csb/fits.csb"}]})");
+    put("csb/outer_over.csb", R"({"children": [{"kind": "Include", "file": "csb/over.csb"}]})");
+    AssetPolicy::set_strict(true);
+    Node* fits = LayoutLoader::create_node("csb/outer_fits.csb");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_NE(tk::find("leaf", fits), nullptr);
+    EXPECT_EQ(LayoutLoader::create_node("csb/outer_over.csb"), nullptr);
+    // Alone, the longer chain fits.
+    Node* alone = LayoutLoader::create_node("csb/over.csb");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_NE(tk::find("leaf", alone), nullptr);
+    AssetPolicy::set_strict(false);
+    Node* placeholder = LayoutLoader::create_node("csb/outer_over.csb");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->child_count(), 0u);
+    EXPECT_TRUE(AssetPolicy::is_missing("csb/outer_over.csb"));
+}
+
 TEST_F(LayoutLoaderTest, ALayoutIsBuiltAnewAtEachLoad) {
     put("csb/a.csb", R"({"name": "a", "children": [{"name": "b", "pos": [1, 1]}]})");
     Node* first = LayoutLoader::create_node("csb/a.csb");
