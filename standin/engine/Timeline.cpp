@@ -228,6 +228,7 @@ struct Timeline::TrackState {
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
+    if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
 }
 
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
@@ -380,18 +381,15 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
 
 void Timeline::apply() {
     if (!target_) return;
-    const TimelineData& data = *data_;
-    const size_t count = data.tracks.size();
-    if (count == 0) return;
     const int frame = current_frame();
-    const TimelineFrame* baked = data.baked_at(frame);
     // Most movies that play for long (a portal's doors, every frame of a level) have one track,
     // baked, its node found: one read and the setters, nothing of the loop below.
-    if (count == 1 && baked && tracks_current()) {
-        if (Node* node = tracks_.front().node) set_frame(node, *baked);
+    if (one_track_frames_ && frame >= 0 && frame <= data_->last_frame && tracks_current()) {
+        if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
         return;
     }
-    apply_tracks(frame, baked);
+    if (data_->tracks.empty()) return;
+    apply_tracks(frame, data_->baked_at(frame));
 }
 
 void Timeline::apply_tracks(int frame, const TimelineFrame* baked) {

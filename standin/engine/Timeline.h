@@ -149,6 +149,9 @@ private:
     std::vector<TrackState> tracks_;
     const Node* track_root_ = nullptr;
     uint64_t track_stamp_ = 0;
+    // The baked frames of the data's one track (null for more tracks or none baked): the data
+    // never changes, so this is fixed with it.
+    const TimelineFrame* one_track_frames_ = nullptr;
 };
 
 }  // namespace eng
