@@ -251,6 +251,11 @@ NodeRecipe recipe_of(const json& j, int depth) {
 
 // A layout file as parsed: the document (a JSON object) and its timeline.
 struct ParsedLayout {
+    ParsedLayout() = default;
+    // The recipes point into the document: a copy would point into the original's.
+    ParsedLayout(const ParsedLayout&) = delete;
+    ParsedLayout& operator=(const ParsedLayout&) = delete;
+
     json doc;
     NodeRecipe root;  // of doc
     std::shared_ptr<const TimelineData> timeline;
