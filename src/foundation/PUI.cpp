@@ -65,10 +65,10 @@ struct Movie {
 
 Movie make_movie(eng::Node* parent, const std::string& csb, float scale, int z) {
     if (parent == nullptr) return {};
-    eng::Node* node = eng::LayoutLoader::create_node(csb);
-    if (node == nullptr) return {};
-    eng::Timeline* timeline = eng::LayoutLoader::create_timeline(csb);
-    if (timeline == nullptr) return {};
+    const eng::LayoutMovie movie = eng::LayoutLoader::create_movie(csb);
+    eng::Node* node = movie.node;
+    eng::Timeline* timeline = movie.timeline;
+    if (node == nullptr || timeline == nullptr) return {};
     node->setScale(scale);
     parent->add_child(node, z);
     node->run_action(timeline);

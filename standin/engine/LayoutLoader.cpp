@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -168,14 +169,95 @@ std::shared_ptr<TimelineData> parse_timeline(const json& doc, const std::string&
         });
         if (!keys.empty()) data->tracks[it.key()] = std::move(keys);
     }
+    data->bake();
     return data;
+}
+
+// --- node recipes ----------------------------------------------------------------------------
+
+// A node of a layout as its object gives it, read once when the file is parsed: effects build a
+// movie per cleared cell, and each build asked the document for every field of every node by
+// name. The fields common to all kinds, a sprite's own and the children are read ahead (by the
+// same readers, so the values are those the document gives); the rarer kinds still read their
+// own fields from the object.
+struct NodeRecipe {
+    const json* object = nullptr;  // in the parsed document, kept with the recipe
+    std::string kind;
+    bool include = false;
+    // Past the nesting a build allows (a build stops before it reaches this one).
+    bool too_deep = false;
+    std::optional<std::string> name;
+    std::optional<int> tag, z;
+    std::optional<Vec2> anchor, size, pos, scale, inner;
+    std::optional<float> rot;
+    std::optional<uint8_t> opacity;
+    std::optional<bool> visible, enabled, touch, swallow;
+    std::optional<Color3B> color;
+    // A sprite's.
+    Picture picture;
+    std::optional<bool> flip_x, flip_y, additive;
+    std::vector<NodeRecipe> children;  // the objects among "children", in order
+};
+
+template <class T, class Get>
+std::optional<T> read_field(const json& j, const char* key, Get get) {
+    T value{};
+    if (get(j, key, value)) return value;
+    return std::nullopt;
+}
+
+// The recipe of an object at a depth in its file (the root at 1). A build nests the file's nodes
+// inside those that include it, so a node deeper than the most a build allows is never reached:
+// its recipe is a mark, and the deepest documents cost no deeper reading.
+NodeRecipe recipe_of(const json& j, int depth) {
+    NodeRecipe r;
+    r.object = &j;
+    if (depth > LayoutLoader::kMaxNesting) {
+        r.too_deep = true;
+        return r;
+    }
+    r.kind = str_or(j, "kind", "Node");
+    r.include = r.kind == "Include";
+    r.name = read_field<std::string>(j, "name", get_str);
+    r.tag = read_field<int>(j, "tag", get_int);
+    r.z = read_field<int>(j, "z", get_int);
+    r.anchor = read_field<Vec2>(j, "anchor", get_vec);
+    r.size = read_field<Vec2>(j, "size", get_vec);
+    r.pos = read_field<Vec2>(j, "pos", get_vec);
+    r.scale = read_field<Vec2>(j, "scale", get_scale);
+    r.rot = read_field<float>(j, "rot", get_num);
+    if (const std::optional<float> f = read_field<float>(j, "opacity", get_num))
+        r.opacity = static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, *f))));
+    r.visible = read_field<bool>(j, "visible", get_bool);
+    r.color = read_field<Color3B>(j, "color", get_color);
+    r.enabled = read_field<bool>(j, "enabled", get_bool);
+    r.touch = read_field<bool>(j, "touch", get_bool);
+    r.swallow = read_field<bool>(j, "swallow", get_bool);
+    if (r.kind == "ScrollView") r.inner = read_field<Vec2>(j, "inner", get_vec);
+    if (r.kind == "Sprite") {
+        r.picture = own_picture(j);
+        r.flip_x = read_field<bool>(j, "flip_x", get_bool);
+        r.flip_y = read_field<bool>(j, "flip_y", get_bool);
+        r.additive = read_field<bool>(j, "additive", get_bool);
+    }
+    const json* children = field(j, "children");
+    if (children && children->is_array())
+        for (const json& c : *children)
+            if (c.is_object()) r.children.push_back(recipe_of(c, depth + 1));
+    return r;
 }
 
 // --- files -----------------------------------------------------------------------------------
 
 // A layout file as parsed: the document (a JSON object) and its timeline.
 struct ParsedLayout {
+    ParsedLayout() = default;
+    // The recipes point into the document: a copy would point into the original's.
+    ParsedLayout(const ParsedLayout&) = delete;
+    ParsedLayout& operator=(const ParsedLayout&) = delete;
+
     json doc;
+    NodeRecipe root;  // of doc
     std::shared_ptr<const TimelineData> timeline;
 };
 
@@ -188,6 +270,7 @@ std::shared_ptr<const ParsedLayout> read_layout(const std::string& path) {
             auto layout = std::make_shared<ParsedLayout>();
             layout->doc = json::parse(bytes, nullptr, false);
             if (layout->doc.is_discarded() || !layout->doc.is_object()) return nullptr;
+            layout->root = recipe_of(layout->doc, 1);
             layout->timeline = parse_timeline(layout->doc, path);
             return layout;
         });
@@ -204,8 +287,8 @@ public:
 
     // The node of an object and its subtree; null when something it needs is missing in strict
     // mode.
-    Node* build(const json& j, int depth) {
-        if (nesting_ >= LayoutLoader::kMaxNesting) {
+    Node* build(const NodeRecipe& r, int depth) {
+        if (nesting_ >= LayoutLoader::kMaxNesting || r.too_deep) {
             too_deep_ = true;
             return nullptr;
         }
@@ -214,21 +297,19 @@ public:
             explicit Level(int& count) : n(++count) {}
             ~Level() { --n; }
         } level(nesting_);
-        std::string kind = str_or(j, "kind", "Node");
-        Node* node = kind == "Include" ? include(j, depth) : make(j, kind);
+        Node* node = r.include ? include(*r.object, depth) : make(r);
         if (!node) return nullptr;
-        apply_common(node, j);
-        if (kind == "ScrollView") {
-            Vec2 inner;
-            if (get_vec(j, "inner", inner))
-                static_cast<ScrollView*>(node)->set_inner_container_size(Size(inner.x, inner.y));
-        }
-        return add_children(node, j, depth) ? node : nullptr;
+        apply_common(node, r);
+        if (r.inner)
+            static_cast<ScrollView*>(node)->set_inner_container_size(Size(r.inner->x, r.inner->y));
+        return add_children(node, r, depth) ? node : nullptr;
     }
 
 private:
-    Node* make(const json& j, const std::string& kind) {
-        if (kind == "Sprite") return sprite(j);
+    Node* make(const NodeRecipe& r) {
+        const json& j = *r.object;
+        const std::string& kind = r.kind;
+        if (kind == "Sprite") return sprite(r);
         if (kind == "ImageView") return image_view(j);
         if (kind == "Button") return button(j);
         if (kind == "Text") return text(j);
@@ -243,16 +324,15 @@ private:
         return Node::create();  // "Node", and kinds this engine does not know
     }
 
-    Node* sprite(const json& j) {
-        const Picture p = own_picture(j);
+    Node* sprite(const NodeRecipe& r) {
+        const Picture& p = r.picture;
         Sprite* s = p.empty()                       ? Sprite::create()
                     : p.type == PictureType::kFrame ? Sprite::create_with_sprite_frame_name(p.name)
                                                     : Sprite::create(p.name);
         if (!s) return nullptr;
-        bool on = false;
-        if (get_bool(j, "flip_x", on)) s->set_flipped_x(on);
-        if (get_bool(j, "flip_y", on)) s->set_flipped_y(on);
-        if (get_bool(j, "additive", on)) s->set_additive(on);
+        if (r.flip_x) s->set_flipped_x(*r.flip_x);
+        if (r.flip_y) s->set_flipped_y(*r.flip_y);
+        if (r.additive) s->set_additive(*r.additive);
         return s;
     }
 
@@ -374,7 +454,7 @@ private:
             return Node::create();
         }
         includes_.push_back(file);
-        Node* nested = build(layout->doc, depth + 1);
+        Node* nested = build(layout->root, depth + 1);
         includes_.pop_back();
         if (!nested) return nullptr;
         Journal::record("layout", file);
@@ -387,43 +467,33 @@ private:
         return nested;
     }
 
-    void apply_common(Node* node, const json& j) {
-        std::string name;
-        if (get_str(j, "name", name)) node->set_name(name);
-        int n = 0;
-        if (get_int(j, "tag", n)) node->set_tag(n);
-        if (get_int(j, "z", n)) node->set_local_z_order(n);
-        Vec2 v;
-        if (get_vec(j, "anchor", v)) node->set_anchor_point(v);
-        if (get_vec(j, "size", v)) {
+    void apply_common(Node* node, const NodeRecipe& r) {
+        if (r.name) node->set_name(*r.name);
+        if (r.tag) node->set_tag(*r.tag);
+        if (r.z) node->set_local_z_order(*r.z);
+        if (r.anchor) node->set_anchor_point(*r.anchor);
+        if (r.size) {
             if (auto* t = dynamic_cast<Text*>(node)) {
-                t->set_text_area_size(Size(v.x, v.y));
+                t->set_text_area_size(Size(r.size->x, r.size->y));
             } else {
-                node->set_content_size(Size(v.x, v.y));
+                node->set_content_size(Size(r.size->x, r.size->y));
             }
         }
-        if (get_vec(j, "pos", v)) node->set_position(v);
-        if (get_scale(j, "scale", v)) node->setScale(v.x, v.y);
-        float f = 0;
-        if (get_num(j, "rot", f)) node->set_rotation(f);
-        if (get_num(j, "opacity", f))
-            node->set_opacity(static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, f)))));
-        bool on = false;
-        if (get_bool(j, "visible", on)) node->set_visible(on);
-        Color3B c;
-        if (get_color(j, "color", c)) node->set_color(c);
+        if (r.pos) node->set_position(*r.pos);
+        if (r.scale) node->setScale(r.scale->x, r.scale->y);
+        if (r.rot) node->set_rotation(*r.rot);
+        if (r.opacity) node->set_opacity(*r.opacity);
+        if (r.visible) node->set_visible(*r.visible);
+        if (r.color) node->set_color(*r.color);
         if (auto* w = dynamic_cast<Widget*>(node)) {
-            if (get_bool(j, "enabled", on)) w->set_enabled(on);
-            if (get_bool(j, "touch", on)) w->set_touch_enabled(on);
-            if (get_bool(j, "swallow", on)) w->set_swallow_touches(on);
+            if (r.enabled) w->set_enabled(*r.enabled);
+            if (r.touch) w->set_touch_enabled(*r.touch);
+            if (r.swallow) w->set_swallow_touches(*r.swallow);
         }
     }
 
-    bool add_children(Node* node, const json& j, int depth) {
-        const json* children = field(j, "children");
-        if (!children || !children->is_array()) return true;
-        for (const json& c : *children) {
-            if (!c.is_object()) continue;
+    bool add_children(Node* node, const NodeRecipe& r, int depth) {
+        for (const NodeRecipe& c : r.children) {
             Node* child = build(c, depth);
             if (!child) return false;
             node->add_child(child, child->local_z_order());  // a scroll view's go to its container
@@ -438,22 +508,25 @@ private:
 
 }  // namespace
 
-Node* LayoutLoader::create_node(const std::string& path) {
-    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+namespace {
+
+// The tree of a layout as read (null: missing or malformed), as create_node gives it.
+Node* node_of(const std::shared_ptr<const ParsedLayout>& layout, const std::string& path) {
     if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         return Node::create();
     }
     Builder builder(path);
-    Node* root = builder.build(layout->doc, 0);
+    Node* root = builder.build(layout->root, 0);
     if (!root && builder.too_deep() && AssetPolicy::allow_missing(path)) return Node::create();
     if (!root) return nullptr;
     Journal::record("layout", path);
     return root;
 }
 
-std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
-    std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+// The timeline data of a layout as read, as timeline_data gives it.
+std::shared_ptr<const TimelineData> timeline_of(const std::shared_ptr<const ParsedLayout>& layout,
+                                                const std::string& path) {
     if (!layout) {
         if (!AssetPolicy::allow_missing(path)) return nullptr;
         auto empty = std::make_shared<TimelineData>();
@@ -463,9 +536,29 @@ std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::strin
     return layout->timeline;
 }
 
+}  // namespace
+
+Node* LayoutLoader::create_node(const std::string& path) {
+    return node_of(read_layout(path), path);
+}
+
+std::shared_ptr<const TimelineData> LayoutLoader::timeline_data(const std::string& path) {
+    return timeline_of(read_layout(path), path);
+}
+
 Timeline* LayoutLoader::create_timeline(const std::string& path) {
     std::shared_ptr<const TimelineData> data = timeline_data(path);
     return data ? Timeline::create(std::move(data)) : nullptr;
+}
+
+LayoutMovie LayoutLoader::create_movie(const std::string& path) {
+    const std::shared_ptr<const ParsedLayout> layout = read_layout(path);
+    LayoutMovie movie;
+    movie.node = node_of(layout, path);
+    if (!movie.node) return movie;
+    std::shared_ptr<const TimelineData> data = timeline_of(layout, path);
+    if (data) movie.timeline = Timeline::create(std::move(data));
+    return movie;
 }
 
 }  // namespace eng

@@ -23,12 +23,23 @@ class Node;
 class Timeline;
 struct TimelineData;
 
+// A layout's node tree with its timeline (not yet run on it).
+struct LayoutMovie {
+    Node* node = nullptr;
+    Timeline* timeline = nullptr;
+};
+
 class LayoutLoader {
 public:
     // The layout's node tree, autoreleased.
     static Node* create_node(const std::string& path);
     // The layout's timeline, autoreleased, not yet playing.
     static Timeline* create_timeline(const std::string& path);
+    // Both from one look at the file, as create_node then create_timeline give them: no node
+    // (and no timeline) when create_node gives none, else the node and what create_timeline
+    // gives. Effects make a movie per cleared cell: each look at a file asks the file system
+    // whether it changed.
+    static LayoutMovie create_movie(const std::string& path);
     // The timeline's data alone (null as create_timeline).
     static std::shared_ptr<const TimelineData> timeline_data(const std::string& path);
 

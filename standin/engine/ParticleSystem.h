@@ -20,6 +20,8 @@
 #include "engine/Node.h"
 #include "engine/Value.h"
 
+#include <memory>
+
 namespace eng {
 
 class Texture;
@@ -131,6 +133,10 @@ protected:
     ParticleSystem() = default;
 
 private:
+    // A definition's settings as read from its dictionary (kept parsed with the file).
+    struct Definition;
+    static std::shared_ptr<const Definition> read_definition(const std::string& plist);
+    bool init_with_definition(const Definition& definition);
     void tick(float dt);
     void arm();
 

@@ -159,6 +159,26 @@ void SkeletonNode::notify(const Listener& listener, int track, const std::string
 }
 
 void SkeletonNode::tick(float dt) {
+    // Most ticks of most skeletons only move their one playing animation on within a round:
+    // nothing queued, no round completed, so no listener hears and nothing else changes. That
+    // step is taken here as advance would take it, without the general walk below.
+    if (tracks_.size() == 1) {
+        Track& t = tracks_.begin()->second;
+        if (t.playing && t.queue.empty()) {
+            const double time = t.time + static_cast<double>(dt) * time_scale_;
+            const double length = t.current.length;  // in doubles, as advance reckons
+            const bool completes = time + kTolerance >= 0 && (t.current.loop || t.rounds == 0) &&
+                                   time + kTolerance >= length * (t.rounds + 1);
+            if (!completes) {
+                t.time = time;
+                return;
+            }
+        }
+    }
+    tick_tracks(dt);
+}
+
+void SkeletonNode::tick_tracks(float dt) {
     Retained<SkeletonNode> keep(this);
     // The tracks as they stand at the start of the tick (a listener may add or drop some). It
     // runs every tick for every skeleton: a few tracks are listed on the stack, not allocated.

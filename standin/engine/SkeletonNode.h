@@ -92,6 +92,8 @@ private:
 
     bool known(const std::string& name, bool skin);
     void tick(float dt);
+    // Every track in turn (tick's general case, kept apart so the usual step stays short).
+    void tick_tracks(float dt);
     void advance(int track, double dt);
     void start(Track& t, const Entry& e, double time);
     void arm();

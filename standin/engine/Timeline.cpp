@@ -99,24 +99,11 @@ struct Segment {
     }
 };
 
-// The values one track gives at a frame, worked out before any setter runs.
-struct TrackValues {
-    Vec2 position;
-    Vec2 scale;
-    float rotation = 0;
-    uint8_t opacity = 255;
-    bool visible = true;
-};
-
-}  // namespace
-
-// One track as the timeline applies it. The keys around a frame change only when the frame
-// crosses a key, so they are kept with the count of keys at or before the frame they were found
-// for (keys in frame order; a track out of order is searched at every frame), and turned into
-// segments ready to mix: a looping movie applies its tracks every tick for as long as it plays.
-struct Timeline::TrackState {
-    const std::string* name = nullptr;
-    Node* node = nullptr;
+// One track's keys as the timeline mixes them. The keys around a frame change only when the
+// frame crosses a key, so they are kept with the count of keys at or before the frame they were
+// found for (keys in frame order; a track out of order is searched at every frame), and turned
+// into segments ready to mix. What it gives at a frame depends on the frame alone.
+struct TrackKeys {
     const std::vector<TimelineKey>* keys = nullptr;
     bool in_order = true;
     size_t keys_up_to = std::numeric_limits<size_t>::max();  // none found yet
@@ -128,6 +115,13 @@ struct Timeline::TrackState {
     unsigned given = 0;
     Segment position, scale, rotation, opacity;
     bool visible = true;  // visibility steps: the earlier key's value
+
+    explicit TrackKeys(const std::vector<TimelineKey>* track = nullptr) : keys(track) {
+        if (keys)
+            in_order = std::is_sorted(
+                keys->begin(), keys->end(),
+                [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+    }
 
     void find_around(int frame) {
         const KeysAround around = keys_around(*keys, frame);
@@ -176,8 +170,10 @@ struct Timeline::TrackState {
         holds_to = up_to == n ? std::numeric_limits<int>::max() : (*keys)[up_to].frame;
     }
 
-    TrackValues values_at(int frame) const {
-        TrackValues v;
+    // The settings at a frame (after move_to(frame)).
+    TimelineFrame values_at(int frame) const {
+        TimelineFrame v;
+        v.given = static_cast<uint8_t>(given);
         if (given & (1u << kPosition)) v.position = position.at2(frame);
         if (given & (1u << kScale)) v.scale = scale.at2(frame);
         if (given & (1u << kRotation)) v.rotation = rotation.at(frame, 0);
@@ -187,9 +183,52 @@ struct Timeline::TrackState {
     }
 };
 
+// Gives a node the settings a track gives it at a frame.
+inline void set_frame(Node* node, const TimelineFrame& v) {
+    const unsigned given = v.given;
+    if (given & (1u << kPosition)) node->set_position(v.position);
+    if (given & (1u << kScale)) node->setScale(v.scale.x, v.scale.y);
+    if (given & (1u << kRotation)) node->set_rotation(v.rotation);
+    if (given & (1u << kOpacity)) node->set_opacity(v.opacity);
+    if (given & (1u << kVisible)) node->set_visible(v.visible);
+}
+
+// A track's settings at a frame, mixed from its keys (apart from the baked path, which most
+// playing timelines take).
+[[gnu::noinline]] TimelineFrame mixed_frame(TrackKeys& keys, int frame) {
+    keys.move_to(frame);
+    return keys.values_at(frame);
+}
+
+}  // namespace
+
+void TimelineData::bake() {
+    baked.clear();
+    const size_t count = tracks.size();
+    if (count == 0 || size_t(last_frame) + 1 > kMostBakedFrames / count) return;
+    std::vector<TrackKeys> keys;
+    keys.reserve(count);
+    for (const auto& track : tracks) keys.emplace_back(&track.second);  // in name order
+    baked.reserve((size_t(last_frame) + 1) * count);
+    for (int frame = 0; frame <= last_frame; ++frame)
+        for (TrackKeys& track : keys) {
+            track.move_to(frame);
+            baked.push_back(track.values_at(frame));
+        }
+}
+
+// One track as the timeline applies it: its node (null when none has its name) and its keys,
+// mixed as it plays when the data is not baked.
+struct Timeline::TrackState {
+    const std::string* name = nullptr;
+    Node* node = nullptr;
+    TrackKeys keys;
+};
+
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
+    if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
 }
 
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
@@ -252,6 +291,12 @@ void Timeline::step(float dt) {
         apply();
         return;
     }
+    reach_end();
+}
+
+// Kept out of step, which every playing timeline runs every tick: the frames between keep it
+// short.
+void Timeline::reach_end() {
     if (!loop_) {
         position_ = end_;
         playing_ = false;
@@ -324,10 +369,7 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
     for (const auto& track : data_->tracks) {  // in name order
         TrackState state;
         state.name = &track.first;
-        state.keys = &track.second;
-        state.in_order = std::is_sorted(
-            track.second.begin(), track.second.end(),
-            [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+        state.keys = TrackKeys(&track.second);
         tracks_.push_back(state);
     }
     size_t missing = tracks_.size();
@@ -338,24 +380,33 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
 }
 
 void Timeline::apply() {
-    if (!target_ || data_->tracks.empty()) return;
+    if (!target_) return;
     const int frame = current_frame();
+    // Most movies that play for long (a portal's doors, every frame of a level) have one track,
+    // baked, its node found: one read and the setters, nothing of the loop below.
+    if (one_track_frames_ && frame >= 0 && frame <= data_->last_frame && tracks_current()) {
+        if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+        return;
+    }
+    if (data_->tracks.empty()) return;
+    apply_tracks(frame, data_->baked_at(frame));
+}
+
+void Timeline::apply_tracks(int frame, const TimelineFrame* baked) {
     const size_t count = data_->tracks.size();
     for (size_t i = 0; i < count; ++i) {
         // Looked up per track: a setter below may change the subtree (and so the stamp).
         TrackState& track = tracks_current() ? tracks_[i] : tracks()[i];
         Node* node = track.node;
         if (!node) continue;
-        track.move_to(frame);
-        // Worked out first: the setters are hooks of the node classes and may reach this
-        // timeline (and so its tracks).
-        const unsigned given = track.given;
-        const TrackValues v = track.values_at(frame);
-        if (given & (1u << kPosition)) node->set_position(v.position);
-        if (given & (1u << kScale)) node->setScale(v.scale.x, v.scale.y);
-        if (given & (1u << kRotation)) node->set_rotation(v.rotation);
-        if (given & (1u << kOpacity)) node->set_opacity(v.opacity);
-        if (given & (1u << kVisible)) node->set_visible(v.visible);
+        // Worked out before any setter runs: the setters are hooks of the node classes and may
+        // reach this timeline (and so its tracks). Baked frames are read in place (the data
+        // never changes).
+        if (baked) {
+            set_frame(node, baked[i]);
+        } else {
+            set_frame(node, mixed_frame(track.keys, frame));
+        }
         if (!target_) return;  // a setter stopped the timeline
     }
 }

@@ -35,12 +35,40 @@ struct TimelineKey {
     bool visible = true;
 };
 
+// The settings one track gives its node at one frame.
+struct TimelineFrame {
+    Vec2 position;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    uint8_t opacity = 255;
+    bool visible = true;
+    // Bit per setting given, in the order they are applied: position, scale, rotation, opacity,
+    // visibility (a setting before its first key is not given).
+    uint8_t given = 0;
+};
+
 // What a layout file says of its timeline.
 struct TimelineData {
     std::string path;
     int last_frame = 0;  // frames run 0..last_frame
     // Key frames by node name, each list sorted by frame.
     std::map<std::string, std::vector<TimelineKey>> tracks;
+
+    // Every track's settings at every frame 0..last_frame, frame after frame and within a frame
+    // in the tracks' order, as bake() works them out from the keys; empty when not baked. A
+    // looping movie applies its tracks every tick for as long as it plays: reading its frames
+    // ready made spares it the mixing, once for all the movies of the layout.
+    std::vector<TimelineFrame> baked;
+    // Layouts with more frames times tracks than this are mixed as they play.
+    static constexpr size_t kMostBakedFrames = size_t(1) << 15;
+    // Bakes the frames from the tracks (call it once the tracks are complete; the data is not
+    // changed afterwards). Too long a layout is left unbaked.
+    void bake();
+    // The tracks' settings at a frame, or null when not baked.
+    const TimelineFrame* baked_at(int frame) const {
+        if (baked.empty() || frame < 0 || frame > last_frame) return nullptr;
+        return baked.data() + size_t(frame) * tracks.size();
+    }
 };
 
 class Timeline : public Action {
@@ -94,6 +122,10 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // The tracks in turn (apply's general case).
+    void apply_tracks(int frame, const TimelineFrame* baked);
+    // At or past the end frame: stops there, or wraps a loop; then the last-frame callbacks.
+    void reach_end();
     void fire_last_frame();
     struct TrackState;
     // Each track's node (null when none has its name) and keys, in the tracks' order.
@@ -117,6 +149,9 @@ private:
     std::vector<TrackState> tracks_;
     const Node* track_root_ = nullptr;
     uint64_t track_stamp_ = 0;
+    // The baked frames of the data's one track (null for more tracks or none baked): the data
+    // never changes, so this is fixed with it.
+    const TimelineFrame* one_track_frames_ = nullptr;
 };
 
 }  // namespace eng

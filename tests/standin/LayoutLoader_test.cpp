@@ -236,6 +236,108 @@ TEST_F(LayoutLoaderTest, NodesNestedTooDeepMakeTheLayoutMalformed) {
     EXPECT_NE(tk::find("leaf", ok), nullptr);
 }
 
+// A movie (tree and timeline) made from one look at the file gives what the two calls give:
+// the same tree, journal, notes of what is missing, and timeline, or the same nulls.
+TEST_F(LayoutLoaderTest, AMovieIsTheTreeAndTimelineTheTwoCallsGive) {
+    struct Case {
+        const char* what;
+        const char* layout;  // null: no layout file
+        bool strict;
+    };
+    const Case cases[] = {
+        {"the full dialog", kDialog, false},
+        {"the full dialog, strict", kDialog, true},
+        {"no layout file", nullptr, false},
+        {"no layout file, strict", nullptr, true},
+        {"malformed layout", "{\"name\": ", false},
+        {"a missing piece, strict", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})",
+         true},
+        {"a missing piece", R"({"children": [{"kind": "Sprite", "frame": "nope.png"}]})", false},
+    };
+    put_pieces();
+    struct Made {
+        std::string tree;  // the dump, empty for no node
+        bool has_timeline = false;
+        int last_frame = -1;
+        std::string timeline_path;
+        std::vector<std::string> journal;  // "kind: text" since the call
+        std::vector<std::string> missing;
+    };
+    auto made = [](Node* node, eng::Timeline* timeline, size_t mark) {
+        Made m;
+        if (node) m.tree = node->dump();
+        m.has_timeline = timeline != nullptr;
+        if (timeline) {
+            m.last_frame = timeline->last_frame();
+            m.timeline_path = timeline->path();
+        }
+        for (const eng::JournalEntry& e : eng::Journal::since(mark))
+            m.journal.push_back(e.kind + ": " + e.text);
+        m.missing = AssetPolicy::missing();
+        return m;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(assets() + "csb/case.csb");
+        if (c.layout) put("csb/case.csb", c.layout);
+        AssetPolicy::reset();
+        AssetPolicy::set_strict(c.strict);
+        size_t mark = eng::Journal::size();
+        Node* node = LayoutLoader::create_node("csb/case.csb");
+        eng::Timeline* timeline = node ? LayoutLoader::create_timeline("csb/case.csb") : nullptr;
+        const Made apart = made(node, timeline, mark);
+
+        AssetPolicy::reset();
+        AssetPolicy::set_strict(c.strict);
+        mark = eng::Journal::size();
+        const eng::LayoutMovie movie = LayoutLoader::create_movie("csb/case.csb");
+        const Made together = made(movie.node, movie.timeline, mark);
+
+        EXPECT_EQ(together.tree, apart.tree);
+        EXPECT_EQ(together.has_timeline, apart.has_timeline);
+        EXPECT_EQ(together.last_frame, apart.last_frame);
+        EXPECT_EQ(together.timeline_path, apart.timeline_path);
+        EXPECT_EQ(together.journal, apart.journal);
+        EXPECT_EQ(together.missing, apart.missing);
+        if (c.layout == kDialog) {
+            EXPECT_FALSE(together.tree.empty());
+            EXPECT_EQ(together.last_frame, 100);
+        }
+    }
+}
+
+// An included layout's nodes nest inside the node that includes it: the most a build allows
+// counts from the outermost layout, whatever depth each file is read to.
+TEST_F(LayoutLoaderTest, IncludedNodesCountTheirNestingFromTheOutermostLayout) {
+    auto chain = [](int levels) {  // `levels` nodes one inside the other, the last "leaf"
+        std::string text;
+        for (int i = 0; i < levels - 1; ++i) text += R"({"children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < levels - 1; ++i) text += "]}";
+        return text;
+    };
+    // The outer root and the include node stand above the included root.
+    const int room = LayoutLoader::kMaxNesting - 2;
+    put("csb/fits.csb", chain(room));
+    put("csb/over.csb", chain(room + 1));
+    put("csb/outer_fits.csb", R"({"children": [{"kind": "Include", "file": "csb/fits.csb"}]})");
+    put("csb/outer_over.csb", R"({"children": [{"kind": "Include", "file": "csb/over.csb"}]})");
+    AssetPolicy::set_strict(true);
+    Node* fits = LayoutLoader::create_node("csb/outer_fits.csb");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_NE(tk::find("leaf", fits), nullptr);
+    EXPECT_EQ(LayoutLoader::create_node("csb/outer_over.csb"), nullptr);
+    // Alone, the longer chain fits.
+    Node* alone = LayoutLoader::create_node("csb/over.csb");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_NE(tk::find("leaf", alone), nullptr);
+    AssetPolicy::set_strict(false);
+    Node* placeholder = LayoutLoader::create_node("csb/outer_over.csb");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->child_count(), 0u);
+    EXPECT_TRUE(AssetPolicy::is_missing("csb/outer_over.csb"));
+}
+
 TEST_F(LayoutLoaderTest, ALayoutIsBuiltAnewAtEachLoad) {
     put("csb/a.csb", R"({"name": "a", "children": [{"name": "b", "pos": [1, 1]}]})");
     Node* first = LayoutLoader::create_node("csb/a.csb");

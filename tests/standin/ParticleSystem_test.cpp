@@ -6,6 +6,7 @@
 #include "standin/OwnAssets.h"
 
 #include <climits>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -133,6 +134,65 @@ TEST_F(ParticleSystemTest, TheDefinitionKeepsTheValuesTheGameScalesAndTheTotalIs
         ASSERT_NE(odd, nullptr);
         EXPECT_EQ(odd->total_particles(), total > 0 ? INT_MAX : 0) << total;
     }
+}
+
+// A definition file is read once while it stays the same: every system made from it, and one
+// set up from the same dictionary by hand, has the same settings, defaults worked out from the
+// others included; a rewritten file gives the new settings.
+TEST_F(ParticleSystemTest, SystemsFromOneFileGetWhatItsDictionarySaysUntilItChanges) {
+    auto settings = [](const ParticleSystem& p) {
+        std::ostringstream out;
+        auto colour = [&out](const eng::Color4F& c) {
+            out << c.r << ' ' << c.g << ' ' << c.b << ' ' << c.a << ';';
+        };
+        out << p.total_particles() << ';' << p.duration() << ';' << p.life() << ';' << p.life_var()
+            << ';' << p.emission_rate() << ';' << p.angle() << ';' << p.angle_var() << ';'
+            << p.speed() << ';' << p.speed_var() << ';' << int(p.emitter_mode()) << ';'
+            << p.radial_accel() << ';' << p.radial_accel_var() << ';' << p.gravity().x << ' '
+            << p.gravity().y << ';' << p.pos_var().x << ' ' << p.pos_var().y << ';'
+            << p.start_size() << ';' << p.start_size_var() << ';' << p.end_size() << ';'
+            << p.end_size_var() << ';' << p.additive() << ';';
+        colour(p.start_color());
+        colour(p.start_color_var());
+        colour(p.end_color());
+        colour(p.end_color_var());
+        return out.str();
+    };
+    const ValueMap cases[] = {
+        ValueMap{},
+        ValueMap{{"total", Value(30)},
+                 {"life", Value(0)},
+                 {"start_size", Value(9)},
+                 {"start_color", Value("0.1 0.2 0.3 0.4")},
+                 {"end_color_variance", Value("1 2")},
+                 {"angle", Value("not a number")},
+                 {"additive", Value(false)}},
+        ValueMap{{"total", Value(12)},
+                 {"life", Value(3)},
+                 {"rate", Value(7)},
+                 {"emitter_mode", Value(1)},
+                 {"end_size", Value(4)},
+                 {"end_color", Value(" 0.5 0.5 0.5 1 extra")},
+                 {"source_x", Value(2)},
+                 {"position_variance_y", Value(-6)},
+                 {"additive", Value(true)}},
+    };
+    for (const ValueMap& definition : cases) {
+        put("particle/case.plist", definition);
+        ParticleSystem* by_hand = ParticleSystem::create_with_total_particles(1);
+        ASSERT_NE(by_hand, nullptr);
+        ASSERT_TRUE(by_hand->init_with_dictionary(definition));
+        const std::string expected = settings(*by_hand);
+        for (int i = 0; i < 3; ++i) {
+            ParticleSystem* p = ParticleSystem::create("particle/case.plist");
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(settings(*p), expected) << i;
+        }
+    }
+    // The last file's settings differ from the first's: each file was read anew.
+    ParticleSystem* empty = ParticleSystem::create_with_total_particles(1);
+    ASSERT_TRUE(empty->init_with_dictionary(cases[0]));
+    EXPECT_NE(settings(*ParticleSystem::create("particle/case.plist")), settings(*empty));
 }
 
 // A system class of the game: its own set-up after the base's.

@@ -67,6 +67,52 @@ TEST_F(SkeletonNodeTest, QueuedAnimationsStartWhenTheOneBeforeHasPlayedItsLength
     EXPECT_EQ(s->current_animation(0), "act_open");
 }
 
+// A skeleton with one playing track steps it straight on between rounds; with more tracks
+// each is walked in turn. Both must keep the same time and hear the same rounds end on the same
+// ticks, scaled, looped or played once.
+TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float time_scale;
+    };
+    const Case cases[] = {{"act_open", true, 1.3f},
+                          {"act_close", true, 1},
+                          {"act_normal", false, 2.5f},
+                          {"act_close", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonNode* alone = on_stage();
+        SkeletonNode* beside = on_stage();
+        ASSERT_TRUE(alone && beside);
+        std::vector<std::pair<int, std::string>> alone_heard, beside_heard;
+        int tick = 0;
+        alone->set_complete_listener([&](int, const std::string& n) {
+            alone_heard.push_back({tick, n});
+        });
+        beside->set_complete_listener([&](int track, const std::string& n) {
+            if (track == 0) beside_heard.push_back({tick, n});
+        });
+        for (SkeletonNode* s : {alone, beside}) {
+            s->set_time_scale(c.time_scale);
+            ASSERT_TRUE(s->set_animation(0, c.name, c.loop));
+        }
+        ASSERT_TRUE(beside->set_animation(1, "act_normal", true));
+        for (tick = 0; tick < 200; ++tick) {
+            tk::tick();
+            ASSERT_EQ(alone->track_time(0), beside->track_time(0)) << tick;
+        }
+        EXPECT_EQ(alone_heard, beside_heard);
+        const double seconds = 200 / 60.0 * c.time_scale;
+        const double length = std::string(c.name) == "act_open"    ? 0.5
+                              : std::string(c.name) == "act_close" ? 0.25
+                                                                   : 1.0;
+        const size_t rounds = c.loop ? size_t(seconds / length) : (seconds >= length ? 1 : 0);
+        EXPECT_EQ(alone_heard.size(), rounds);
+        scene()->remove_all_children();
+    }
+}
+
 TEST_F(SkeletonNodeTest, ALoopTooShortToMeasureCompletesOncePerFrame) {
     put("spine/blink.json", R"({"animations": {"flash": 1e-7, "still": 0}})");
     put("spine/blink.atlas", "");

@@ -326,6 +326,94 @@ TEST_F(TimelineTest, PlayedFramesMixExactlyAsTheirKeysAcrossKeysAndWraps) {
     }
 }
 
+// A layout's frames are worked out once when it is read; a layout too long for that mixes its
+// frames as it plays. Both must give every node the same settings at every frame, whether paused
+// on a frame or played tick by tick across keys and wraps.
+TEST_F(TimelineTest, BakedFramesGiveWhatTheKeysMixToAsTheyPlay) {
+    const std::string tracks = R"(
+        "children": [{"name": "a"}, {"name": "b", "children": [{"name": "c"}]}],
+        "timeline": {"a": [{"frame": 0, "pos": [0.1, -3.3], "scale": 0.7, "rot": 33.3},
+                           {"frame": 3, "pos": [1000.5, 0.7], "opacity": 17, "visible": false},
+                           {"frame": 7, "scale": [1.1, -0.3], "rot": -0.0, "opacity": 251},
+                           {"frame": 9, "pos": [-0.1, 1e-39], "visible": true}],
+                     "b": [{"frame": 2, "rot": 90}, {"frame": 2, "rot": 45},
+                           {"frame": 5, "opacity": -5}, {"frame": 8, "opacity": 300}],
+                     "c": [{"frame": 4, "visible": false}, {"frame": 6, "scale": 3}]}})";
+    const int long_frames = int(eng::TimelineData::kMostBakedFrames);
+    put("csb/short.csb", R"({"name": "root", "frames": 11,)" + tracks);
+    put("csb/long.csb",
+        R"({"name": "root", "frames": )" + std::to_string(long_frames) + "," + tracks);
+    ASSERT_FALSE(LayoutLoader::timeline_data("csb/short.csb")->baked.empty());
+    ASSERT_TRUE(LayoutLoader::timeline_data("csb/long.csb")->baked.empty());
+
+    struct Movie {
+        Node* root;
+        Timeline* timeline;
+    };
+    auto open = [&](const char* path) {
+        Movie m{LayoutLoader::create_node(path), LayoutLoader::create_timeline(path)};
+        EXPECT_NE(m.root, nullptr);
+        EXPECT_NE(m.timeline, nullptr);
+        scene()->add_child(m.root);
+        m.root->run_action(m.timeline);
+        return m;
+    };
+    const Movie baked = open("csb/short.csb");
+    const Movie mixed = open("csb/long.csb");
+    tk::tick();
+    const char* names[] = {"a", "b", "c"};
+    // "c" stands under "b".
+    auto find_named = [](Node* root, const char* name) {
+        Node* b = root->child_by_name("b");
+        return std::strcmp(name, "c") == 0 ? b->child_by_name("c") : root->child_by_name(name);
+    };
+    // Settings before their first key are left as they were: the same in both.
+    auto reset = [&](const Movie& m) {
+        for (const char* name : names) {
+            Node* n = find_named(m.root, name);
+            n->set_position(Vec2(5, 6));
+            n->setScale(2);
+            n->set_rotation(7);
+            n->set_opacity(99);
+            n->set_visible(true);
+        }
+    };
+    auto expect_same = [&] {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const Node* x = find_named(baked.root, name);
+            const Node* y = find_named(mixed.root, name);
+            ASSERT_NE(x, nullptr);
+            ASSERT_NE(y, nullptr);
+            EXPECT_EQ(std::memcmp(&x->position(), &y->position(), sizeof(Vec2)), 0);
+            EXPECT_EQ(x->scale_x(), y->scale_x());
+            EXPECT_EQ(x->scale_y(), y->scale_y());
+            EXPECT_EQ(std::signbit(x->rotation()), std::signbit(y->rotation()));
+            EXPECT_EQ(x->rotation(), y->rotation());
+            EXPECT_EQ(x->opacity(), y->opacity());
+            EXPECT_EQ(x->visible(), y->visible());
+        }
+    };
+    for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6, 2, 9, 0}) {
+        SCOPED_TRACE(frame);
+        reset(baked);
+        reset(mixed);
+        baked.timeline->pause_at(frame);
+        mixed.timeline->pause_at(frame);
+        expect_same();
+    }
+    reset(baked);
+    reset(mixed);
+    baked.timeline->play(0, 11, true);
+    mixed.timeline->play(0, 11, true);
+    for (int tick = 0; tick < 30; ++tick) {
+        SCOPED_TRACE(tick);
+        ASSERT_EQ(baked.timeline->current_frame(), mixed.timeline->current_frame());
+        expect_same();
+        tk::tick();
+    }
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
