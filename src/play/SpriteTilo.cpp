@@ -163,25 +163,15 @@ void SpriteTilo::of_play_phisical(int row, int col, int src_row, int src_col, in
 eng::ActionInterval* SpriteTilo::push_recoil(const eng::Vec2& away, const eng::Vec2& home,
                                              float s) {
     constexpr float kOut = 0.12f, kHold = 0.08f, kBack = 0.12f;
-    eng::ActionInterval* kept = push_recoil_.eased.get();
+    TileRecoil* kept = push_recoil_.get();
     // Only this tile holds it: the push that ran it has ended or was stopped and let it go.
-    if (kept != nullptr && kept->reference_count() == 1) {
-        push_recoil_.away->initWithDuration(kOut, away);
-        push_recoil_.home->initWithDuration(kBack, home);
-        push_recoil_.swell->initWithDuration(kOut, 1.05f * s, 1.05f * s);
-        push_recoil_.shrink->initWithDuration(kBack, s, s);
-        return kept;  // the starts reset the rest
+    if (kept == nullptr || kept->reference_count() != 1) {
+        push_recoil_ = eng::Retained<TileRecoil>(TileRecoil::create(kOut, kHold, kBack));
+        kept = push_recoil_.get();
+        if (kept == nullptr) return nullptr;
     }
-    PushRecoil& p = push_recoil_;
-    p.away = eng::MoveTo::create(kOut, away);
-    p.home = eng::MoveTo::create(kBack, home);
-    p.swell = eng::ScaleTo::create(kOut, 1.05f * s);
-    p.shrink = eng::ScaleTo::create(kBack, s);
-    auto* out_and_back = eng::Sequence::create(p.away, eng::DelayTime::create(kHold), p.home);
-    auto* swell = eng::Sequence::create(p.swell, eng::DelayTime::create(kHold), p.shrink);
-    p.eased = eng::Retained<eng::ActionInterval>(
-        eng::ActionEase::quadratic_out(eng::Spawn::create(out_and_back, swell)));
-    return p.eased.get();
+    kept->aim(away, 1.05f * s, home, s);
+    return kept;
 }
 
 void SpriteTilo::aim_fall() {

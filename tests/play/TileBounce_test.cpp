@@ -10,9 +10,9 @@
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "support/SameFrames.h"
 #include "testkit/TestKit.h"
 
-#include <functional>
 #include <vector>
 
 namespace {
@@ -50,39 +50,6 @@ eng::Sequence* engine_chain(const Steps& steps) {
     return eng::Sequence::create(parts);
 }
 
-// Two nodes in the same pose, one run by each action as the action manager runs them (started,
-// then a step per frame); `others` moves or scales both between frames as other motions would.
-// Every frame both nodes are in the same pose, and both actions end in the same frame.
-void expect_same_frames(eng::ActionInterval* reference, TileBounce* bounce,
-                        const std::vector<float>& frames,
-                        const std::function<void(eng::Node&, size_t)>& others = nullptr) {
-    eng::Retained<eng::Node> a(eng::Node::create());
-    eng::Retained<eng::Node> b(eng::Node::create());
-    eng::Retained<eng::ActionInterval> keep_reference(reference);
-    eng::Retained<TileBounce> keep_bounce(bounce);
-    for (eng::Node* n : {a.get(), b.get()}) {
-        n->set_position(310, 260);
-        n->setScale(0.6f, 0.66f);
-    }
-    reference->startWithTarget(a.get());
-    bounce->startWithTarget(b.get());
-    for (size_t frame = 0; frame < frames.size(); ++frame) {
-        SCOPED_TRACE(frame);
-        if (others) {
-            others(*a.get(), frame);
-            others(*b.get(), frame);
-        }
-        if (!reference->is_done()) reference->step(frames[frame]);
-        if (!bounce->is_done()) bounce->step(frames[frame]);
-        EXPECT_EQ(b->position_x(), a->position_x());
-        EXPECT_EQ(b->position_y(), a->position_y());
-        EXPECT_EQ(b->scale_x(), a->scale_x());
-        EXPECT_EQ(b->scale_y(), a->scale_y());
-        ASSERT_EQ(bounce->is_done(), reference->is_done());
-    }
-    EXPECT_TRUE(bounce->is_done());
-}
-
 class TileBounceTest : public tk::Fresh {
 protected:
     void TearDown() override {
@@ -104,19 +71,20 @@ TEST_F(TileBounceTest, StepsANodeAsTheEngineChainDoesAtAnyFrameRate) {
     };
     for (const std::vector<float>& frames : runs) {
         SCOPED_TRACE(frames.size());
-        expect_same_frames(engine_chain(steps), TileBounce::create(steps), frames);
+        tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps), frames);
     }
 }
 
 TEST_F(TileBounceTest, CarriesAlongWhatOtherMotionsDoMeanwhile) {
     Steps steps;
     landing(steps);
-    expect_same_frames(engine_chain(steps), TileBounce::create(steps),
-                       std::vector<float>(40, 1.0f / 60), [](eng::Node& n, size_t frame) {
-                           n.set_position(n.position_x() + 0.75f * static_cast<float>(frame % 3),
-                                          n.position_y() - 0.5f);
-                           if (frame % 4 == 1) n.setScale(n.scale_x() * 1.01f, n.scale_y());
-                       });
+    tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps),
+                           std::vector<float>(40, 1.0f / 60), [](eng::Node& n, size_t frame) {
+                               n.set_position(
+                                   n.position_x() + 0.75f * static_cast<float>(frame % 3),
+                                   n.position_y() - 0.5f);
+                               if (frame % 4 == 1) n.setScale(n.scale_x() * 1.01f, n.scale_y());
+                           });
 }
 
 TEST_F(TileBounceTest, AimedAgainItRunsAsANewOne) {
@@ -124,7 +92,7 @@ TEST_F(TileBounceTest, AimedAgainItRunsAsANewOne) {
     landing(first);
     eng::Retained<TileBounce> kept(TileBounce::create(first));
     // Run whole once, then half way and dropped, as a tile's kept bounce is.
-    expect_same_frames(engine_chain(first), kept.get(), std::vector<float>(40, 1.0f / 60));
+    tk::expect_same_frames(engine_chain(first), kept.get(), std::vector<float>(40, 1.0f / 60));
     eng::Retained<eng::Node> n(eng::Node::create());
     kept->startWithTarget(n.get());
     for (int i = 0; i < 9; ++i) kept->step(1.0f / 60);
@@ -134,7 +102,7 @@ TEST_F(TileBounceTest, AimedAgainItRunsAsANewOne) {
     landing(second, 120);
     kept->aim(second);
     EXPECT_FALSE(kept->is_done());
-    expect_same_frames(engine_chain(second), kept.get(), std::vector<float>(40, 1.0f / 60));
+    tk::expect_same_frames(engine_chain(second), kept.get(), std::vector<float>(40, 1.0f / 60));
 }
 
 }  // namespace
