@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Timeline.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PFJava.h"
 #include "foundation/PUI.h"
 #include "level/PanelDown.h"
@@ -205,8 +206,7 @@ void LayerGame::of_init_listeners() {
 }
 
 void LayerGame::of_run_step(float delay, std::function<void()> step) {
-    run_action(eng::Sequence::create(eng::DelayTime::create(delay),
-                                     eng::CallFunc::create(std::move(step))));
+    run_action(DelayedCall::create(delay, std::move(step)));
 }
 
 void LayerGame::of_delete_panels() {

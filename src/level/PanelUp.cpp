@@ -32,8 +32,10 @@ void set_shown(eng::Node* root, const char* name, bool shown) {
     if (eng::Node* node = PUI::of_find_by_name(root, name)) node->set_visible(shown);
 }
 
-void set_label(eng::BitmapText* label, const std::string& text) {
-    if (label != nullptr) label->set_string(text);
+// keep_same: a label that already shows the text is left as it is.
+void set_label(eng::BitmapText* label, const std::string& text, bool keep_same = false) {
+    if (label == nullptr || (keep_same && label->string() == text)) return;
+    label->set_string(text);
 }
 
 TiloTarget* targets() { return g != nullptr ? g->target.get() : nullptr; }
@@ -124,11 +126,17 @@ void PanelUp::of_init() {
 }
 
 void PanelUp::of_refresh_base() {
-    set_label(label_score, std::to_string(current_score()));
+    // The base refresh runs for every cell a clear pass clears, and the moves, the time and the
+    // added moves keep their text through a pass: after the first refresh, which sets every label
+    // (a layout's own text may come with another size), a label that keeps its text is left alone.
+    // Its size follows from its text alone.
+    const bool keep_same = base_shown;
+    base_shown = true;
+    set_label(label_score, std::to_string(current_score()), keep_same);
     if (g == nullptr) return;
-    set_label(label_moves, std::to_string(g->moves_left));
-    set_label(label_time, panel_up_clock_text(g->time_left));
-    set_label(label_moves_left_added, std::to_string(g->moves_added));
+    set_label(label_moves, std::to_string(g->moves_left), keep_same);
+    set_label(label_time, panel_up_clock_text(g->time_left), keep_same);
+    set_label(label_moves_left_added, std::to_string(g->moves_added), keep_same);
 
     TiloTarget* t = targets();
     if (t == nullptr || progress_score == nullptr) return;

@@ -131,6 +131,7 @@ public:
 
 private:
     bool row_ready() const;
+    bool base_shown = false;  // the base refresh has set every label once
 };
 
 // The progress bottle's level for these goals and progress: 3 when all are done, else the done

@@ -7,6 +7,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
@@ -55,8 +56,7 @@ eng::Action* PanelGame::of_run_step(float delay, std::function<void()> step) {
 
 eng::Action* PanelGame::of_run_step_on(eng::Node* node, float delay, std::function<void()> step) {
     if (node == nullptr) return nullptr;
-    return node->run_action(eng::Sequence::create(eng::DelayTime::create(delay),
-                                                  eng::CallFunc::create(std::move(step))));
+    return node->run_action(DelayedCall::create(delay, std::move(step)));
 }
 
 void PanelGame::do_unlock() { touch_lock = false; }

@@ -61,7 +61,9 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
 // would; anything else is left to the search, with its checks and its draw. Asked first because
 // nearly every resting tile in every frame of a fall is in this case, and it reads the cells
 // straight from the board's array where the search looks each one up.
-bool surely_stays(const TiloScreen& screen, const TiloCell& here, int row, int col) {
+// Inlined whole into the scan: called, it cost about as much as the test itself.
+[[gnu::always_inline]] inline bool surely_stays(const TiloScreen& screen, const TiloCell& here,
+                                                int row, int col) {
     if (!here.portal_to.empty()) return false;
     if (row < 1) return true;
     const TiloCell* below = &screen.cells[screen.cell_index(row - 1, col)];

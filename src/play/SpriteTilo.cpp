@@ -163,25 +163,15 @@ void SpriteTilo::of_play_phisical(int row, int col, int src_row, int src_col, in
 eng::ActionInterval* SpriteTilo::push_recoil(const eng::Vec2& away, const eng::Vec2& home,
                                              float s) {
     constexpr float kOut = 0.12f, kHold = 0.08f, kBack = 0.12f;
-    eng::ActionInterval* kept = push_recoil_.eased.get();
+    TileRecoil* kept = push_recoil_.get();
     // Only this tile holds it: the push that ran it has ended or was stopped and let it go.
-    if (kept != nullptr && kept->reference_count() == 1) {
-        push_recoil_.away->initWithDuration(kOut, away);
-        push_recoil_.home->initWithDuration(kBack, home);
-        push_recoil_.swell->initWithDuration(kOut, 1.05f * s, 1.05f * s);
-        push_recoil_.shrink->initWithDuration(kBack, s, s);
-        return kept;  // the starts reset the rest
+    if (kept == nullptr || kept->reference_count() != 1) {
+        push_recoil_ = eng::Retained<TileRecoil>(TileRecoil::create(kOut, kHold, kBack));
+        kept = push_recoil_.get();
+        if (kept == nullptr) return nullptr;
     }
-    PushRecoil& p = push_recoil_;
-    p.away = eng::MoveTo::create(kOut, away);
-    p.home = eng::MoveTo::create(kBack, home);
-    p.swell = eng::ScaleTo::create(kOut, 1.05f * s);
-    p.shrink = eng::ScaleTo::create(kBack, s);
-    auto* out_and_back = eng::Sequence::create(p.away, eng::DelayTime::create(kHold), p.home);
-    auto* swell = eng::Sequence::create(p.swell, eng::DelayTime::create(kHold), p.shrink);
-    p.eased = eng::Retained<eng::ActionInterval>(
-        eng::ActionEase::quadratic_out(eng::Spawn::create(out_and_back, swell)));
-    return p.eased.get();
+    kept->aim(away, 1.05f * s, home, s);
+    return kept;
 }
 
 void SpriteTilo::aim_fall() {
@@ -232,46 +222,35 @@ void SpriteTilo::dd_end_downing() {
 }
 
 eng::ActionInterval* SpriteTilo::get_land_action(const eng::Vec2& at) const {
-    LandBounce fresh;
-    return build_land_bounce(fresh, at, rest_scale());
+    TileBounce::Step steps[TileBounce::kSteps];
+    land_steps(at, rest_scale(), steps);
+    return TileBounce::create(steps);
 }
 
-eng::Sequence* SpriteTilo::build_land_bounce(LandBounce& parts, const eng::Vec2& at, float s) {
-    static_assert(std::size(kLandSteps) == kLandBounceSteps);
-    eng::FiniteTimeAction* steps[std::size(kLandSteps)];
+void SpriteTilo::land_steps(const eng::Vec2& at, float s,
+                            TileBounce::Step (&steps)[TileBounce::kSteps]) {
+    static_assert(std::size(kLandSteps) == TileBounce::kSteps);
     for (size_t i = 0; i < std::size(kLandSteps); ++i) {
         const LandStep& k = kLandSteps[i];
-        parts.scales[i] = eng::ScaleTo::create(k.time, k.scale_x * s, k.scale_y * s);
-        parts.moves[i] = eng::MoveTo::create(k.time, eng::Vec2(at.x, at.y + k.offset * s));
-        auto* step = eng::Spawn::create(parts.scales[i], parts.moves[i]);
-        if (i == 0) {
-            steps[i] = eng::ActionEase::sine_out(step);
-        } else if (i == 1) {
-            steps[i] = eng::ActionEase::sine_in_out(step);
-        } else {
-            steps[i] = step;
-        }
+        TileBounce::Step& step = steps[i];
+        step.time = k.time;
+        step.scale_x = k.scale_x * s;
+        step.scale_y = k.scale_y * s;
+        step.to = eng::Vec2(at.x, at.y + k.offset * s);
+        step.eased = i < 2;  // out of the landing, then in and out of the rebound
+        step.curve = i == 0 ? eng::ActionEase::Curve::kSineOut : eng::ActionEase::Curve::kSineInOut;
     }
-    return eng::Sequence::create(steps, std::size(kLandSteps));
 }
 
 eng::ActionInterval* SpriteTilo::land_bounce(const eng::Vec2& at) {
-    const float s = rest_scale();
-    eng::Sequence* kept = land_bounce_.sequence.get();
+    TileBounce::Step steps[TileBounce::kSteps];
+    land_steps(at, rest_scale(), steps);
+    TileBounce* kept = land_bounce_.get();
     // Only this tile holds it: the last bounce has ended or was stopped, nothing steps it.
     if (kept == nullptr || kept->reference_count() != 1) {
-        land_bounce_.sequence =
-            eng::Retained<eng::Sequence>(build_land_bounce(land_bounce_, at, s));
-        return land_bounce_.sequence.get();
+        land_bounce_ = eng::Retained<TileBounce>(TileBounce::create(steps));
+        return land_bounce_.get();
     }
-    // Aimed again with the values a new bounce would get; the starts reset the rest.
-    for (size_t i = 0; i < std::size(kLandSteps); ++i) {
-        const LandStep& k = kLandSteps[i];
-        if (eng::ScaleTo* scale = land_bounce_.scales[i])
-            scale->initWithDuration(k.time, k.scale_x * s, k.scale_y * s);
-        if (eng::MoveTo* move = land_bounce_.moves[i])
-            move->initWithDuration(k.time, eng::Vec2(at.x, at.y + k.offset * s));
-    }
-    kept->initWithDuration(kept->duration());
+    kept->aim(steps);
     return kept;
 }

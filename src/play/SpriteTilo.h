@@ -10,6 +10,8 @@
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "play/TileBounce.h"
+#include "play/TileRecoil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,32 +111,19 @@ protected:
     SpriteTilo() = default;
 
 private:
-    static constexpr size_t kLandBounceSteps = 5;
-    // A tile lands many times a level, and a bounce is eighteen actions: the tile keeps its last
-    // one with its squash and move parts and aims them again, once nothing else holds it.
-    struct LandBounce {
-        eng::Retained<eng::Sequence> sequence;
-        eng::ScaleTo* scales[kLandBounceSteps] = {};  // owned through the sequence
-        eng::MoveTo* moves[kLandBounceSteps] = {};
-    };
-    LandBounce land_bounce_;
+    // A tile lands many times a level: it keeps its last bounce and aims it again, once nothing
+    // else holds it.
+    eng::Retained<TileBounce> land_bounce_;
 
-    // The landing bounce at `at` for rest scale s, its parts noted in `parts`; autoreleased.
-    static eng::Sequence* build_land_bounce(LandBounce& parts, const eng::Vec2& at, float s);
+    // The five squash steps of a landing at `at` for rest scale s.
+    static void land_steps(const eng::Vec2& at, float s,
+                           TileBounce::Step (&steps)[TileBounce::kSteps]);
     // The kept bounce aimed at `at`, or a new one while the kept one is still held elsewhere.
     eng::ActionInterval* land_bounce(const eng::Vec2& at);
-    // Every blast pushes the tiles around it, and a push is eleven actions: the tile keeps the
-    // eased part (out and back, swell and shrink) and aims its four ends again once nothing else
-    // holds it. The delay before it, which depends on the distance, and the call after it are
-    // made afresh around it.
-    struct PushRecoil {
-        eng::Retained<eng::ActionInterval> eased;
-        eng::MoveTo* away = nullptr;  // owned through `eased`
-        eng::MoveTo* home = nullptr;
-        eng::ScaleTo* swell = nullptr;
-        eng::ScaleTo* shrink = nullptr;
-    };
-    PushRecoil push_recoil_;
+    // Every blast pushes the tiles around it: the tile keeps the recoil (out and back, swell and
+    // shrink) and aims it again once nothing else holds it. The delay before it, which depends on
+    // the distance, and the call after it are made afresh around it.
+    eng::Retained<TileRecoil> push_recoil_;
     // The eased push out to `away` and back to `home` at rest scale s, kept or new.
     eng::ActionInterval* push_recoil(const eng::Vec2& away, const eng::Vec2& home, float s);
     // Stops the motions started so far, restores the rest pose and writes the four flags.

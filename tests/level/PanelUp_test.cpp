@@ -80,6 +80,28 @@ TEST_F(PanelUpTest, AMovesLevelShowsItsMovesAndHidesTheClock) {
     EXPECT_EQ(text(up.label_moves_left_added), "0");
 }
 
+TEST_F(PanelUpTest, EveryRefreshShowsTheCurrentValuesWithTheSizesOfTheirTexts) {
+    manager().moves_left = 17;
+    PanelUp& up = open();
+    up.of_refresh_base();
+    // Changed behind the panel's back: the next refresh puts back what the values say.
+    up.label_moves->set_string("x");
+    up.label_score->set_string("12345");
+    manager().moves_left = 16;
+    up.of_refresh_base();
+    EXPECT_EQ(text(up.label_moves), "16");
+    EXPECT_EQ(text(up.label_score), std::to_string(manager().target->progress[1]));
+    // Refreshed again with nothing changed: each label keeps its text and the size it gives.
+    up.of_refresh_base();
+    for (eng::BitmapText* label : {up.label_moves, up.label_score, up.label_moves_left_added}) {
+        eng::BitmapText* same = eng::BitmapText::create();
+        ASSERT_NE(same, nullptr);
+        same->set_string(label->string());
+        EXPECT_EQ(label->content_size().width, same->content_size().width) << label->string();
+        EXPECT_EQ(label->content_size().height, same->content_size().height) << label->string();
+    }
+}
+
 TEST_F(PanelUpTest, ATimeLevelShowsTheClockAndHidesTheMoves) {
     manager().moves_total = 0;
     manager().time_left = 3600;

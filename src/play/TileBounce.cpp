@@ -1,0 +1,100 @@
+#include "play/TileBounce.h"
+
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <new>
+
+TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
+    auto* bounce = new (std::nothrow) TileBounce();
+    if (bounce == nullptr) return nullptr;
+    bounce->aim(steps);
+    bounce->autorelease();
+    return bounce;
+}
+
+void TileBounce::aim(const Step (&steps)[kSteps]) {
+    double total = 0;
+    for (size_t i = 0; i < kSteps; ++i) {
+        steps_[i] = steps[i];
+        steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
+        starts_[i] = total;
+        total += steps_[i].time;
+    }
+    initWithDuration(static_cast<float>(total));
+    current_ = 0;
+    current_started_ = false;
+}
+
+void TileBounce::startWithTarget(eng::Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    current_started_ = false;
+}
+
+// The Sequence's walk: a step that ends in this frame gets its last update and the next one
+// starts from the pose it left, all at the same moment.
+void TileBounce::update(float t) {
+    if (target_ == nullptr) return;
+    const double now = double(t) * duration();
+    while (current_ < kSteps) {
+        const Step& step = steps_[current_];
+        if (!current_started_) {
+            current_started_ = true;
+            start_step(step);
+        }
+        const double d = step.time;
+        const double start = starts_[current_];
+        if (t >= 1 || now + kTimeTolerance >= start + d) {
+            ++current_;
+            current_started_ = false;
+            update_step(step, 1);
+            continue;
+        }
+        update_step(step, static_cast<float>(std::max(0.0, (now - start) / d)));
+        return;
+    }
+}
+
+// What a ScaleTo and a MoveTo note when they start.
+void TileBounce::start_step(const Step& step) {
+    parts_done_ = false;
+    start_x_ = target_->scale_x();
+    start_y_ = target_->scale_y();
+    start_ = target_->position();
+    carried_ = eng::Vec2();
+    previous_ = start_;
+    delta_ = step.to - start_;
+    final_ = step.to;
+}
+
+// The ease, then the Spawn: its parts get their share of the step, or their end once it is
+// reached (within the tolerance), and nothing after that.
+void TileBounce::update_step(const Step& step, float t) {
+    if (parts_done_) return;
+    if (step.eased) t = static_cast<float>(eng::ActionEase::ease(step.curve, 1, t));
+    const double d = step.time;
+    const double now = double(t) * d;
+    parts_done_ = t >= 1 || now + kTimeTolerance >= d;
+    const float part = parts_done_ ? 1 : static_cast<float>(now / d);
+    update_scale(step, part);
+    update_move(part);
+}
+
+void TileBounce::update_scale(const Step& step, float t) {
+    if (t >= 1) {
+        target_->setScale(step.scale_x, step.scale_y);
+        return;
+    }
+    target_->setScale(start_x_ + (step.scale_x - start_x_) * t,
+                      start_y_ + (step.scale_y - start_y_) * t);
+}
+
+void TileBounce::update_move(float t) {
+    carried_ += target_->position() - previous_;
+    const eng::Vec2 at = (t >= 1 ? final_ : start_ + delta_ * t) + carried_;
+    target_->set_position(at);
+    previous_ = at;
+}
+
+TileBounce* TileBounce::clone() const { return create(steps_); }

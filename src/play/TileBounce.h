@@ -1,0 +1,64 @@
+#pragma once
+// A tile's landing bounce as one action: a few squash steps one after the other, each scaling the
+// tile to a pose and moving it to a point at the same time, a step optionally eased. It changes
+// the tile frame by frame exactly as the engine's Sequence of (eased) Spawns of a ScaleTo and a
+// MoveTo would: each step starts from the pose the last one left, the progress of every part is
+// worked out with the same arithmetic and tolerance, and moves made by others during a step are
+// carried along as a MoveTo carries them. One action in place of eighteen, because tiles land
+// many times a turn and each bounce is stepped for some thirty frames: the per-frame walk through
+// the nested actions was a large part of a busy turn.
+
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/Geometry.h"
+
+#include <cstddef>
+#include <string>
+
+class TileBounce : public eng::ActionInterval {
+public:
+    static constexpr size_t kSteps = 5;
+    struct Step {
+        float time = 0;
+        float scale_x = 1;
+        float scale_y = 1;
+        eng::Vec2 to;
+        bool eased = false;
+        eng::ActionEase::Curve curve = eng::ActionEase::Curve::kSineOut;  // when eased
+    };
+
+    // Autoreleased, as the engine's actions.
+    static TileBounce* create(const Step (&steps)[kSteps]);
+    // The same steps aimed at new poses and points; the timing is taken again as well. For a
+    // bounce that nothing runs: the next start begins it afresh.
+    void aim(const Step (&steps)[kSteps]);
+
+    void startWithTarget(eng::Node* target) override;
+    void update(float t) override;
+    TileBounce* clone() const override;
+    TileBounce* reverse() const override { return nullptr; }
+    std::string type_name() const override { return "TileBounce"; }
+
+private:
+    TileBounce() = default;
+    void start_step(const Step& step);
+    // The step's progress as its ease and its Spawn hand it on to the scale and the move.
+    void update_step(const Step& step, float t);
+    void update_scale(const Step& step, float t);
+    void update_move(float t);
+
+    Step steps_[kSteps];
+    double starts_[kSteps] = {};  // when each step begins, summed as the Sequence sums them
+    size_t current_ = 0;
+    bool current_started_ = false;
+    // The running step's two parts, as its ScaleTo and its MoveTo hold them. Both last the
+    // whole step, so they end in the same frame: one flag for the two.
+    bool parts_done_ = false;
+    float start_x_ = 1;
+    float start_y_ = 1;
+    eng::Vec2 start_;
+    eng::Vec2 delta_;
+    eng::Vec2 final_;
+    eng::Vec2 carried_;  // moves made by others since the step began
+    eng::Vec2 previous_;
+};

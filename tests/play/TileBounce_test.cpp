@@ -1,0 +1,108 @@
+// The landing bounce as one action: frame by frame it scales and moves a node exactly as the
+// engine's Sequence of eased Spawns of a ScaleTo and a MoveTo, which it stands in for, does.
+
+#include "play/TileBounce.h"
+
+#include "engine/ActionEase.h"
+#include "engine/MoveTo.h"
+#include "engine/Node.h"
+#include "engine/ReleasePool.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "support/SameFrames.h"
+#include "testkit/TestKit.h"
+
+#include <vector>
+
+namespace {
+
+using Steps = TileBounce::Step[TileBounce::kSteps];
+
+// A tile's landing at (300, 200) for rest scale 0.625, as the board runs it.
+void landing(Steps& steps, float at_y = 200) {
+    const float s = 0.625f;
+    const float table[TileBounce::kSteps][4] = {{0.08f, 1.2f, 0.8f, -12},
+                                                {0.12f, 0.9f, 1.1f, 5},
+                                                {0.12f, 1.06f, 0.94f, -6},
+                                                {0.12f, 0.97f, 1.03f, 2},
+                                                {0.12f, 1.0f, 1.0f, 0}};
+    for (size_t i = 0; i < TileBounce::kSteps; ++i) {
+        steps[i].time = table[i][0];
+        steps[i].scale_x = table[i][1] * s;
+        steps[i].scale_y = table[i][2] * s;
+        steps[i].to = eng::Vec2(300, at_y + table[i][3] * s);
+        steps[i].eased = i < 2;
+        steps[i].curve =
+            i == 0 ? eng::ActionEase::Curve::kSineOut : eng::ActionEase::Curve::kSineInOut;
+    }
+}
+
+// The same steps as the engine's own actions.
+eng::Sequence* engine_chain(const Steps& steps) {
+    std::vector<eng::FiniteTimeAction*> parts;
+    for (const TileBounce::Step& step : steps) {
+        eng::ActionInterval* both =
+            eng::Spawn::create(eng::ScaleTo::create(step.time, step.scale_x, step.scale_y),
+                               eng::MoveTo::create(step.time, step.to));
+        parts.push_back(step.eased ? eng::ActionEase::create(both, step.curve) : both);
+    }
+    return eng::Sequence::create(parts);
+}
+
+class TileBounceTest : public tk::Fresh {
+protected:
+    void TearDown() override {
+        eng::ReleasePool::drain();
+        tk::Fresh::TearDown();
+    }
+};
+
+TEST_F(TileBounceTest, StepsANodeAsTheEngineChainDoesAtAnyFrameRate) {
+    Steps steps;
+    landing(steps);
+    const std::vector<std::vector<float>> runs = {
+        std::vector<float>(40, 1.0f / 60),
+        std::vector<float>(30, 1.0f / 30),
+        {0.05f, 0.013f, 0.2f, 0.0f, 0.031f, 0.12f, 0.5f},  // several steps end in one frame
+        {0.08f, 0.12f, 0.12f, 0.12f, 0.12f},               // frames that end on the steps' ends
+        {0.07f, 0.1f, 0.13f, 0.11f, 0.15f},
+        {1.0f},  // all of it at once
+    };
+    for (const std::vector<float>& frames : runs) {
+        SCOPED_TRACE(frames.size());
+        tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps), frames);
+    }
+}
+
+TEST_F(TileBounceTest, CarriesAlongWhatOtherMotionsDoMeanwhile) {
+    Steps steps;
+    landing(steps);
+    tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps),
+                           std::vector<float>(40, 1.0f / 60), [](eng::Node& n, size_t frame) {
+                               n.set_position(
+                                   n.position_x() + 0.75f * static_cast<float>(frame % 3),
+                                   n.position_y() - 0.5f);
+                               if (frame % 4 == 1) n.setScale(n.scale_x() * 1.01f, n.scale_y());
+                           });
+}
+
+TEST_F(TileBounceTest, AimedAgainItRunsAsANewOne) {
+    Steps first;
+    landing(first);
+    eng::Retained<TileBounce> kept(TileBounce::create(first));
+    // Run whole once, then half way and dropped, as a tile's kept bounce is.
+    tk::expect_same_frames(engine_chain(first), kept.get(), std::vector<float>(40, 1.0f / 60));
+    eng::Retained<eng::Node> n(eng::Node::create());
+    kept->startWithTarget(n.get());
+    for (int i = 0; i < 9; ++i) kept->step(1.0f / 60);
+    kept->stop();
+
+    Steps second;
+    landing(second, 120);
+    kept->aim(second);
+    EXPECT_FALSE(kept->is_done());
+    tk::expect_same_frames(engine_chain(second), kept.get(), std::vector<float>(40, 1.0f / 60));
+}
+
+}  // namespace
