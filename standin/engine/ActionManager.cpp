@@ -28,6 +28,7 @@ void ActionManager::add_action(Action* action, Node* target) {
         }
         it->second = entries_.back().get();
         it->second->target = target;
+        it->second->pos = entries_.size() - 1;
     }
     Entry* entry = it->second;
     for (const Slot& s : entry->slots)
@@ -36,12 +37,17 @@ void ActionManager::add_action(Action* action, Node* target) {
     entry->slots.push_back(Slot{action, false});
 }
 
+void ActionManager::mark_holes(Entry& entry) {
+    if (entry.holes) return;
+    entry.holes = true;
+    holey_.push_back(&entry);
+}
+
 void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
     Action* action = slot.action;
     if (!action) return;
     slot.action = nullptr;
-    entry.holes = true;
-    holes_ = true;
+    mark_holes(entry);
     if (stop_it && slot.started) action->stop();
     action->release();
 }
@@ -121,21 +127,23 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!holes_) return;
-    holes_ = false;
-    for (auto& entry : entries_) {
-        if (!entry->holes) continue;
+    if (holey_.empty()) return;
+    // Only an entry with holes can have gone: every entry gets its first slot when it is made.
+    size_t first_gone = entries_.size();
+    for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
+        if (!entry->target || slots.empty()) first_gone = std::min(first_gone, entry->pos);
     }
-    auto gone = [](const std::unique_ptr<Entry>& e) { return !e->target || e->slots.empty(); };
-    size_t kept = 0;
-    for (size_t e = 0; e < entries_.size(); ++e) {
+    holey_.clear();
+    size_t kept = first_gone;
+    for (size_t e = first_gone; e < entries_.size(); ++e) {
         std::unique_ptr<Entry>& entry = entries_[e];
-        if (!gone(entry)) {
+        if (entry->target && !entry->slots.empty()) {
+            entry->pos = kept;
             if (kept != e) entries_[kept] = std::move(entry);
             ++kept;
             continue;
@@ -143,7 +151,6 @@ void ActionManager::compact() {
         if (entry->target) index_.erase(entry->target);
         entry->target = nullptr;
         entry->slots.clear();
-        entry->holes = false;
         spare_.push_back(std::move(entry));
     }
     entries_.resize(kept);
@@ -156,7 +163,7 @@ void ActionManager::forget_target(const Node* target) {
     for (Slot& s : entry->slots) drop(*entry, s, false);
     index_.erase(target);
     entry->target = nullptr;
-    holes_ = true;
+    mark_holes(*entry);
     if (!stepping_) compact();
 }
 
@@ -166,7 +173,7 @@ void ActionManager::clear() {
     entries_.clear();
     spare_.clear();
     index_.clear();
-    holes_ = false;
+    holey_.clear();
 }
 
 bool ActionManager::has_finite_work() const {

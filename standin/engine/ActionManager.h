@@ -49,10 +49,15 @@ private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Slot> slots;
-        // A slot emptied since the last compaction: only such entries have their slots closed up.
+        // Where the entry stands in entries_, kept by compaction: it closes up from the first
+        // entry that went, not from the front.
+        size_t pos = 0;
+        // A slot emptied or the target forgotten since the last compaction: the entry is listed
+        // in holey_, and only listed entries have their slots closed up.
         bool holes = false;
     };
     Entry* find(const Node* target) const;
+    void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
     void compact();
 
@@ -61,10 +66,11 @@ private:
     // target: tiles gain and lose their actions at every landing.
     std::vector<std::unique_ptr<Entry>> spare_;
     std::unordered_map<const Node*, Entry*> index_;
+    // The entries with holes since the last compaction: most frames drop nothing, and those
+    // that do drop a few actions among many entries, so compaction visits only these (and the
+    // entries from the first one that went).
+    std::vector<Entry*> holey_;
     bool stepping_ = false;
-    // A slot emptied or a target forgotten since the last compaction: most frames drop nothing,
-    // and then the per-frame walk over every entry is skipped.
-    bool holes_ = false;
 };
 
 }  // namespace eng
