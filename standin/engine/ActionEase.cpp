@@ -74,7 +74,6 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float t) {
-    Retained<ActionEase> keep(this);
     inner_->update(static_cast<float>(ease(curve_, rate_, t)));
 }
 

@@ -50,7 +50,6 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    Retained<Sequence> keep(this);  // a part's call may stop and drop the sequence
     const double now = double(t) * duration();
     while (current_ < actions_.size()) {
         if (!target_) return;  // stopped by one of its parts
