@@ -11,26 +11,25 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { clear(); }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+ActionManager::Entry* ActionManager::find(const Node* target) {
+    return target ? target->action_entry_ : nullptr;
 }
 
 void ActionManager::add_action(Action* action, Node* target) {
     if (!action || !target) return;
-    auto [it, added] = index_.try_emplace(target, nullptr);
-    if (added) {
+    Entry* entry = target->action_entry_;
+    if (!entry) {
         if (spare_.empty()) {
             entries_.push_back(std::make_unique<Entry>());
         } else {
             entries_.push_back(std::move(spare_.back()));
             spare_.pop_back();
         }
-        it->second = entries_.back().get();
-        it->second->target = target;
-        it->second->pos = entries_.size() - 1;
+        entry = entries_.back().get();
+        entry->target = target;
+        entry->pos = entries_.size() - 1;
+        target->action_entry_ = entry;
     }
-    Entry* entry = it->second;
     for (const Slot& s : entry->slots)
         if (s.action == action) return;  // already running
     action->retain();
@@ -148,7 +147,7 @@ void ActionManager::compact() {
             ++kept;
             continue;
         }
-        if (entry->target) index_.erase(entry->target);
+        if (entry->target) entry->target->action_entry_ = nullptr;
         entry->target = nullptr;
         entry->slots.clear();
         spare_.push_back(std::move(entry));
@@ -161,7 +160,7 @@ void ActionManager::forget_target(const Node* target) {
     if (!entry) return;
     // The node is half destroyed: no action may call it, not even to stop.
     for (Slot& s : entry->slots) drop(*entry, s, false);
-    index_.erase(target);
+    entry->target->action_entry_ = nullptr;
     entry->target = nullptr;
     mark_holes(*entry);
     if (!stepping_) compact();
@@ -170,9 +169,10 @@ void ActionManager::forget_target(const Node* target) {
 void ActionManager::clear() {
     for (auto& entry : entries_)
         for (Slot& s : entry->slots) drop(*entry, s, true);
+    for (auto& entry : entries_)
+        if (entry->target) entry->target->action_entry_ = nullptr;
     entries_.clear();
     spare_.clear();
-    index_.clear();
     holey_.clear();
 }
 
