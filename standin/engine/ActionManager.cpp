@@ -103,10 +103,14 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[e].get();
         Node* target = entry->target;
         if (!target || target->paused()) continue;
+        // Held while its actions step, so it cannot go (and its entry keeps it) even when a
+        // callback removes it: the actions still end their step on it.
         Retained<Node> hold_target(target);
         const size_t slot_count = entry->slots.size();
         for (size_t i = 0; i < slot_count; ++i) {
-            if (!entry->target) break;  // the target went during a callback
+            // A step that took the target off the stage ends the walk over its actions (tested
+            // before the next one only: most targets run a single action).
+            if (i > 0 && target->paused()) break;
             Action* action = entry->slots[i].action;
             if (!action) continue;
             Retained<Action> hold_action(action);
@@ -115,10 +119,10 @@ void ActionManager::update(float dt) {
                 action->startWithTarget(target);
             }
             action->step(dt);
-            // The step may have removed it (slot emptied) or a neighbour.
-            if (entry->slots[i].action == action && action->is_done())
-                drop(*entry, entry->slots[i], true);
-            if (target->paused()) break;  // left the stage during the step
+            // The step may have removed it (slot emptied) or a neighbour, or run actions that
+            // moved the slots.
+            Slot& slot = entry->slots[i];
+            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
         }
     }
     stepping_ = false;
