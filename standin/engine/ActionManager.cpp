@@ -107,9 +107,23 @@ void ActionManager::update(float dt) {
         // callback removes it: the actions still end their step on it.
         Retained<Node> hold_target(target);
         const size_t slot_count = entry->slots.size();
+        if (slot_count == 1) {
+            // Most targets run a single action: stepped as in the walk below, without the walk
+            // (a shorter path the compiler keeps in registers).
+            Action* action = entry->slots[0].action;
+            if (!action) continue;
+            Retained<Action> hold_action(action);
+            if (!entry->slots[0].started) {
+                entry->slots[0].started = true;
+                action->startWithTarget(target);
+            }
+            action->step(dt);
+            Slot& slot = entry->slots[0];
+            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
+            continue;
+        }
         for (size_t i = 0; i < slot_count; ++i) {
-            // A step that took the target off the stage ends the walk over its actions (tested
-            // before the next one only: most targets run a single action).
+            // A step that took the target off the stage ends the walk over its actions.
             if (i > 0 && target->paused()) break;
             Action* action = entry->slots[i].action;
             if (!action) continue;
