@@ -22,6 +22,11 @@ public:
     // One tick of dt seconds.
     virtual void step(float dt);
     // Progress t from 0 to 1 (instant actions get 1 once).
+    //
+    // Whoever steps or updates an action holds it through the call: the manager holds each
+    // action it steps, and a composite holds its parts for its whole life. So a composite whose
+    // part's call stops and drops it (a callback that removes its node) stays alive without
+    // holding itself on every update, which tiles run by the hundred each frame.
     virtual void update(float t);
     virtual bool is_done() const;
     // True when the action never ends by itself (repeat forever), so "run until idle" need not

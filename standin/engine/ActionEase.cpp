@@ -73,10 +73,7 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) {
-    Retained<ActionEase> keep(this);
-    inner_->update(static_cast<float>(ease(curve_, rate_, t)));
-}
+void ActionEase::update(float t) { inner_->update(static_cast<float>(ease(curve_, rate_, t))); }
 
 ActionEase* ActionEase::clone() const {
     return create(static_cast<ActionInterval*>(inner_->clone()), curve_, rate_);

@@ -11,37 +11,42 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { clear(); }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+ActionManager::Entry* ActionManager::find(const Node* target) {
+    return target ? target->action_entry_ : nullptr;
 }
 
 void ActionManager::add_action(Action* action, Node* target) {
     if (!action || !target) return;
-    auto [it, added] = index_.try_emplace(target, nullptr);
-    if (added) {
+    Entry* entry = target->action_entry_;
+    if (!entry) {
         if (spare_.empty()) {
             entries_.push_back(std::make_unique<Entry>());
         } else {
             entries_.push_back(std::move(spare_.back()));
             spare_.pop_back();
         }
-        it->second = entries_.back().get();
-        it->second->target = target;
+        entry = entries_.back().get();
+        entry->target = target;
+        entry->pos = entries_.size() - 1;
+        target->action_entry_ = entry;
     }
-    Entry* entry = it->second;
     for (const Slot& s : entry->slots)
         if (s.action == action) return;  // already running
     action->retain();
     entry->slots.push_back(Slot{action, false});
 }
 
+void ActionManager::mark_holes(Entry& entry) {
+    if (entry.holes) return;
+    entry.holes = true;
+    holey_.push_back(&entry);
+}
+
 void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
     Action* action = slot.action;
     if (!action) return;
     slot.action = nullptr;
-    entry.holes = true;
-    holes_ = true;
+    mark_holes(entry);
     if (stop_it && slot.started) action->stop();
     action->release();
 }
@@ -98,10 +103,28 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[e].get();
         Node* target = entry->target;
         if (!target || target->paused()) continue;
+        // Held while its actions step, so it cannot go (and its entry keeps it) even when a
+        // callback removes it: the actions still end their step on it.
         Retained<Node> hold_target(target);
         const size_t slot_count = entry->slots.size();
+        if (slot_count == 1) {
+            // Most targets run a single action: stepped as in the walk below, without the walk
+            // (a shorter path the compiler keeps in registers).
+            Action* action = entry->slots[0].action;
+            if (!action) continue;
+            Retained<Action> hold_action(action);
+            if (!entry->slots[0].started) {
+                entry->slots[0].started = true;
+                action->startWithTarget(target);
+            }
+            action->step(dt);
+            Slot& slot = entry->slots[0];
+            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
+            continue;
+        }
         for (size_t i = 0; i < slot_count; ++i) {
-            if (!entry->target) break;  // the target went during a callback
+            // A step that took the target off the stage ends the walk over its actions.
+            if (i > 0 && target->paused()) break;
             Action* action = entry->slots[i].action;
             if (!action) continue;
             Retained<Action> hold_action(action);
@@ -110,10 +133,10 @@ void ActionManager::update(float dt) {
                 action->startWithTarget(target);
             }
             action->step(dt);
-            // The step may have removed it (slot emptied) or a neighbour.
-            if (entry->slots[i].action == action && action->is_done())
-                drop(*entry, entry->slots[i], true);
-            if (target->paused()) break;  // left the stage during the step
+            // The step may have removed it (slot emptied) or a neighbour, or run actions that
+            // moved the slots.
+            Slot& slot = entry->slots[i];
+            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
         }
     }
     stepping_ = false;
@@ -121,29 +144,30 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!holes_) return;
-    holes_ = false;
-    for (auto& entry : entries_) {
-        if (!entry->holes) continue;
+    if (holey_.empty()) return;
+    // Only an entry with holes can have gone: every entry gets its first slot when it is made.
+    size_t first_gone = entries_.size();
+    for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
+        if (!entry->target || slots.empty()) first_gone = std::min(first_gone, entry->pos);
     }
-    auto gone = [](const std::unique_ptr<Entry>& e) { return !e->target || e->slots.empty(); };
-    size_t kept = 0;
-    for (size_t e = 0; e < entries_.size(); ++e) {
+    holey_.clear();
+    size_t kept = first_gone;
+    for (size_t e = first_gone; e < entries_.size(); ++e) {
         std::unique_ptr<Entry>& entry = entries_[e];
-        if (!gone(entry)) {
+        if (entry->target && !entry->slots.empty()) {
+            entry->pos = kept;
             if (kept != e) entries_[kept] = std::move(entry);
             ++kept;
             continue;
         }
-        if (entry->target) index_.erase(entry->target);
+        if (entry->target) entry->target->action_entry_ = nullptr;
         entry->target = nullptr;
         entry->slots.clear();
-        entry->holes = false;
         spare_.push_back(std::move(entry));
     }
     entries_.resize(kept);
@@ -154,19 +178,20 @@ void ActionManager::forget_target(const Node* target) {
     if (!entry) return;
     // The node is half destroyed: no action may call it, not even to stop.
     for (Slot& s : entry->slots) drop(*entry, s, false);
-    index_.erase(target);
+    entry->target->action_entry_ = nullptr;
     entry->target = nullptr;
-    holes_ = true;
+    mark_holes(*entry);
     if (!stepping_) compact();
 }
 
 void ActionManager::clear() {
     for (auto& entry : entries_)
         for (Slot& s : entry->slots) drop(*entry, s, true);
+    for (auto& entry : entries_)
+        if (entry->target) entry->target->action_entry_ = nullptr;
     entries_.clear();
     spare_.clear();
-    index_.clear();
-    holes_ = false;
+    holey_.clear();
 }
 
 bool ActionManager::has_finite_work() const {

@@ -7,13 +7,32 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
 
 class Action;
 class Node;
+
+// One running action, and whether the manager has started it yet.
+struct ActionSlot {
+    Action* action = nullptr;
+    bool started = false;
+};
+
+// The running actions of one node, in the order they were run. The node points at its own entry
+// (while it has one), so running, stopping and finding a node's actions needs no lookup: tiles
+// gain and lose their actions at every landing.
+struct ActionEntry {
+    Node* target = nullptr;
+    std::vector<ActionSlot> slots;
+    // Where the entry stands in the manager's list, kept by compaction: it closes up from the
+    // first entry that went, not from the front.
+    size_t pos = 0;
+    // A slot emptied or the target forgotten since the last compaction: the entry is listed in
+    // the manager's holey list, and only listed entries have their slots closed up.
+    bool holes = false;
+};
 
 class ActionManager {
 public:
@@ -42,17 +61,10 @@ public:
     bool has_finite_work() const;
 
 private:
-    struct Slot {
-        Action* action = nullptr;
-        bool started = false;
-    };
-    struct Entry {
-        Node* target = nullptr;
-        std::vector<Slot> slots;
-        // A slot emptied since the last compaction: only such entries have their slots closed up.
-        bool holes = false;
-    };
-    Entry* find(const Node* target) const;
+    using Entry = ActionEntry;
+    using Slot = ActionSlot;
+    static Entry* find(const Node* target);
+    void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
     void compact();
 
@@ -60,11 +72,11 @@ private:
     // Entries of targets whose actions all ended, kept with their slot storage for the next
     // target: tiles gain and lose their actions at every landing.
     std::vector<std::unique_ptr<Entry>> spare_;
-    std::unordered_map<const Node*, Entry*> index_;
+    // The entries with holes since the last compaction: most frames drop nothing, and those
+    // that do drop a few actions among many entries, so compaction visits only these (and the
+    // entries from the first one that went).
+    std::vector<Entry*> holey_;
     bool stepping_ = false;
-    // A slot emptied or a target forgotten since the last compaction: most frames drop nothing,
-    // and then the per-frame walk over every entry is skipped.
-    bool holes_ = false;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 namespace eng {
 
 class Action;
+struct ActionEntry;
 class Scene;
 
 class Node : public Ref {
@@ -236,6 +237,10 @@ private:
     // skip the search through every listener.
     friend class EventDispatcher;
     mutable bool may_have_listeners_ = false;
+    // The action manager's entry of this node's running actions, null while it has none: kept
+    // by the manager, which finds a node's actions through it without a lookup.
+    friend class ActionManager;
+    ActionEntry* action_entry_ = nullptr;
 };
 
 }  // namespace eng

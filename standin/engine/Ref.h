@@ -23,6 +23,12 @@ public:
         if (count_ == 0) return;  // already being destroyed
         if (--count_ == 0) delete this;
     }
+    // Drops a reference that its holder took, so one is surely left to drop: no test for an
+    // object already being destroyed. Holds (Retained) use it: the action walk takes two per
+    // action stepped, every frame.
+    void release_held() {
+        if (--count_ == 0) delete this;
+    }
     // Queues one release for the end of the tick; returns the object.
     Ref* autorelease();
     unsigned reference_count() const { return count_; }
@@ -55,7 +61,7 @@ public:
         return *this;
     }
     ~Retained() {
-        if (object_) object_->release();
+        if (object_) object_->release_held();
     }
     T* get() const { return object_; }
     T* operator->() const { return object_; }

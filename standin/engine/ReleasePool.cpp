@@ -6,9 +6,14 @@
 
 namespace eng {
 namespace {
+// Every action and node made autoreleases itself once, by the thousand in a turn: the queue is
+// reached through a plain pointer (set on first use, never freed, like the director), not a
+// function-local static whose guard and call every autorelease would pay for.
+std::vector<Ref*>* g_queue = nullptr;
+
 std::vector<Ref*>& queue() {
-    static std::vector<Ref*> q;
-    return q;
+    if (!g_queue) g_queue = new std::vector<Ref*>();
+    return *g_queue;
 }
 // The batch being released, kept between drains with its storage: every tick autoreleases the
 // actions and nodes it made, and a fresh vector would grow again from nothing each time.

@@ -42,7 +42,6 @@ void Repeat::begin_inner() {
 }
 
 void Repeat::update(float t) {
-    Retained<Repeat> keep(this);
     const double d = inner_->duration();
     const double now = double(t) * duration();
     while (completed_ < times_ && target_ &&

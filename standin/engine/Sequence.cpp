@@ -50,7 +50,23 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    Retained<Sequence> keep(this);  // a part's call may stop and drop the sequence
+    // Most ticks go on with the part that runs: it is updated straight away (a tail call, with no
+    // registers to save). The test is the walk's below, for its first turn, negated as it stands.
+    const size_t i = current_;
+    if (current_started_ && i < actions_.size() && target_ && !(t >= 1)) {
+        FiniteTimeAction* part = actions_[i];
+        const double now = double(t) * duration();
+        const double d = part->duration();
+        const double start = starts_[i];
+        if (!(now + kTimeTolerance >= start + d)) {
+            part->update(static_cast<float>(std::max(0.0, (now - start) / d)));
+            return;
+        }
+    }
+    walk_parts(t);
+}
+
+void Sequence::walk_parts(float t) {
     const double now = double(t) * duration();
     while (current_ < actions_.size()) {
         if (!target_) return;  // stopped by one of its parts

@@ -37,6 +37,9 @@ public:
     const Parts& actions() const { return actions_; }
 
 private:
+    // Starts, ends and updates the parts from the current one on, as t says.
+    void walk_parts(float t);
+
     Parts actions_;
     std::vector<double, SmallBlockAllocator<double>> starts_;
     // Parts start and end strictly in order, so the parts that ended are always the first ones:

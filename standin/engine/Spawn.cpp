@@ -47,7 +47,6 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    Retained<Spawn> keep(this);
     const double now = double(t) * duration();
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (!target_) return;

@@ -1,11 +1,13 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
+#include "engine/ActionManager.h"
 #include "engine/Animate.h"
 #include "engine/BezierBy.h"
 #include "engine/BezierTo.h"
 #include "engine/CallFunc.h"
 #include "engine/Clock.h"
 #include "engine/DelayTime.h"
+#include "engine/Director.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
 #include "engine/FadeTo.h"
@@ -263,6 +265,59 @@ TEST_F(ActionTest, ScheduledCallbacksOfAnOffStageNodeWaitToo) {
     tk::tick(30);
     EXPECT_EQ(runs, 5);
     n->release();
+}
+
+TEST_F(ActionTest, ANodeFindsItsActionsAgainAfterTheyEndedOrItsNeighbourWent) {
+    // Each node's actions are stepped in the order the nodes got their first running action; a
+    // node whose actions all ended gets a new place at the end when it runs again.
+    std::vector<std::string> heard;
+    auto say = [&](const char* word) {
+        return eng::CallFunc::create([&heard, word] { heard.push_back(word); });
+    };
+    Node* a = on_stage();
+    Node* b = on_stage();
+    a->run_action(say("a1"));
+    b->run_action(eng::Sequence::create(eng::DelayTime::create(0.05f), say("b1")));
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1"}));
+    // Both end on the next tick but one: a's new place is after b's.
+    a->run_action(eng::Sequence::create(eng::DelayTime::create(1.0f / 30), say("a2")));
+    tk::tick(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "b1", "a2"}));
+
+    // Stopped with nothing left, then run again: found and stepped once, after the others.
+    heard.clear();
+    a->run_action(eng::MoveBy::create(1, Vec2(1, 0)))->set_tag(7);
+    b->run_action(say("b"));
+    a->stop_all_actions_by_tag(7);
+    EXPECT_EQ(a->number_of_running_actions(), 0u);
+    a->run_action(say("a"));
+    EXPECT_EQ(a->number_of_running_actions(), 1u);
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"b", "a"}));
+
+    // A node released without clean-up leaves nothing behind, and a new node (which may take its
+    // memory) starts with no actions of its own.
+    int deaths = 0;
+    Counted* gone = Counted::make(&deaths);
+    gone->retain();
+    gone->run_action(eng::MoveBy::create(1, Vec2(5, 0)));
+    tk::tick();
+    gone->release();
+    EXPECT_EQ(deaths, 1);
+    Node* fresh = on_stage();
+    EXPECT_EQ(fresh->number_of_running_actions(), 0u);
+    fresh->run_action(eng::MoveBy::create(0.1f, Vec2(0, 3)));
+    tk::tick(7);
+    EXPECT_EQ(fresh->position(), Vec2(0, 3));
+
+    // Dropped by a reset of the manager, a node that lives on runs its next actions as usual.
+    b->run_action(eng::MoveBy::create(1, Vec2(9, 0)));
+    eng::Director::instance()->action_manager()->clear();
+    EXPECT_EQ(b->number_of_running_actions(), 0u);
+    b->run_action(eng::MoveBy::create(0.1f, Vec2(0, 4)));
+    tk::tick(7);
+    EXPECT_EQ(b->position(), Vec2(0, 4));
 }
 
 TEST_F(ActionTest, ACallbackThatRemovesItsOwnNodeIsSafe) {
