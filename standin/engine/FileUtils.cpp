@@ -56,14 +56,14 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A ".." part would lead an asset name out of the roots.
+// A ".." part would lead an asset name out of the roots. Every effect resolves its files by
+// name, so the test looks only where two dots stand: they make a part of their own when a '/'
+// or an end of the name lies on both sides.
 bool has_parent_part(const std::string& name) {
-    size_t from = 0;
-    while (from <= name.size()) {
-        size_t end = name.find('/', from);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(from, end - from, "..") == 0 && end - from == 2) return true;
-        from = end + 1;
+    for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at + 1)) {
+        const bool opens = at == 0 || name[at - 1] == '/';
+        const bool closes = at + 2 == name.size() || name[at + 2] == '/';
+        if (opens && closes) return true;
     }
     return false;
 }

@@ -280,7 +280,9 @@ std::shared_ptr<const ParsedLayout> read_layout(const std::string& path) {
 
 class Builder {
 public:
-    explicit Builder(const std::string& path) : includes_{path} {}
+    explicit Builder(const std::string& path) : outermost_{&path, nullptr} {}
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     // The last build failed because the nodes nest deeper than the limit.
     bool too_deep() const { return too_deep_; }
@@ -446,16 +448,16 @@ private:
     Node* include(const json& j, int depth) {
         std::string file;
         if (!get_str(j, "file", file) || file.empty()) return Node::create();
-        const bool cycle = depth >= LayoutLoader::kMaxIncludeDepth ||
-                           std::find(includes_.begin(), includes_.end(), file) != includes_.end();
+        const bool cycle = depth >= LayoutLoader::kMaxIncludeDepth || being_built(file);
         std::shared_ptr<const ParsedLayout> layout = cycle ? nullptr : read_layout(file);
         if (!layout) {
             if (!AssetPolicy::allow_missing(file)) return nullptr;
             return Node::create();
         }
-        includes_.push_back(file);
+        Including nested_file{&file, innermost_};
+        innermost_ = &nested_file;
         Node* nested = build(layout->root, depth + 1);
-        includes_.pop_back();
+        innermost_ = nested_file.outer;
         if (!nested) return nullptr;
         Journal::record("layout", file);
         const std::string play = str_or(j, "play", "");
@@ -501,8 +503,21 @@ private:
         return true;
     }
 
-    std::vector<std::string> includes_;  // the layouts being built, outermost first
-    int nesting_ = 0;                    // nodes being built, one inside the other
+    bool being_built(const std::string& file) const {
+        for (const Including* in = innermost_; in != nullptr; in = in->outer)
+            if (*in->file == file) return true;
+        return false;
+    }
+
+    // The layouts being built, each a link to the one that includes it: kept on the stack of the
+    // build, since a movie per cleared cell builds a tree and most include nothing.
+    struct Including {
+        const std::string* file;
+        const Including* outer;
+    };
+    Including outermost_;
+    const Including* innermost_ = &outermost_;
+    int nesting_ = 0;  // nodes being built, one inside the other
     bool too_deep_ = false;
 };
 

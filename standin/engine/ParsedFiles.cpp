@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,14 @@ struct Entry {
     std::shared_ptr<const void> parsed;
 };
 
-std::unordered_map<std::string, Entry> g_entries;
+// Entries by kind, then by name. The kinds are the few loaders' own; an effect asks for its
+// layout or particle file per cleared cell, so a look-up finds the name as given, without a key
+// put together from kind and name each time.
+struct Kind {
+    std::string kind;
+    std::unordered_map<std::string, Entry> entries;
+};
+std::deque<Kind> g_entries;        // a new kind leaves the others' entries in place
 std::vector<std::string> g_roots;  // the asset roots the entries were resolved under
 uint64_t g_parses = 0;
 
@@ -64,6 +72,20 @@ bool settled(const Stamp& stamp) {
            stamp.changed.tv_sec + ParsedFiles::kSettledSeconds < now;
 }
 
+std::unordered_map<std::string, Entry>& entries_of(const char* kind) {
+    for (Kind& k : g_entries)
+        if (k.kind == kind) return k.entries;
+    g_entries.push_back(Kind{kind, {}});
+    return g_entries.back().entries;
+}
+
+Entry& entry_of(const char* kind, const std::string& name) {
+    std::unordered_map<std::string, Entry>& entries = entries_of(kind);
+    auto it = entries.find(name);
+    if (it == entries.end()) it = entries.emplace(name, Entry()).first;
+    return it->second;
+}
+
 }  // namespace
 
 std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::string& name,
@@ -72,10 +94,7 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
     const std::string path = FileUtils::resolved_path(name);
     Stamp stamp;
     if (path.empty() || !stamp_of(path, stamp)) return nullptr;
-    std::string key(kind);
-    key += '\n';
-    key += name;
-    Entry& entry = g_entries[key];
+    Entry& entry = entry_of(kind, name);
     const bool same_file = entry.parsed_once && entry.path == path;
     if (same_file && entry.settled && entry.stamp == stamp) return entry.parsed;
     std::string bytes = FileUtils::get_string(path);
@@ -97,7 +116,11 @@ void ParsedFiles::clear() {
     g_roots = FileUtils::asset_roots();
 }
 
-size_t ParsedFiles::size() { return g_entries.size(); }
+size_t ParsedFiles::size() {
+    size_t n = 0;
+    for (const Kind& k : g_entries) n += k.entries.size();
+    return n;
+}
 
 uint64_t ParsedFiles::parses() { return g_parses; }
 

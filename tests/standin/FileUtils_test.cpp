@@ -154,6 +154,9 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
     const std::string root = writable() + "assets/";
     std::filesystem::create_directories(root + "config");
     ASSERT_TRUE(tk::write_file(root + "config/apple_config", "x"));
+    // Dots that make no ".." part of their own are part of a name.
+    for (const char* dotted : {"config/..apple", "config/apple..", "config/a...b", "config/..."})
+        ASSERT_TRUE(tk::write_file(root + dotted, "x"));
     ASSERT_TRUE(tk::write_file(writable() + "stray_asset", "from the working directory"));
     eng::FileUtils::set_asset_roots({root});
     const struct {
@@ -166,6 +169,12 @@ TEST_F(FileUtilsTest, AnAssetIsAFileInARootAndNothingElse) {
         {"../stray_asset", false},                 // out of the root
         {"config/../../stray_asset", false},       // out of the root
         {"config/../config/apple_config", false},  // a ".." part is refused wherever it leads
+        {"config/..", false},
+        {"config/./..", false},
+        {"config/..apple", true},
+        {"config/apple..", true},
+        {"config/a...b", true},
+        {"config/...", true},
         {"", false},
     };
     char before[4096];

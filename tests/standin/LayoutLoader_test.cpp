@@ -236,6 +236,42 @@ TEST_F(LayoutLoaderTest, NodesNestedTooDeepMakeTheLayoutMalformed) {
     EXPECT_NE(tk::find("leaf", ok), nullptr);
 }
 
+// An include is refused only while its file is still being built: a file that comes round again
+// through another is a cycle, the same file twice side by side is none, and one include's end
+// lets the next sibling include it again.
+TEST_F(LayoutLoaderTest, AnIncludeCycleIsFoundThroughOtherFilesButSiblingsMayRepeat) {
+    put("csb/cycle_a.csb",
+        R"({"name": "a", "children": [{"kind": "Include", "file": "csb/cycle_b.csb"}]})");
+    put("csb/cycle_b.csb",
+        R"({"name": "b", "children": [{"kind": "Include", "file": "csb/cycle_a.csb"}]})");
+    AssetPolicy::reset();
+    AssetPolicy::set_strict(true);
+    EXPECT_EQ(LayoutLoader::create_node("csb/cycle_a.csb"), nullptr);
+    AssetPolicy::set_strict(false);
+    Node* cycle = LayoutLoader::create_node("csb/cycle_a.csb");
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_NE(tk::find("b", cycle), nullptr);
+    EXPECT_TRUE(AssetPolicy::is_missing("csb/cycle_a.csb"));
+    EXPECT_EQ(AssetPolicy::missing().size(), 1u);
+
+    AssetPolicy::reset();
+    put("csb/leaf.csb", R"({"name": "leaf"})");
+    put("csb/pair.csb",
+        R"({"name": "pair", "children": [{"kind": "Include", "file": "csb/leaf.csb"}]})");
+    put("csb/twice.csb",
+        R"({"name": "twice", "children": [{"kind": "Include", "file": "csb/pair.csb"}, {"kind": "Include", "file": "csb/pair.csb"}]})");
+    AssetPolicy::set_strict(true);
+    Node* twice = LayoutLoader::create_node("csb/twice.csb");
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(twice->child_count(), 2u);
+    for (Node* pair : twice->children()) {
+        EXPECT_EQ(pair->name(), "pair");
+        ASSERT_EQ(pair->child_count(), 1u);
+        EXPECT_EQ(pair->children()[0]->name(), "leaf");
+    }
+    EXPECT_TRUE(AssetPolicy::missing().empty());
+}
+
 // A movie (tree and timeline) made from one look at the file gives what the two calls give:
 // the same tree, journal, notes of what is missing, and timeline, or the same nulls.
 TEST_F(LayoutLoaderTest, AMovieIsTheTreeAndTimelineTheTwoCallsGive) {
