@@ -14,7 +14,9 @@
 #include "play/SpriteTilo.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -66,7 +68,7 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
     if (row < 1) return true;
-    const TiloCell* below = &screen.cells[screen.cell_index(row - 1, col)];
+    const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
     if (col >= 1 && is_empty_feed(below - 1)) return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
@@ -121,12 +123,19 @@ void PanelGame::update_downing_step1(float) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
     const double now = eng::Clock::now();
-    for (int c = 0; c < screen->column_count; ++c) {
-        for (int r = 0; r < screen->row_count; ++r) {
-            SpriteTilo* tile = sp_symbol_matrix[r][c];
+    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
+    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
+    // nothing in the scan resizes the board or the matrix, it only writes their elements.
+    const int rows = screen->row_count;
+    const int cols = screen->column_count;
+    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    TiloCell* const cells = screen->cells.data();
+    for (int c = 0; c < cols; ++c) {
+        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
+        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
+            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
             if (tile != nullptr && tile->falling) continue;
-            // (r, c) is on the board: the cell is read from the array, not looked up.
-            TiloCell* cell = &screen->cells[screen->cell_index(r, c)];
+            TiloCell* cell = cells + at;
 
             if (cell->generator && cell->is_space()) {  // few cells are generators
                 std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
@@ -210,9 +219,13 @@ void PanelGame::update_downing_step2(float dt) {
     const double now = eng::Clock::now();
     int moving = 0;
     int landed = 0;
-    for (int c = 0; c < screen->column_count; ++c) {
-        for (int r = 0; r < screen->row_count; ++r) {
-            SpriteTilo* tile = sp_symbol_matrix[r][c];
+    // As in the first step: the sizes and the matrix's rows are taken once for the scan.
+    const int rows = screen->row_count;
+    const int cols = screen->column_count;
+    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
