@@ -14,7 +14,9 @@
 #include "play/SpriteTilo.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -66,10 +68,45 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
     if (row < 1) return true;
-    const TiloCell* below = &screen.cells[screen.cell_index(row - 1, col)];
+    const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
     if (col >= 1 && is_empty_feed(below - 1)) return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+}
+
+// Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
+// scans, which hold the board already, ask it straight.
+CellPoint find_pos_to(const TiloScreen& board, int row, int col) {
+    const TiloScreen* screen = &board;  // the search below reads it as the rules do
+    const TiloCell* here = screen->of_cell(row, col);
+    if (here == nullptr) return CellPoint();
+
+    if (row >= 1 && !here->wall_down) {
+        const TiloCell* below = screen->of_cell(row - 1, col);
+        if (is_empty_feed(below) && !below->wall_up) return CellPoint(row - 1, col);
+    }
+    for (const CellPoint& exit : here->portal_to)
+        if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
+    if (row < 1) return CellPoint();
+
+    // The two diagonal cells below, left then right (side 3 and side 2 as seen from below). This
+    // runs for every resting tile in every frame of a fall, and nearly always both cells are
+    // full: that is found before anything else is set up.
+    const TiloCell* left = screen->of_cell(row - 1, col - 1);
+    const TiloCell* right = screen->of_cell(row - 1, col + 1);
+    const bool left_open = is_empty_feed(left);
+    const bool right_open = is_empty_feed(right);
+    if (!left_open && !right_open) return CellPoint();
+    CellPoint candidates[2];
+    size_t count = 0;
+    if (left_open && left->can_down_from(here, 3) &&
+        !filled_by_own_column(*screen, CellPoint(row - 1, col - 1)))
+        candidates[count++] = CellPoint(row - 1, col - 1);
+    if (right_open && right->can_down_from(here, 2) &&
+        !filled_by_own_column(*screen, CellPoint(row - 1, col + 1)))
+        candidates[count++] = CellPoint(row - 1, col + 1);
+    if (count == 0) return CellPoint();
+    return candidates[static_cast<size_t>(PRandom::next()) % count];
 }
 
 }  // namespace
@@ -121,12 +158,19 @@ void PanelGame::update_downing_step1(float) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
     const double now = eng::Clock::now();
-    for (int c = 0; c < screen->column_count; ++c) {
-        for (int r = 0; r < screen->row_count; ++r) {
-            SpriteTilo* tile = sp_symbol_matrix[r][c];
+    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
+    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
+    // nothing in the scan resizes the board or the matrix, it only writes their elements.
+    const int rows = screen->row_count;
+    const int cols = screen->column_count;
+    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    TiloCell* const cells = screen->cells.data();
+    for (int c = 0; c < cols; ++c) {
+        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
+        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
+            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
             if (tile != nullptr && tile->falling) continue;
-            // (r, c) is on the board: the cell is read from the array, not looked up.
-            TiloCell* cell = &screen->cells[screen->cell_index(r, c)];
+            TiloCell* cell = cells + at;
 
             if (cell->generator && cell->is_space()) {  // few cells are generators
                 std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
@@ -153,7 +197,7 @@ void PanelGame::update_downing_step1(float) {
                 tile = sp_symbol_matrix[r][c];
             }
             // A cell whose tile is only now drawn may surely stay as well: then no search.
-            const CellPoint next = stays ? CellPoint() : dd_find_pos_to(r, c);
+            const CellPoint next = stays ? CellPoint() : find_pos_to(*screen, r, c);
             if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 if (tile != nullptr) tile->fall_waiting = false;
                 continue;
@@ -210,13 +254,17 @@ void PanelGame::update_downing_step2(float dt) {
     const double now = eng::Clock::now();
     int moving = 0;
     int landed = 0;
-    for (int c = 0; c < screen->column_count; ++c) {
-        for (int r = 0; r < screen->row_count; ++r) {
-            SpriteTilo* tile = sp_symbol_matrix[r][c];
+    // As in the first step: the sizes and the matrix's rows are taken once for the scan.
+    const int rows = screen->row_count;
+    const int cols = screen->column_count;
+    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
-            const CellPoint next = dd_find_pos_to(r, c);
+            const CellPoint next = find_pos_to(*screen, r, c);
             if (!next.is_valid() || !is_on_board(next.row, next.col)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
@@ -281,35 +329,6 @@ void PanelGame::update_downing_step2(float dt) {
 }
 
 CellPoint PanelGame::dd_find_pos_to(int row, int col) {
-    // Asked for every resting tile every frame: the board is looked up once.
     const TiloScreen* screen = of_screen();
-    const TiloCell* here = screen != nullptr ? screen->of_cell(row, col) : nullptr;
-    if (here == nullptr) return CellPoint();
-
-    if (row >= 1 && !here->wall_down) {
-        const TiloCell* below = screen->of_cell(row - 1, col);
-        if (is_empty_feed(below) && !below->wall_up) return CellPoint(row - 1, col);
-    }
-    for (const CellPoint& exit : here->portal_to)
-        if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
-    if (row < 1) return CellPoint();
-
-    // The two diagonal cells below, left then right (side 3 and side 2 as seen from below). This
-    // runs for every resting tile in every frame of a fall, and nearly always both cells are
-    // full: that is found before anything else is set up.
-    const TiloCell* left = screen->of_cell(row - 1, col - 1);
-    const TiloCell* right = screen->of_cell(row - 1, col + 1);
-    const bool left_open = is_empty_feed(left);
-    const bool right_open = is_empty_feed(right);
-    if (!left_open && !right_open) return CellPoint();
-    CellPoint candidates[2];
-    size_t count = 0;
-    if (left_open && left->can_down_from(here, 3) &&
-        !filled_by_own_column(*screen, CellPoint(row - 1, col - 1)))
-        candidates[count++] = CellPoint(row - 1, col - 1);
-    if (right_open && right->can_down_from(here, 2) &&
-        !filled_by_own_column(*screen, CellPoint(row - 1, col + 1)))
-        candidates[count++] = CellPoint(row - 1, col + 1);
-    if (count == 0) return CellPoint();
-    return candidates[static_cast<size_t>(PRandom::next()) % count];
+    return screen != nullptr ? find_pos_to(*screen, row, col) : CellPoint();
 }

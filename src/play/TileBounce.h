@@ -42,10 +42,12 @@ public:
 private:
     TileBounce() = default;
     void start_step(const Step& step);
-    // The step's progress as its ease and its Spawn hand it on to the scale and the move.
-    void update_step(const Step& step, float t);
-    void update_scale(const Step& step, float t);
-    void update_move(float t);
+    // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
+    // run for every bouncing tile in every frame: inlined into update, as their calls cost about
+    // as much as their work.
+    [[gnu::always_inline]] inline void update_step(const Step& step, float t);
+    [[gnu::always_inline]] inline void update_scale(const Step& step, float t);
+    [[gnu::always_inline]] inline void update_move(float t);
 
     Step steps_[kSteps];
     double starts_[kSteps] = {};  // when each step begins, summed as the Sequence sums them

@@ -39,10 +39,12 @@ private:
         eng::Vec2 carried;  // the position's moves made by others since the leg began
         eng::Vec2 previous;
     };
-    // A Sequence's walk over its legs for progress t of the whole.
-    void update_track(Track& track, bool moves, float t);
+    // A Sequence's walk over its legs for progress t of the whole. The walk and a leg's step run
+    // for both tracks of every recoiling tile in every frame: inlined into update, as their
+    // calls cost about as much as their work.
+    [[gnu::always_inline]] inline void update_track(Track& track, bool moves, float t);
     void start_leg(Track& track, bool moves, int leg);
-    void update_leg(Track& track, bool moves, int leg, float t);
+    [[gnu::always_inline]] inline void update_leg(Track& track, bool moves, int leg, float t);
 
     float times_[kLegs] = {};
     double starts_[kLegs] = {};
