@@ -155,22 +155,21 @@ void SpriteTilo::of_play_phisical(int row, int col, int src_row, int src_col, in
     const float s = rest_scale();
 
     exclusive_start(false, false, false, true);
-    run_tagged(eng::Sequence::create(eng::DelayTime::create(l * 0.1f), push_recoil(away, home, s),
-                                     call([this] { physical_exp_end(); })),
-               kTagPush);
+    run_tagged(push_recoil(l * 0.1f, away, home, s), kTagPush);
 }
 
-eng::ActionInterval* SpriteTilo::push_recoil(const eng::Vec2& away, const eng::Vec2& home,
-                                             float s) {
+eng::ActionInterval* SpriteTilo::push_recoil(float delay, const eng::Vec2& away,
+                                             const eng::Vec2& home, float s) {
     constexpr float kOut = 0.12f, kHold = 0.08f, kBack = 0.12f;
     TileRecoil* kept = push_recoil_.get();
     // Only this tile holds it: the push that ran it has ended or was stopped and let it go.
     if (kept == nullptr || kept->reference_count() != 1) {
-        push_recoil_ = eng::Retained<TileRecoil>(TileRecoil::create(kOut, kHold, kBack));
+        push_recoil_ = eng::Retained<TileRecoil>(
+            TileRecoil::create(kOut, kHold, kBack, [this] { physical_exp_end(); }));
         kept = push_recoil_.get();
         if (kept == nullptr) return nullptr;
     }
-    kept->aim(away, 1.05f * s, home, s);
+    kept->aim(away, 1.05f * s, home, s, delay);
     return kept;
 }
 

@@ -120,12 +120,14 @@ private:
                            TileBounce::Step (&steps)[TileBounce::kSteps]);
     // The kept bounce aimed at `at`, or a new one while the kept one is still held elsewhere.
     eng::ActionInterval* land_bounce(const eng::Vec2& at);
-    // Every blast pushes the tiles around it: the tile keeps the recoil (out and back, swell and
-    // shrink) and aims it again once nothing else holds it. The delay before it, which depends on
-    // the distance, and the call after it are made afresh around it.
+    // Every blast pushes the tiles around it: the tile keeps its push (the wait, which depends on
+    // the distance, the recoil out and back, swell and shrink, and the end call) and aims it again
+    // once nothing else holds it.
     eng::Retained<TileRecoil> push_recoil_;
-    // The eased push out to `away` and back to `home` at rest scale s, kept or new.
-    eng::ActionInterval* push_recoil(const eng::Vec2& away, const eng::Vec2& home, float s);
+    // The push that waits `delay`, recoils out to `away` and back to `home` at rest scale s and
+    // then ends the push, kept or new.
+    eng::ActionInterval* push_recoil(float delay, const eng::Vec2& away, const eng::Vec2& home,
+                                     float s);
     // Stops the motions started so far, restores the rest pose and writes the four flags.
     void exclusive_start(bool move, bool swap_move, bool jump, bool push);
     // Runs a motion under its tag and remembers the tag.

@@ -5,19 +5,29 @@
 // DelayTime, ScaleTo) would: the same starts, the same progress arithmetic and tolerance, moves
 // made by others carried along as a MoveTo carries them. One action in place of nine, because a
 // blast pushes every tile around it and each recoil is stepped for about twenty frames.
+//
+// Made with an end call, it runs as a push runs it: as the engine's Sequence of a DelayTime, the
+// eased recoil and a CallFunc would, with the same parts' starts and ends (the frame the wait ends,
+// the frame the call is made). A push is one action then, not three, and the wait and the call
+// need no actions, Sequence and function of their own made and freed for every pushed tile.
 
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 
+#include <functional>
 #include <string>
 
 class TileRecoil : public eng::ActionInterval {
 public:
     // Out for `out` seconds, held for `hold`, back for `back`. Autoreleased.
     static TileRecoil* create(float out, float hold, float back);
-    // Where the recoil goes and comes back to, and the scales there; the timing is taken again.
-    // For a recoil that nothing runs: the next start begins it afresh.
-    void aim(const eng::Vec2& away, float swell, const eng::Vec2& home, float rest);
+    // The same, run as a push: a wait (set by aim) first, then the recoil, then `end` is called.
+    static TileRecoil* create(float out, float hold, float back, std::function<void()> end);
+    // Where the recoil goes and comes back to, and the scales there; the timing is taken again,
+    // with `delay` seconds of wait before the recoil for one made with an end call (none for the
+    // others). For a recoil that nothing runs: the next start begins it afresh.
+    void aim(const eng::Vec2& away, float swell, const eng::Vec2& home, float rest,
+             float delay = 0);
 
     void startWithTarget(eng::Node* target) override;
     void update(float t) override;
@@ -28,6 +38,8 @@ public:
 private:
     TileRecoil() = default;
     static constexpr int kLegs = 3;  // out, hold, back
+    // The push's parts, as its Sequence lists them.
+    enum Part { kWait, kRecoil, kEnd, kParts };
 
     // One of the two Sequences: where it is and what its running leg noted at its start.
     struct Track {
@@ -39,6 +51,10 @@ private:
         eng::Vec2 carried;  // the position's moves made by others since the leg began
         eng::Vec2 previous;
     };
+    // The push Sequence's walk over its parts for progress t of the whole push.
+    void update_push(float t);
+    // The eased recoil for its own progress t.
+    [[gnu::always_inline]] inline void update_recoil(float t);
     // A Sequence's walk over its legs for progress t of the whole. The walk and a leg's step run
     // for both tracks of every recoiling tile in every frame: inlined into update, as their
     // calls cost about as much as their work.
@@ -47,6 +63,15 @@ private:
     [[gnu::always_inline]] inline void update_leg(Track& track, bool moves, int leg, float t);
 
     float times_[kLegs] = {};
+    float recoil_duration_ = 0;  // the legs' length, which the Spawn and its ease take on
+    // A push's wait and end call, its parts' starts as its Sequence sums them, and where its
+    // walk stands: the first part that has not ended and whether it has started.
+    bool pushed_ = false;
+    float delay_ = 0;
+    std::function<void()> end_;
+    double part_starts_[kParts] = {};
+    int part_ = 0;
+    bool part_started_ = false;
     double starts_[kLegs] = {};
     eng::Vec2 points_[kLegs];  // the ends of the out and the back legs (the hold's is unused)
     eng::Vec2 scales_[kLegs];

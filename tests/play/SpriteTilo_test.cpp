@@ -314,15 +314,13 @@ TEST_F(SpriteTiloTest, AKeptBounceLandsFrameByFrameAsANewOne) {
     }
 }
 
-// A tile keeps the eased part of its push for the next blast: pushed again after the recoil
-// ended or in the middle of it (the kept part, aimed anew), or while something else still holds
-// the old push (a new part), with another distance, direction and cell, it must move and swell
-// exactly as a tile pushed for the first time.
+// A tile keeps its push for the next blast: pushed again after the recoil ended or in the middle
+// of it (the kept push, aimed anew), or while something else still holds the old push (a new
+// one), with another distance, direction and cell, it must wait, move and swell exactly as a
+// tile pushed for the first time, and end its push (the flag) in the same frame.
 TEST_F(SpriteTiloTest, AKeptPushRecoilsFrameByFrameAsANewOne) {
     const auto eased_part = [](const SpriteTilo* tile) {
-        const auto* push =
-            dynamic_cast<const eng::Sequence*>(tile->action_by_tag(SpriteTilo::kTagPush));
-        return push != nullptr && push->actions().size() == 3 ? push->actions()[1] : nullptr;
+        return dynamic_cast<const TileRecoil*>(tile->action_by_tag(SpriteTilo::kTagPush));
     };
     struct Case {
         const char* name;
@@ -337,7 +335,7 @@ TEST_F(SpriteTiloTest, AKeptPushRecoilsFrameByFrameAsANewOne) {
         SCOPED_TRACE(c.name);
         SpriteTilo* again = tile_at(3, 2);
         again->of_play_phisical(3, 2, 3, 3, 1);
-        const eng::FiniteTimeAction* first_part = eased_part(again);
+        const TileRecoil* first_part = eased_part(again);
         ASSERT_NE(first_part, nullptr);
         eng::Retained<eng::Action> old_push(
             c.old_push_held ? again->action_by_tag(SpriteTilo::kTagPush) : nullptr);

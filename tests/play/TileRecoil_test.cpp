@@ -1,6 +1,7 @@
 // The blast recoil as one action: frame by frame it moves and scales a node exactly as the
 // engine's eased Spawn of two Sequences, which it stands in for, does, alone or between the
-// delay and the call a push runs it with.
+// delay and the call a push runs it with; made with an end call, it stands in for that whole
+// push, the wait and the call included.
 
 #include "play/TileRecoil.h"
 
@@ -15,6 +16,7 @@
 #include "support/SameFrames.h"
 #include "testkit/TestKit.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -48,6 +50,41 @@ TileRecoil* recoil(const Aim& aim) {
 // As a push runs it: after a delay that depends on the distance, with a call at the end.
 eng::ActionInterval* pushed(eng::ActionInterval* part, float delay) {
     return eng::Sequence::create(eng::DelayTime::create(delay), part, eng::CallFunc::create([] {}));
+}
+
+// The engine's push (wait, eased recoil, call) and the recoil made with an end call, aimed alike:
+// every frame in the same pose, and each call made once, in the same frame.
+struct Pushes {
+    int engine_calls = 0;
+    int recoil_calls = 0;
+    eng::ActionInterval* engine(const Aim& aim, float delay) {
+        return eng::Sequence::create(eng::DelayTime::create(delay), engine_recoil(aim),
+                                     eng::CallFunc::create([this] { ++engine_calls; }));
+    }
+    TileRecoil* recoil(const Aim& aim, float delay) {
+        TileRecoil* r = TileRecoil::create(kOut, kHold, kBack, [this] { ++recoil_calls; });
+        r->aim(aim.away, aim.swell, aim.home, aim.rest, delay);
+        return r;
+    }
+    void expect_same(eng::ActionInterval* engine_push, TileRecoil* recoil_push,
+                     const std::vector<float>& frames,
+                     const std::function<void(eng::Node&, size_t)>& others = nullptr) {
+        engine_calls = 0;
+        recoil_calls = 0;
+        tk::expect_same_frames(engine_push, recoil_push, frames,
+                               [&](eng::Node& n, size_t frame) {
+                                   ASSERT_EQ(recoil_calls, engine_calls) << "before " << frame;
+                                   if (others) others(n, frame);
+                               });
+        EXPECT_EQ(engine_calls, 1);
+        EXPECT_EQ(recoil_calls, 1);
+    }
+};
+
+// A tile moved and squeezed by other motions while it is pushed.
+void jostle(eng::Node& n, size_t frame) {
+    n.set_position(n.position_x() - 0.5f * static_cast<float>(frame % 2), n.position_y() + 0.25f);
+    if (frame % 3 == 0) n.setScale(n.scale_x(), n.scale_y() * 0.99f);
 }
 
 class TileRecoilTest : public tk::Fresh {
@@ -96,6 +133,67 @@ TEST_F(TileRecoilTest, AimedAgainItRunsAsANewOne) {
     EXPECT_FALSE(kept->is_done());
     tk::expect_same_frames(pushed(engine_recoil(other), 0.1f), pushed(kept.get(), 0.1f),
                            std::vector<float>(40, 1.0f / 60));
+}
+
+TEST_F(TileRecoilTest, MadeWithAnEndCallItIsTheWholePushFrameByFrame) {
+    // The waits of the pushes around a blast (a tenth of a second per cell of distance), most
+    // of them ending inside a frame, and 0.
+    const float delays[] = {0.1f, 0.1414f, 0.2f, 0.2236f, 0.2828f, 0.0f};
+    Pushes pushes;
+    for (float delay : delays) {
+        SCOPED_TRACE(delay);
+        const std::vector<std::vector<float>> runs = {
+            std::vector<float>(50, 1.0f / 60),
+            std::vector<float>(25, 1.0f / 30),
+            {0.05f, 0.013f, 0.2f, 0.0f, 0.031f, 0.12f, 0.09f, 0.2f},  // parts end inside frames
+            {delay, kOut, kHold, kBack},  // frames that end on the parts' ends
+            {delay + kOut + kHold + kBack},
+            {1.0f},  // all in one frame
+        };
+        for (const std::vector<float>& frames : runs) {
+            SCOPED_TRACE(frames.size());
+            pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames);
+        }
+        pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay),
+                           std::vector<float>(50, 1.0f / 60), jostle);
+    }
+}
+
+TEST_F(TileRecoilTest, APushAimedAgainWhileItRunsRunsAsANewOne) {
+    Pushes pushes;
+    const Aim other{eng::Vec2(90, 110), 1.05f * 0.5f, eng::Vec2(100, 100), 0.5f};
+    // Stopped in the wait, in the recoil, just after it and after its end call.
+    for (int frames_run : {3, 9, 14, 25, 40}) {
+        SCOPED_TRACE(frames_run);
+        eng::Retained<TileRecoil> kept(pushes.recoil(kAim, 0.1414f));
+        eng::Retained<eng::Node> node(eng::Node::create());
+        kept->startWithTarget(node.get());
+        for (int i = 0; i < frames_run && !kept->is_done(); ++i) kept->step(1.0f / 60);
+        kept->stop();
+        kept->aim(other.away, other.swell, other.home, other.rest, 0.2236f);
+        pushes.expect_same(pushes.engine(other, 0.2236f), kept.get(),
+                           std::vector<float>(50, 1.0f / 60), jostle);
+    }
+}
+
+TEST_F(TileRecoilTest, APushEndedByItsOwnCallIsLeftAlone) {
+    // The end call stops the push and drops the last hold on it, as a tile's may.
+    eng::Retained<eng::Node> node(eng::Node::create());
+    TileRecoil* push = nullptr;
+    int calls = 0;
+    push = TileRecoil::create(kOut, kHold, kBack, [&] {
+        ++calls;
+        push->stop();
+        push->release();
+    });
+    push->retain();
+    eng::ReleasePool::drain();  // the test's hold is the only one
+    push->aim(kAim.away, kAim.swell, kAim.home, kAim.rest, 0.1f);
+    push->startWithTarget(node.get());
+    push->step(1.0f);
+    EXPECT_EQ(calls, 1);  // and the push, freed by it, is touched no more
+    EXPECT_EQ(node->position_x(), kAim.home.x);
+    EXPECT_EQ(node->scale_x(), kAim.rest);
 }
 
 }  // namespace
