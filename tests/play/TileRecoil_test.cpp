@@ -71,11 +71,10 @@ struct Pushes {
                      const std::function<void(eng::Node&, size_t)>& others = nullptr) {
         engine_calls = 0;
         recoil_calls = 0;
-        tk::expect_same_frames(engine_push, recoil_push, frames,
-                               [&](eng::Node& n, size_t frame) {
-                                   ASSERT_EQ(recoil_calls, engine_calls) << "before " << frame;
-                                   if (others) others(n, frame);
-                               });
+        tk::expect_same_frames(engine_push, recoil_push, frames, [&](eng::Node& n, size_t frame) {
+            ASSERT_EQ(recoil_calls, engine_calls) << "before " << frame;
+            if (others) others(n, frame);
+        });
         EXPECT_EQ(engine_calls, 1);
         EXPECT_EQ(recoil_calls, 1);
     }
@@ -147,15 +146,19 @@ TEST_F(TileRecoilTest, MadeWithAnEndCallItIsTheWholePushFrameByFrame) {
             std::vector<float>(25, 1.0f / 30),
             {0.05f, 0.013f, 0.2f, 0.0f, 0.031f, 0.12f, 0.09f, 0.2f},  // parts end inside frames
             {delay, kOut, kHold, kBack},  // frames that end on the parts' ends
+            // frames that end a little short of the parts' ends, within the engine's tolerance
+            {delay - 0.00005f, kOut, kHold, kBack, 0.01f},
             {delay + kOut + kHold + kBack},
             {1.0f},  // all in one frame
         };
         for (const std::vector<float>& frames : runs) {
             SCOPED_TRACE(frames.size());
+            // Alone, and moved by other motions: a part that starts a frame early or late
+            // shows only when the tile has moved in between.
             pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames);
+            pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames,
+                               jostle);
         }
-        pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay),
-                           std::vector<float>(50, 1.0f / 60), jostle);
     }
 }
 
