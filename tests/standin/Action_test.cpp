@@ -35,6 +35,7 @@
 #include "testkit/Stage.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,56 @@ TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelay) {
     }
     // Frame k shows from k x 0.05 s on; the round ends at 0.15 s and the next begins.
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "2", "2", "2", "0", "0", "0", "0", "1"}));
+}
+
+TEST_F(ActionTest, FrameAnimationKeepsTheFramesItWasMadeWith) {
+    for (const char* f : {"coin_0.png", "coin_1.png", "coin_2.png", "coin_3.png"})
+        eng::SpriteFrameCache::add(f, "tex/coin.png", eng::Rect(0, 0, 32, 32));
+    // The frames a sprite shows, tick by tick, while the action plays.
+    auto play = [&](eng::Action* action) {
+        eng::Sprite* coin = eng::Sprite::create_with_sprite_frame_name("coin_0.png");
+        scene()->add_child(coin);
+        coin->run_action(action);
+        std::string shown;
+        for (int i = 0; i < 10; ++i) {
+            tk::tick();
+            shown += coin->sprite_frame_name().substr(5, 1);
+        }
+        coin->remove_from_parent(true);
+        return shown;
+    };
+    // Changed, cleared or released after the actions were made: they play what it held then.
+    auto animation = std::make_unique<eng::Animation>();
+    animation->frames = std::vector<std::string>{"coin_1.png", "coin_2.png"};
+    animation->delay_per_frame = 0.05f;
+    eng::Animate* first = eng::Animate::create(*animation);
+    eng::Animate* reversed = first->reverse();
+    eng::Animate* cloned = first->clone();
+    animation->frames.push_back("coin_3.png");
+    eng::Animate* longer = eng::Animate::create(*animation);
+    eng::Animation copy = *animation;
+    animation->frames.clear();
+    animation.reset();
+    copy.frames.push_back("coin_0.png");
+    EXPECT_EQ(first->animation().frames, (std::vector<std::string>{"coin_1.png", "coin_2.png"}));
+    EXPECT_EQ(longer->animation().frames.size(), 3u);
+    EXPECT_EQ(copy.frames.size(), 4u);
+    const struct {
+        const char* name;
+        eng::Action* action;
+        const char* shown;
+    } cases[] = {
+        {"made first", first, "1122222222"},
+        {"its reverse", reversed, "2211111111"},
+        {"its clone", cloned, "1122222222"},
+        {"made after a frame was added", longer, "1122233333"},
+        {"made from a copy changed later", eng::Animate::create(copy), "1122233300"},
+    };
+    for (const auto& c : cases) c.action->retain();  // made before the ticks drain the pool
+    for (const auto& c : cases) {
+        EXPECT_EQ(play(c.action), c.shown) << c.name;
+        c.action->release();
+    }
 }
 
 TEST_F(ActionTest, StopAllActionsLeavesTheNodeWhereItWas) {
