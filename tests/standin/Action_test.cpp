@@ -542,6 +542,76 @@ TEST_F(ActionTest, FrameAnimationKeepsTheFramesItWasMadeWith) {
     }
 }
 
+TEST_F(ActionTest, StoppingSeveralTagsStopsThemAsACallPerTagWould) {
+    // Each stop shows in the order its sequence's last part hears it; a table of running orders
+    // and tag lists, played once with a call per tag and once with the call for all of them.
+    struct Heard : eng::ActionInterval {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        static Heard* make(std::vector<std::string>* log, std::string name) {
+            auto* h = new Heard();
+            h->log = log;
+            h->name = std::move(name);
+            h->initWithDuration(10);
+            h->autorelease();
+            return h;
+        }
+        void stop() override {
+            log->push_back(name);
+            eng::ActionInterval::stop();
+        }
+        void update(float) override {}
+        Heard* clone() const override { return make(log, name); }
+        Heard* reverse() const override { return clone(); }
+        std::string type_name() const override { return "Heard"; }
+    };
+    const struct {
+        std::vector<int> running;
+        std::vector<int> tags;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2}},
+        {{2, 1, 3, 1, 2}, {1, 2}},
+        {{3, 2, 1}, {1, 2, 3}},
+        {{1, 5, 1}, {5, 5, 1}},
+        {{4, 4}, {}},
+        {{4, 4}, {7}},
+        {{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}, {2, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> logs[2];
+        std::vector<std::string> left[2];
+        for (int way = 0; way < 2; ++way) {
+            Node* n = on_stage();
+            for (size_t i = 0; i < c.running.size(); ++i) {
+                const std::string name = std::to_string(c.running[i]) + "." + std::to_string(i);
+                n->run_action(Heard::make(&logs[way], name))->set_tag(c.running[i]);
+            }
+            tk::tick();  // all started
+            if (way == 0) {
+                for (int tag : c.tags) n->stop_all_actions_by_tag(tag);
+            } else {
+                n->stop_all_actions_by_tags(c.tags);
+            }
+            left[way] = tk::action_names(n);
+            n->stop_all_actions();
+            logs[way].push_back("|");
+        }
+        EXPECT_EQ(logs[1], logs[0]) << testing::PrintToString(c.running);
+        EXPECT_EQ(left[1], left[0]) << testing::PrintToString(c.running);
+    }
+    // The order itself, for the second case: tag 1's in running order, then tag 2's.
+    std::vector<std::string> log;
+    Node* n = on_stage();
+    int i = 0;
+    for (int tag : {2, 1, 3, 1, 2})
+        n->run_action(Heard::make(&log, std::to_string(i++)))->set_tag(tag);
+    tk::tick();
+    n->stop_all_actions_by_tags({1, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "3", "0", "4"}));
+    EXPECT_EQ(n->number_of_running_actions(), 1u);
+    n->stop_all_actions();  // before the log goes
+}
+
 TEST_F(ActionTest, StopAllActionsLeavesTheNodeWhereItWas) {
     Node* n = on_stage();
     n->run_action(eng::MoveBy::create(1, Vec2(60, 0)));
