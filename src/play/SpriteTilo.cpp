@@ -59,7 +59,7 @@ SpriteTilo::~SpriteTilo() = default;
 float SpriteTilo::rest_scale() const { return panel != nullptr ? panel->tile_scale_x : 1.0f; }
 
 void SpriteTilo::exclusive_start(bool move, bool swap_move, bool jump, bool push) {
-    for (int tag : action_tags) stop_all_actions_by_tag(tag);
+    stop_all_actions_by_tags(action_tags);
     setScale(rest_scale());
     set_rotation(0);
     action_tags.clear();

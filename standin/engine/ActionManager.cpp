@@ -77,6 +77,59 @@ void ActionManager::remove_by_tag(int tag, const Node* target) {
     if (!stepping_) compact();
 }
 
+void ActionManager::remove_by_tags(const std::vector<int>& tags, const Node* target) {
+    Entry* entry = find(target);
+    if (!entry || tags.empty()) return;
+    // A tile stops the few tags it ran at every move: one walk marks the matches with the place
+    // of their tag in the list, and they stop sorted by it (stable: running order within a tag).
+    struct Match {
+        size_t rank;
+        size_t slot;
+        const Action* action;
+    };
+    constexpr size_t kMaxMatches = 16;
+    Match matches[kMaxMatches];
+    size_t count = 0;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        const Action* action = entry->slots[i].action;
+        if (!action) continue;
+        const auto tag = std::find(tags.begin(), tags.end(), action->tag());
+        if (tag == tags.end()) continue;
+        if (count == kMaxMatches) {
+            // More matches than kept here: a walk per tag stops them in the same order.
+            count = 0;
+            break;
+        }
+        Match m{static_cast<size_t>(tag - tags.begin()), i, action};
+        size_t at = count++;
+        for (; at > 0 && matches[at - 1].rank > m.rank; --at) matches[at] = matches[at - 1];
+        matches[at] = m;
+    }
+    if (count > 0) {
+        for (size_t k = 0; k < count; ++k) drop_found(*entry, matches[k].slot, matches[k].action);
+    } else {
+        for (int tag : tags)
+            for (size_t i = 0; i < entry->slots.size(); ++i) {
+                Slot& s = entry->slots[i];
+                if (s.action && s.action->tag() == tag) drop_found(*entry, i, s.action);
+            }
+    }
+    if (!stepping_) compact();
+}
+
+void ActionManager::drop_found(Entry& entry, size_t hint, const Action* action) {
+    auto& slots = entry.slots;
+    if (hint < slots.size() && slots[hint].action == action) {
+        drop(entry, slots[hint], true);
+        return;
+    }
+    for (Slot& s : slots)
+        if (s.action == action) {
+            drop(entry, s, true);
+            return;
+        }
+}
+
 Action* ActionManager::action_by_tag(int tag, const Node* target) const {
     const Entry* entry = find(target);
     if (!entry) return nullptr;

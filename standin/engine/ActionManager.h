@@ -46,6 +46,9 @@ public:
     void remove_all_for(const Node* target);
     // Stops every running action of the target with this tag.
     void remove_by_tag(int tag, const Node* target);
+    // Stops the target's running actions with any of these tags in one walk over its actions,
+    // in the order a remove_by_tag call per tag would: tag by tag, each tag's in running order.
+    void remove_by_tags(const std::vector<int>& tags, const Node* target);
     Action* action_by_tag(int tag, const Node* target) const;
     // The target's running actions in the order they were run.
     std::vector<Action*> actions_of(const Node* target) const;
@@ -66,6 +69,9 @@ private:
     static Entry* find(const Node* target);
     void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
+    // Drops an action found at index hint of the entry's slots before other actions stopped
+    // (a stop may run code that changes the slots).
+    void drop_found(Entry& entry, size_t hint, const Action* action);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;

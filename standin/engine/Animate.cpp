@@ -5,8 +5,32 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace eng {
+
+AnimationFrames::AnimationFrames(Names names)
+    : names_(names.empty() ? nullptr : std::make_shared<Names>(std::move(names))) {}
+
+AnimationFrames& AnimationFrames::operator=(Names names) {
+    *this = AnimationFrames(std::move(names));
+    return *this;
+}
+
+const AnimationFrames::Names& AnimationFrames::empty_names() {
+    static const Names kEmpty;
+    return kEmpty;
+}
+
+AnimationFrames::Names& AnimationFrames::own() {
+    if (!names_)
+        names_ = std::make_shared<Names>();
+    else if (names_.use_count() > 1)
+        names_ = std::make_shared<Names>(*names_);
+    return *names_;
+}
+
+void AnimationFrames::push_back(std::string name) { own().push_back(std::move(name)); }
 
 Animate* Animate::create(const Animation& animation) {
     auto* action = new (std::nothrow) Animate();
@@ -61,7 +85,8 @@ Animate* Animate::clone() const { return create(animation_); }
 
 Animate* Animate::reverse() const {
     Animation r = animation_;
-    std::reverse(r.frames.begin(), r.frames.end());
+    r.frames = AnimationFrames::Names(animation_.frames.names().rbegin(),
+                                      animation_.frames.names().rend());
     return create(r);
 }
 

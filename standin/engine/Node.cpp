@@ -323,6 +323,10 @@ void Node::stop_all_actions() { actions().remove_all_for(this); }
 
 void Node::stop_all_actions_by_tag(int tag) { actions().remove_by_tag(tag, this); }
 
+void Node::stop_all_actions_by_tags(const std::vector<int>& tags) {
+    actions().remove_by_tags(tags, this);
+}
+
 Action* Node::action_by_tag(int tag) const { return actions().action_by_tag(tag, this); }
 
 std::vector<Action*> Node::running_actions() const { return actions().actions_of(this); }

@@ -167,6 +167,8 @@ public:
     void stop_all_actions();
     // Stops every running action with this tag.
     void stop_all_actions_by_tag(int tag);
+    // The same as a stop_all_actions_by_tag call per tag, in their order, in one walk.
+    void stop_all_actions_by_tags(const std::vector<int>& tags);
     Action* action_by_tag(int tag) const;
     std::vector<Action*> running_actions() const;
     size_t number_of_running_actions() const;

@@ -35,6 +35,7 @@
 #include "testkit/Stage.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,126 @@ TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelay) {
     }
     // Frame k shows from k x 0.05 s on; the round ends at 0.15 s and the next begins.
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "2", "2", "2", "0", "0", "0", "0", "1"}));
+}
+
+TEST_F(ActionTest, FrameAnimationKeepsTheFramesItWasMadeWith) {
+    for (const char* f : {"coin_0.png", "coin_1.png", "coin_2.png", "coin_3.png"})
+        eng::SpriteFrameCache::add(f, "tex/coin.png", eng::Rect(0, 0, 32, 32));
+    // The frames a sprite shows, tick by tick, while the action plays.
+    auto play = [&](eng::Action* action) {
+        eng::Sprite* coin = eng::Sprite::create_with_sprite_frame_name("coin_0.png");
+        scene()->add_child(coin);
+        coin->run_action(action);
+        std::string shown;
+        for (int i = 0; i < 10; ++i) {
+            tk::tick();
+            shown += coin->sprite_frame_name().substr(5, 1);
+        }
+        coin->remove_from_parent(true);
+        return shown;
+    };
+    // Changed, cleared or released after the actions were made: they play what it held then.
+    auto animation = std::make_unique<eng::Animation>();
+    animation->frames = std::vector<std::string>{"coin_1.png", "coin_2.png"};
+    animation->delay_per_frame = 0.05f;
+    eng::Animate* first = eng::Animate::create(*animation);
+    eng::Animate* reversed = first->reverse();
+    eng::Animate* cloned = first->clone();
+    animation->frames.push_back("coin_3.png");
+    eng::Animate* longer = eng::Animate::create(*animation);
+    eng::Animation copy = *animation;
+    animation->frames.clear();
+    animation.reset();
+    copy.frames.push_back("coin_0.png");
+    EXPECT_EQ(first->animation().frames, (std::vector<std::string>{"coin_1.png", "coin_2.png"}));
+    EXPECT_EQ(longer->animation().frames.size(), 3u);
+    EXPECT_EQ(copy.frames.size(), 4u);
+    const struct {
+        const char* name;
+        eng::Action* action;
+        const char* shown;
+    } cases[] = {
+        {"made first", first, "1122222222"},
+        {"its reverse", reversed, "2211111111"},
+        {"its clone", cloned, "1122222222"},
+        {"made after a frame was added", longer, "1122233333"},
+        {"made from a copy changed later", eng::Animate::create(copy), "1122233300"},
+    };
+    for (const auto& c : cases) c.action->retain();  // made before the ticks drain the pool
+    for (const auto& c : cases) {
+        EXPECT_EQ(play(c.action), c.shown) << c.name;
+        c.action->release();
+    }
+}
+
+TEST_F(ActionTest, StoppingSeveralTagsStopsThemAsACallPerTagWould) {
+    // Each stop shows in the order its sequence's last part hears it; a table of running orders
+    // and tag lists, played once with a call per tag and once with the call for all of them.
+    struct Heard : eng::ActionInterval {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        static Heard* make(std::vector<std::string>* log, std::string name) {
+            auto* h = new Heard();
+            h->log = log;
+            h->name = std::move(name);
+            h->initWithDuration(10);
+            h->autorelease();
+            return h;
+        }
+        void stop() override {
+            log->push_back(name);
+            eng::ActionInterval::stop();
+        }
+        void update(float) override {}
+        Heard* clone() const override { return make(log, name); }
+        Heard* reverse() const override { return clone(); }
+        std::string type_name() const override { return "Heard"; }
+    };
+    const struct {
+        std::vector<int> running;
+        std::vector<int> tags;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2}},
+        {{2, 1, 3, 1, 2}, {1, 2}},
+        {{3, 2, 1}, {1, 2, 3}},
+        {{1, 5, 1}, {5, 5, 1}},
+        {{4, 4}, {}},
+        {{4, 4}, {7}},
+        {{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}, {2, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> logs[2];
+        std::vector<std::string> left[2];
+        for (int way = 0; way < 2; ++way) {
+            Node* n = on_stage();
+            for (size_t i = 0; i < c.running.size(); ++i) {
+                const std::string name = std::to_string(c.running[i]) + "." + std::to_string(i);
+                n->run_action(Heard::make(&logs[way], name))->set_tag(c.running[i]);
+            }
+            tk::tick();  // all started
+            if (way == 0) {
+                for (int tag : c.tags) n->stop_all_actions_by_tag(tag);
+            } else {
+                n->stop_all_actions_by_tags(c.tags);
+            }
+            left[way] = tk::action_names(n);
+            n->stop_all_actions();
+            logs[way].push_back("|");
+        }
+        EXPECT_EQ(logs[1], logs[0]) << testing::PrintToString(c.running);
+        EXPECT_EQ(left[1], left[0]) << testing::PrintToString(c.running);
+    }
+    // The order itself, for the second case: tag 1's in running order, then tag 2's.
+    std::vector<std::string> log;
+    Node* n = on_stage();
+    int i = 0;
+    for (int tag : {2, 1, 3, 1, 2})
+        n->run_action(Heard::make(&log, std::to_string(i++)))->set_tag(tag);
+    tk::tick();
+    n->stop_all_actions_by_tags({1, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "3", "0", "4"}));
+    EXPECT_EQ(n->number_of_running_actions(), 1u);
+    n->stop_all_actions();  // before the log goes
 }
 
 TEST_F(ActionTest, StopAllActionsLeavesTheNodeWhereItWas) {
