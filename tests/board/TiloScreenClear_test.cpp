@@ -855,6 +855,14 @@ int mark_cell_by_cell(TiloScreen& s, bool falling) {
     return counted;
 }
 
+// Gives a board loaded from the same text what the pass reads of another: its cells, its records
+// and its swap history (the twin the per-cell rules run on).
+void take_play_state(const TiloScreen& from, TiloScreen& to) {
+    to.cells = from.cells;
+    to.cell_clears = from.cell_clears;
+    to.screen_clear->swap_history = from.screen_clear->swap_history;
+}
+
 std::string marks_of(const TiloScreen& s) {
     std::ostringstream out;
     for (int r = 0; r < s.row_count; ++r) {
@@ -916,9 +924,7 @@ TEST_F(TiloScreenClearTest, TheMarkingPassMarksWhatItsRuleMarksCellByCell) {
             s.screen_clear->swap_history.emplace_back(pick(rows), pick(cols));
         }
         TiloScreen twin(text);
-        twin.cells = s.cells;
-        twin.cell_clears = s.cell_clears;
-        twin.screen_clear->swap_history = s.screen_clear->swap_history;
+        take_play_state(s, twin);
 
         const bool falling = round % 3 == 0;
         const int marked_cells = s.screen_clear->do_clear_auto(falling);
@@ -1007,9 +1013,7 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoards
             s.screen_clear->swap_history.emplace_back(pick(rows), pick(cols));
         }
         TiloScreen twin(text);
-        twin.cells = s.cells;
-        twin.cell_clears = s.cell_clears;
-        twin.screen_clear->swap_history = s.screen_clear->swap_history;
+        take_play_state(s, twin);
 
         const int marked_cells = s.screen_clear->do_clear_auto(false);
         mark_cell_by_cell(twin, false);
