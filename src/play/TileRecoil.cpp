@@ -16,6 +16,7 @@ TileRecoil* TileRecoil::create(float out, float hold, float back) {
     double total = 0;
     for (int i = 0; i < kLegs; ++i) {
         recoil->starts_[i] = total;
+        recoil->leg_ends_[i] = total + recoil->times_[i];
         total += recoil->times_[i];
     }
     // The Sequences' length, which the Spawn and its ease take on (kept as an interval keeps it).
@@ -52,13 +53,15 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
     part_starts_[kWait] = 0;
     part_starts_[kRecoil] = delay_;
     part_starts_[kEnd] = double(delay_) + double(recoil_duration_);
+    part_ends_[kWait] = part_starts_[kWait] + double(delay_);
+    part_ends_[kRecoil] = part_starts_[kRecoil] + double(recoil_duration_);
+    part_ends_[kEnd] = part_starts_[kEnd];
     initWithDuration(static_cast<float>(part_starts_[kEnd]));
 }
 
 void TileRecoil::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
-    move_ = Track();
-    scale_ = Track();
+    walk_ = Walk();
     part_ = 0;
     part_started_ = false;
 }
@@ -71,6 +74,18 @@ void TileRecoil::update(float t) {
     update_recoil(t);
 }
 
+namespace {
+
+// The engine's quadratic ease out, as its ActionEase works it out for progress t.
+inline float quadratic_out(float t) {
+    const double x = t;
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
+    return static_cast<float>(-x * (x - 2));
+}
+
+}  // namespace
+
 // The Sequence's walk: a part that ends in this frame gets its last update and the next one starts
 // at the same moment, so the recoil starts in the frame the wait ends and the call is made in the
 // frame the recoil ends. The wait does nothing; a started recoil begins from where the tile is.
@@ -81,14 +96,9 @@ void TileRecoil::update_push(float t) {
         const int part = part_;
         if (!part_started_) {
             part_started_ = true;
-            if (part == kRecoil) {
-                move_ = Track();
-                scale_ = Track();
-            }
+            if (part == kRecoil) walk_ = Walk();
         }
-        const double d = part == kWait ? delay_ : part == kRecoil ? recoil_duration_ : 0;
-        const double start = part_starts_[part];
-        if (t >= 1 || now + kTimeTolerance >= start + d) {
+        if (t >= 1 || now + kTimeTolerance >= part_ends_[part]) {
             part_ = part + 1;
             part_started_ = false;
             if (part == kRecoil) {
@@ -104,78 +114,69 @@ void TileRecoil::update_push(float t) {
             }
             continue;
         }
-        if (part == kRecoil) update_recoil(static_cast<float>(std::max(0.0, (now - start) / d)));
+        if (part == kRecoil) {
+            const double d = recoil_duration_;
+            update_recoil(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+        }
         return;
     }
 }
 
 // The ease, then the Spawn: each Sequence gets its share of the whole, or its end once that is
-// reached (within the tolerance), and nothing after that. The moves first, as the Spawn holds
-// them first.
+// reached (within the tolerance), and nothing after that.
 void TileRecoil::update_recoil(float t) {
-    if (target_ == nullptr) return;
-    const float u =
-        static_cast<float>(eng::ActionEase::ease(eng::ActionEase::Curve::kQuadraticOut, 1, t));
+    if (target_ == nullptr || walk_.done) return;
+    const float u = quadratic_out(t);
     const double d = recoil_duration_;
     const double now = double(u) * d;
     const bool ends = u >= 1 || now + kTimeTolerance >= d;
-    const float part = ends ? 1 : static_cast<float>(now / d);
-    for (Track* track : {&move_, &scale_}) {
-        if (track->done) continue;
-        track->done = ends;
-        update_track(*track, track == &move_, part);
-    }
+    walk_.done = ends;
+    update_walk(ends ? 1 : static_cast<float>(now / d));
 }
 
-void TileRecoil::update_track(Track& track, bool moves, float t) {
+void TileRecoil::update_walk(float t) {
     const double now = double(t) * recoil_duration_;
-    while (track.current < kLegs) {
-        const int leg = track.current;
-        if (!track.current_started) {
-            track.current_started = true;
-            start_leg(track, moves, leg);
+    while (walk_.current < kLegs) {
+        const int leg = walk_.current;
+        if (!walk_.current_started) {
+            walk_.current_started = true;
+            start_leg(leg);
         }
-        const double d = times_[leg];
-        if (t >= 1 || now + kTimeTolerance >= starts_[leg] + d) {
-            track.current = leg + 1;
-            track.current_started = false;
-            update_leg(track, moves, leg, 1);
+        if (t >= 1 || now + kTimeTolerance >= leg_ends_[leg]) {
+            walk_.current = leg + 1;
+            walk_.current_started = false;
+            update_leg(leg, 1);
             continue;
         }
-        update_leg(track, moves, leg, static_cast<float>(std::max(0.0, (now - starts_[leg]) / d)));
+        const double d = times_[leg];
+        update_leg(leg, static_cast<float>(std::max(0.0, (now - starts_[leg]) / d)));
         return;
     }
 }
 
-// What a MoveTo or a ScaleTo notes when it starts; the hold notes nothing.
-void TileRecoil::start_leg(Track& track, bool moves, int leg) {
+// What a MoveTo and a ScaleTo note when they start; the hold notes nothing.
+void TileRecoil::start_leg(int leg) {
     if (leg == 1) return;
-    if (moves) {
-        track.start = target_->position();
-        track.carried = eng::Vec2();
-        track.previous = track.start;
-        track.delta = points_[leg] - track.start;
-    } else {
-        track.start = eng::Vec2(target_->scale_x(), target_->scale_y());
-    }
+    leg_.start = target_->position();
+    leg_.carried = eng::Vec2();
+    leg_.previous = leg_.start;
+    leg_.delta = points_[leg] - leg_.start;
+    leg_.scale_start = eng::Vec2(target_->scale_x(), target_->scale_y());
 }
 
-void TileRecoil::update_leg(Track& track, bool moves, int leg, float t) {
+void TileRecoil::update_leg(int leg, float t) {
     if (leg == 1) return;
-    if (!moves) {
-        const eng::Vec2& end = scales_[leg];
-        if (t >= 1) {
-            target_->setScale(end.x, end.y);
-            return;
-        }
-        target_->setScale(track.start.x + (end.x - track.start.x) * t,
-                          track.start.y + (end.y - track.start.y) * t);
-        return;
-    }
-    track.carried += target_->position() - track.previous;
-    const eng::Vec2 at = (t >= 1 ? points_[leg] : track.start + track.delta * t) + track.carried;
+    leg_.carried += target_->position() - leg_.previous;
+    const eng::Vec2 at = (t >= 1 ? points_[leg] : leg_.start + leg_.delta * t) + leg_.carried;
     target_->set_position(at);
-    track.previous = at;
+    leg_.previous = at;
+    const eng::Vec2& end = scales_[leg];
+    if (t >= 1) {
+        target_->setScale(end.x, end.y);
+        return;
+    }
+    const eng::Vec2& start = leg_.scale_start;
+    target_->setScale(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
 }
 
 TileRecoil* TileRecoil::clone() const {

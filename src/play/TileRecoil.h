@@ -41,26 +41,33 @@ private:
     // The push's parts, as its Sequence lists them.
     enum Part { kWait, kRecoil, kEnd, kParts };
 
-    // One of the two Sequences: where it is and what its running leg noted at its start.
-    struct Track {
-        bool done = false;  // as the Spawn marks a finished part
+    // The two Sequences' walk over their legs. Both have the same legs with the same times and
+    // are handed the same progress, so their legs start and end in the same frames: one walk
+    // steps both (the moves touch only the position, the scales only the scale, so a leg's move
+    // and scale may be stepped side by side where the Spawn steps all moves first).
+    struct Walk {
+        bool done = false;  // as the Spawn marks its finished parts
         int current = 0;
         bool current_started = false;
-        eng::Vec2 start;  // the position, or the scale as (x, y)
+    };
+    // What a running leg noted at its start.
+    struct Leg {
+        eng::Vec2 start;  // the position
         eng::Vec2 delta;
         eng::Vec2 carried;  // the position's moves made by others since the leg began
         eng::Vec2 previous;
+        eng::Vec2 scale_start;  // the scale as (x, y)
     };
     // The push Sequence's walk over its parts for progress t of the whole push.
-    void update_push(float t);
+    [[gnu::always_inline]] inline void update_push(float t);
     // The eased recoil for its own progress t.
     [[gnu::always_inline]] inline void update_recoil(float t);
-    // A Sequence's walk over its legs for progress t of the whole. The walk and a leg's step run
-    // for both tracks of every recoiling tile in every frame: inlined into update, as their
-    // calls cost about as much as their work.
-    [[gnu::always_inline]] inline void update_track(Track& track, bool moves, float t);
-    void start_leg(Track& track, bool moves, int leg);
-    [[gnu::always_inline]] inline void update_leg(Track& track, bool moves, int leg, float t);
+    // The Sequences' walk over their legs for progress t of the whole. The walk and a leg's step
+    // run for every recoiling tile in every frame: inlined into update, as their calls cost
+    // about as much as their work.
+    [[gnu::always_inline]] inline void update_walk(float t);
+    void start_leg(int leg);
+    [[gnu::always_inline]] inline void update_leg(int leg, float t);
 
     float times_[kLegs] = {};
     float recoil_duration_ = 0;  // the legs' length, which the Spawn and its ease take on
@@ -70,11 +77,15 @@ private:
     float delay_ = 0;
     std::function<void()> end_;
     double part_starts_[kParts] = {};
+    // Each part's and leg's end, its start plus its duration, summed once: the walks test them
+    // every frame.
+    double part_ends_[kParts] = {};
     int part_ = 0;
     bool part_started_ = false;
     double starts_[kLegs] = {};
+    double leg_ends_[kLegs] = {};
     eng::Vec2 points_[kLegs];  // the ends of the out and the back legs (the hold's is unused)
     eng::Vec2 scales_[kLegs];
-    Track move_;
-    Track scale_;
+    Walk walk_;
+    Leg leg_;
 };
