@@ -3,7 +3,46 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
+
+namespace {
+
+// The eased steps' curves (sines and cosines), remembered by curve and progress. Every landing
+// bounce has the same steps and starts afresh, and a turn's frames are mostly of one length, so
+// the bounces of a turn ask for the same few progresses again and again: each is worked out
+// once with the engine's own ease. An answer depends on the curve and the progress alone, so
+// what is remembered never goes stale; a slot another progress takes is simply worked out again.
+// Actions run on the main thread; each thread keeps its own answers.
+class EaseMemo {
+public:
+    float ease(eng::ActionEase::Curve curve, float t) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        const uint32_t c = static_cast<uint32_t>(curve);
+        const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
+        Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if (entry.key != key) {
+            entry.key = key;
+            entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
+        }
+        return entry.value;
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
+    struct Entry {
+        uint64_t key = 0;
+        float value = 0;
+    };
+    Entry entries_[1 << kSlotBits];
+};
+
+thread_local EaseMemo ease_memo;
+
+}  // namespace
 
 TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
     auto* bounce = new (std::nothrow) TileBounce();
@@ -19,6 +58,7 @@ void TileBounce::aim(const Step (&steps)[kSteps]) {
         steps_[i] = steps[i];
         steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
         starts_[i] = total;
+        ends_[i] = total + steps_[i].time;
         total += steps_[i].time;
     }
     initWithDuration(static_cast<float>(total));
@@ -43,15 +83,14 @@ void TileBounce::update(float t) {
             current_started_ = true;
             start_step(step);
         }
-        const double d = step.time;
-        const double start = starts_[current_];
-        if (t >= 1 || now + kTimeTolerance >= start + d) {
+        if (t >= 1 || now + kTimeTolerance >= ends_[current_]) {
             ++current_;
             current_started_ = false;
             update_step(step, 1);
             continue;
         }
-        update_step(step, static_cast<float>(std::max(0.0, (now - start) / d)));
+        const double d = step.time;
+        update_step(step, static_cast<float>(std::max(0.0, (now - starts_[current_]) / d)));
         return;
     }
 }
@@ -72,7 +111,7 @@ void TileBounce::start_step(const Step& step) {
 // reached (within the tolerance), and nothing after that.
 void TileBounce::update_step(const Step& step, float t) {
     if (parts_done_) return;
-    if (step.eased) t = static_cast<float>(eng::ActionEase::ease(step.curve, 1, t));
+    if (step.eased) t = ease_memo.ease(step.curve, t);
     const double d = step.time;
     const double now = double(t) * d;
     parts_done_ = t >= 1 || now + kTimeTolerance >= d;

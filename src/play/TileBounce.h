@@ -51,6 +51,7 @@ private:
 
     Step steps_[kSteps];
     double starts_[kSteps] = {};  // when each step begins, summed as the Sequence sums them
+    double ends_[kSteps] = {};    // its start plus its time, summed once: tested every frame
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step's two parts, as its ScaleTo and its MoveTo hold them. Both last the

@@ -75,6 +75,33 @@ TEST_F(TileBounceTest, StepsANodeAsTheEngineChainDoesAtAnyFrameRate) {
     }
 }
 
+// The eased steps' curves are remembered by progress: the same progress on the two curves, the
+// same one again in later bounces, and many progresses that share the memory's slots all give
+// what the engine's ease gives.
+TEST_F(TileBounceTest, EasedStepsStayTheEnginesWhateverProgressesCameBefore) {
+    Steps steps;
+    landing(steps);
+    std::vector<std::vector<float>> runs = {
+        {0.04f, 0.04f, 0.06f, 0.06f, 0.2f, 0.2f},  // half way through both eased steps
+        {0.02f, 0.02f, 0.02f, 0.02f, 0.03f, 0.03f, 0.03f, 0.03f, 0.5f},
+        std::vector<float>(40, 1.0f / 60),
+        std::vector<float>(40, 1.0f / 60),  // the same progresses again
+    };
+    // Frames of many lengths, each run's progresses different from the others'.
+    for (int k = 1; k <= 40; ++k) {
+        std::vector<float> frames;
+        for (int i = 0; i < 12; ++i) frames.push_back(0.001f * static_cast<float>(k + 7 * i % 13));
+        frames.push_back(1.0f);
+        runs.push_back(frames);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::vector<float>& frames : runs) {
+            SCOPED_TRACE(frames[0]);
+            tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps), frames);
+        }
+    }
+}
+
 TEST_F(TileBounceTest, CarriesAlongWhatOtherMotionsDoMeanwhile) {
     Steps steps;
     landing(steps);
