@@ -24,6 +24,11 @@ void DelayedCall::update(float t) {
     if (called_ || target_ == nullptr) return;
     const double delay = duration();
     if (t < 1 && double(t) * delay + kTimeTolerance < delay) return;
+    call();
+}
+
+// Apart from the waiting frames' test, so that they leave without setting up for the call.
+void DelayedCall::call() {
     called_ = true;
     if (!call_) return;
     eng::Retained<DelayedCall> keep(this);  // the call may stop this action and drop it

@@ -22,6 +22,7 @@ public:
 
 private:
     DelayedCall() = default;
+    [[gnu::noinline]] void call();
     std::function<void()> call_;
     bool called_ = false;
 };

@@ -67,12 +67,19 @@ void TileRecoil::startWithTarget(eng::Node* target) {
 }
 
 void TileRecoil::update(float t) {
-    if (pushed_) {
-        update_push(t);
+    if (!pushed_) {
+        update_alone(t);
         return;
     }
-    update_recoil(t);
+    // Many frames of a push fall in its wait, which does nothing: they leave here, at the test
+    // the walk would make, without setting up for the walk.
+    if (part_ == kWait && part_started_ && t < 1 &&
+        double(t) * duration() + kTimeTolerance < part_ends_[kWait])
+        return;
+    update_push(t);
 }
+
+void TileRecoil::update_alone(float t) { update_recoil(t); }
 
 namespace {
 

@@ -58,13 +58,16 @@ private:
         eng::Vec2 previous;
         eng::Vec2 scale_start;  // the scale as (x, y)
     };
-    // The push Sequence's walk over its parts for progress t of the whole push.
-    [[gnu::always_inline]] inline void update_push(float t);
+    // The recoil alone, and the push Sequence's walk over its parts, for progress t of the
+    // whole. Out of update, which only tests for a frame in the push's wait and passes the rest
+    // on, so that the waiting frames leave without setting up for the walk.
+    [[gnu::noinline]] void update_alone(float t);
+    [[gnu::noinline]] void update_push(float t);
     // The eased recoil for its own progress t.
     [[gnu::always_inline]] inline void update_recoil(float t);
     // The Sequences' walk over their legs for progress t of the whole. The walk and a leg's step
-    // run for every recoiling tile in every frame: inlined into update, as their calls cost
-    // about as much as their work.
+    // run for every recoiling tile in every frame: inlined into the walks above, as their calls
+    // cost about as much as their work.
     [[gnu::always_inline]] inline void update_walk(float t);
     void start_leg(int leg);
     [[gnu::always_inline]] inline void update_leg(int leg, float t);
