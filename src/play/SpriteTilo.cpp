@@ -22,10 +22,6 @@ namespace {
 // Pieces of the tile space a tile picture fills when the controller is missing.
 constexpr float kPicturePoints = 128;
 
-// Fall: points covered after t seconds are 480 t plus, on a straight drop, 200 t squared.
-constexpr double kFallSpeed = 480;
-constexpr double kStraightAcceleration = 200;
-
 // One step of the landing bounce: time, scale factors, vertical offset (in tile scales).
 struct LandStep {
     float time;
@@ -190,19 +186,6 @@ void SpriteTilo::dd_init_downing_state(const eng::Vec2& target) {
     setScale(0.94f * s, 1.06f * s);
     falling = true;
     fall_time = 0;
-}
-
-bool SpriteTilo::dd_update_downing_pos(double dt) {
-    if (!fall_waiting) fall_time += dt;
-    const double t = fall_time;
-    const double a = fall_dist.x == 0 ? kStraightAcceleration : 0;
-    const double p = kFallSpeed * t + a * t * t;
-    const float y = static_cast<float>(fall_from.y + fall_sign.y * p);
-    float x = static_cast<float>(fall_from.x + fall_ratio * p * fall_sign.x);
-    // Only x stops at the target: a straight drop has nothing to overshoot sideways.
-    if ((x - fall_to.x) * fall_sign.x > 0) x = fall_to.x;
-    set_position(x, y);
-    return (x - fall_to.x) * fall_sign.x >= 0 && (y - fall_to.y) * fall_sign.y >= 0;
 }
 
 void SpriteTilo::dd_reset_downing_to(const eng::Vec2& target) {

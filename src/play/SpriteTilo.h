@@ -85,7 +85,19 @@ public:
     // Fall segments, driven by the fall (targets in the board layer's space).
     void dd_init_downing_state(const eng::Vec2& target);
     // One frame of fall: true when the tile has reached or passed its target on both axes.
-    bool dd_update_downing_pos(double dt);
+    // Inline: the fall steps every falling tile with it in every frame.
+    bool dd_update_downing_pos(double dt) {
+        if (!fall_waiting) fall_time += dt;
+        const double t = fall_time;
+        const double a = fall_dist.x == 0 ? kStraightAcceleration : 0;
+        const double p = kFallSpeed * t + a * t * t;
+        const float y = static_cast<float>(fall_from.y + fall_sign.y * p);
+        float x = static_cast<float>(fall_from.x + fall_ratio * p * fall_sign.x);
+        // Only x stops at the target: a straight drop has nothing to overshoot sideways.
+        if ((x - fall_to.x) * fall_sign.x > 0) x = fall_to.x;
+        set_position(x, y);
+        return (x - fall_to.x) * fall_sign.x >= 0 && (y - fall_to.y) * fall_sign.y >= 0;
+    }
     // Re-aims a straight fall at the next cell without losing speed.
     void dd_reset_downing_to(const eng::Vec2& target);
     // Lands on the target with the bounce.
@@ -109,6 +121,11 @@ public:
 
 protected:
     SpriteTilo() = default;
+
+private:
+    // Fall: points covered after t seconds are 480 t plus, on a straight drop, 200 t squared.
+    static constexpr double kFallSpeed = 480;
+    static constexpr double kStraightAcceleration = 200;
 
 private:
     // A tile lands many times a level: it keeps its last bounce and aims it again, once nothing
