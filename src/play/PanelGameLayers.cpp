@@ -22,10 +22,10 @@
 #include "engine/RotateTo.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
-#include "engine/Show.h"
 #include "engine/SkeletonNode.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
@@ -51,21 +51,22 @@ T*& at(PanelMatrix<T*>& m, int row, int col) {
     return m[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-// Removes a picture after t seconds (at once for t 0 or less).
+// Removes a picture after t seconds (at once for t 0 or less). A clear pass waits so for most
+// pictures of the cells it clears: one action stepped per frame, not a Sequence and its parts.
 void remove_after(eng::Node* node, float t) {
     if (node == nullptr) return;
     if (t <= 0) {
         PUI::of_remove_now(node);
         return;
     }
-    node->run_action(eng::Sequence::create(eng::DelayTime::create(t), eng::RemoveSelf::create()));
+    node->run_action(DelayedCall::create(t, [node] { node->remove_from_parent(true); }));
 }
 
-// Shows a picture after t seconds; at once for t 0 or less.
+// Shows a picture after t seconds; at once for t 0 or less. One action, as remove_after.
 void show_after(eng::Node* node, float t) {
     if (node == nullptr || t <= 0) return;
     node->set_visible(false);
-    node->run_action(eng::Sequence::create(eng::DelayTime::create(t), eng::Show::create()));
+    node->run_action(DelayedCall::create(t, [node] { node->set_visible(true); }));
 }
 
 // A board picture of a frame at a point of a container, scaled to the cell.
