@@ -32,6 +32,7 @@
 #include "manager/TiloRavikTrack.h"
 #include "play/BoardViewRules.h"
 #include "play/SpriteTilo.h"
+#include "play/TileLeave.h"
 
 #include <string>
 
@@ -131,10 +132,7 @@ bool retire_tile(PanelGame& game, int row, int col, const TiloCell& cell, float 
                    old->tool == 6 || old->tool == 7 || old->tool == 10) {
             PUI::of_remove_now(old);
         } else {
-            old->run_action(eng::Sequence::create(
-                eng::DelayTime::create(d), eng::ScaleTo::create(0.06f, 1.2f * game.tile_scale_x),
-                eng::ActionEase::cubic_in(eng::ScaleTo::create(0.16f, 0)),
-                eng::RemoveSelf::create()));
+            old->run_action(TileLeave::create(d, 0.06f, 1.2f * game.tile_scale_x, 0.16f));
         }
         return false;
     }
