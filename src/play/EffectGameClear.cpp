@@ -9,7 +9,6 @@
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Animate.h"
-#include "engine/FadeOut.h"
 #include "engine/JumpTo.h"
 #include "engine/Node.h"
 #include "engine/ParticleBatchNode.h"
@@ -25,6 +24,7 @@
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
 #include "play/BoardObstacleRules.h"
+#include "play/FadeAway.h"
 #include "play/PanelGame.h"
 #include "play/ShowFramesOnce.h"
 
@@ -405,7 +405,7 @@ void EffectGame::of_play_tool_area_light(int row, int col) {
                                                                  "effect_map_cell_light.png", 99);
     if (light == nullptr) return;
     light->setScale(panel->tile_scale_x);
-    light->run_action(eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+    light->run_action(FadeAway::create(0.5f));
 }
 
 void EffectGame::of_play_add_coin(int kind, int row, int col, int count) {
