@@ -192,12 +192,13 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
                                          col, &before);
         return score;
     };
+    // The score, moves and time labels show what the pass leaves: nothing reads them while it
+    // runs, so they are written once at its end, not once for every cell it clears.
+    bool scored = false;
     auto add_score = [&](std::int64_t score) {
         target->of_add_score(score);
-        if (panel_up != nullptr) {
-            panel_up->of_refresh_base();
-            panel_up->of_refresh_target(false, "");
-        }
+        scored = true;
+        if (panel_up != nullptr) panel_up->of_refresh_target(false, "");
     };
 
     for (int row = 0; row < screen->row_count; ++row)
@@ -278,6 +279,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
             of_init_symbol_single(row, col);
             bear_cleared = true;
         }
+
+    if (scored && panel_up != nullptr) panel_up->of_refresh_base();
 
     if (bear_cleared) {
         g->play_sound(kBearSound);

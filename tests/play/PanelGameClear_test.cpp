@@ -7,8 +7,11 @@
 #include "board/TiloRadio.h"
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
+#include "engine/BitmapText.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "level/LayerGame.h"
+#include "level/PanelUp.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "play/EffectGame.h"
@@ -287,6 +290,25 @@ TEST_F(PanelGameClearTest, APassFeedsChargeStonesAndCoveringsFromEachTileOfTheir
         EXPECT_EQ(cell(4, 0).covering_need, c.covering ? c.need_after : 0) << c.name;
         layer->remove_from_parent(true);
     }
+}
+
+TEST_F(PanelGameClearTest, AfterAPassTheTopPanelShowsTheScoreMovesAndTimeItLeaves) {
+    open_board(6, 6, [&] {
+        cell(1, 1).tool = 9;  // five more moves
+        cell(1, 2).tool = 8;  // five more seconds
+    });
+    g->time_left = 30;
+    g->target->progress[1] = 1234;  // the score so far, not shown yet
+    for (int col = 0; col < 4; ++col) mark(1, col, 1);
+    std::vector<CellPoint> eggs, lucks;
+    game->do_clear_symbol(eggs, lucks);
+    PanelUp& up = *layer->panel_up;
+    ASSERT_NE(up.label_score, nullptr);
+    EXPECT_GE(g->target->progress[1], 1234);
+    EXPECT_EQ(up.label_score->string(), std::to_string(g->target->progress[1]));
+    EXPECT_EQ(up.label_moves->string(), std::to_string(g->moves_left));
+    EXPECT_EQ(up.label_moves_left_added->string(), "5");
+    EXPECT_EQ(up.label_time->string(), panel_up_clock_text(35));
 }
 
 TEST_F(PanelGameClearTest, ClearedEggsHatchAndALuckToolWithCoinsPaysThemAndLeavesItsCellEmpty) {
