@@ -424,9 +424,13 @@ void PanelGame::of_init_symbol_single(int row, int col) {
     add_tile(*this, row, col, *cell, p, d, grow_in);
     rebuild_cover(*this, sp_oil_matrix, row, col, cell->oil, "oil", 3, 2, p, d);
     rebuild_cover(*this, sp_lock_matrix, row, col, cell->lock, "lock", 4, 3, p, d);
-    of_reset_wind_single(row, col);
-    of_covering_ui_refresh(row, col, false);
-    of_bigstone_ui_refresh(row, col, false);
+    // Each of the three leaves at once a cell without its kind of picture (their own first
+    // tests, asked here of the cell in hand): most cells a pass rebuilds have none of them.
+    if (cell->wind >= 1 || at(sp_wind_matrix, row, col) != nullptr ||
+        at(sp_wind_fan_matrix, row, col) != nullptr)
+        of_reset_wind_single(row, col);
+    if (cell->covering == 1 && cell->covering_anchor == 1) of_covering_ui_refresh(row, col, false);
+    if (cell->symbol == 9 && cell->subtype == 100) of_bigstone_ui_refresh(row, col, false);
 }
 
 void PanelGame::of_init_symbol_single_stone_other1(int row, int col, TiloCell& cell,
