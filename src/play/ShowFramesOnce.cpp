@@ -5,7 +5,6 @@
 #include "engine/Sprite.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 ShowFramesOnce* ShowFramesOnce::create(float wait, const eng::Animation& animation) {
@@ -21,6 +20,8 @@ ShowFramesOnce* ShowFramesOnce::create(float wait, const eng::Animation& animati
     action->starts_[kShow] = frames_start;
     action->starts_[kFrames] = frames_start;
     action->starts_[kRemove] = frames_start + action->frames_time_;
+    action->durations_[kWait] = action->wait_;
+    action->durations_[kFrames] = action->frames_time_;
     action->initWithDuration(static_cast<float>(action->starts_[kRemove]));
     action->autorelease();
     return action;
@@ -76,7 +77,8 @@ void ShowFramesOnce::update_frames(float t) {
     const double at = double(t) * frames_time_ + kTimeTolerance;
     const double delay = animation_.delay_per_frame;
     size_t slot = total - 1;
-    if (t < 1 && delay > 0) slot = std::min(total - 1, static_cast<size_t>(std::floor(at / delay)));
+    // at / delay is above 0 here, where the cast rounds down as the Animate's floor does.
+    if (t < 1 && delay > 0) slot = std::min(total - 1, static_cast<size_t>(at / delay));
     const int index = static_cast<int>(slot % n);
     if (index != shown_) {
         shown_ = index;
@@ -89,7 +91,6 @@ void ShowFramesOnce::update_frames(float t) {
 void ShowFramesOnce::update(float t) {
     if (target_ == nullptr) return;
     const double now = double(t) * duration();
-    const double durations[kParts] = {wait_, 0, frames_time_, 0};
     while (current_ < kParts) {
         if (target_ == nullptr) return;  // stopped by one of its parts
         const size_t part = current_;
@@ -97,7 +98,7 @@ void ShowFramesOnce::update(float t) {
             current_started_ = true;
             start_part(part);
         }
-        const double d = durations[part];
+        const double d = durations_[part];
         if (t >= 1 || now + kTimeTolerance >= starts_[part] + d) {
             current_ = part + 1;
             current_started_ = false;

@@ -39,6 +39,7 @@ private:
     float wait_ = 0;
     float frames_time_ = 0;  // the Animate's duration
     double starts_[kParts] = {};
+    double durations_[kParts] = {};  // the wait's and the frames'; the others take no time
     eng::Animation animation_;
     size_t current_ = 0;
     bool current_started_ = false;

@@ -1,6 +1,5 @@
 #include "play/TileLeave.h"
 
-#include "engine/ActionEase.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 
@@ -36,8 +35,11 @@ void TileLeave::start_scale() {
 }
 
 void TileLeave::update_scale(size_t part, float t) {
-    if (part == kShrink)
-        t = static_cast<float>(eng::ActionEase::ease(eng::ActionEase::Curve::kCubicIn, 1, t));
+    if (part == kShrink) {
+        // The engine's cubic-in ease (ActionEase::ease), worked out here: it runs every frame.
+        const double x = t;
+        t = static_cast<float>(x <= 0 ? 0 : x >= 1 ? 1 : x * x * x);
+    }
     const float end = part == kSwell ? swell_scale_ : 0;
     if (t >= 1) {
         target_->setScale(end, end);
