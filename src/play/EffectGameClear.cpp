@@ -9,9 +9,6 @@
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
 #include "engine/Animate.h"
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/FadeOut.h"
 #include "engine/JumpTo.h"
 #include "engine/Node.h"
 #include "engine/ParticleBatchNode.h"
@@ -19,15 +16,17 @@
 #include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
-#include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
 #include "play/BoardObstacleRules.h"
+#include "play/FadeAway.h"
 #include "play/PanelGame.h"
+#include "play/ShowFramesOnce.h"
 
 #include <algorithm>
 #include <string>
@@ -111,10 +110,9 @@ void EffectGame::of_play_effect_clearing(CellPoint cell, const TiloCell& before,
     }
     // Copies: the live cell and record change again before the effect plays.
     run_node->run_action(
-        eng::Sequence::create(eng::DelayTime::create(record.effect_time),
-                              eng::CallFunc::create([this, cell, before, after, record] {
-                                  of_play_effect_clearing_post(cell, before, after, record);
-                              })));
+        DelayedCall::create(record.effect_time, [this, cell, before, after, record] {
+            of_play_effect_clearing_post(cell, before, after, record);
+        }));
 }
 
 void EffectGame::of_play_effect_clearing_post(CellPoint cell, const TiloCell& before,
@@ -397,9 +395,7 @@ void EffectGame::of_play_movie_box_exp(int row, int col, int colour) {
     movie->set_opacity(220);
     movie->set_rotation(static_cast<float>(PRandom::below(360)));
     movie->set_visible(false);
-    movie->run_action(eng::Sequence::create(eng::DelayTime::create(0.15f), eng::Show::create(),
-                                            eng::Animate::create(names.animation),
-                                            eng::RemoveSelf::create()));
+    movie->run_action(ShowFramesOnce::create(0.15f, names.animation));
 }
 
 void EffectGame::of_play_tool_area_light(int row, int col) {
@@ -409,7 +405,7 @@ void EffectGame::of_play_tool_area_light(int row, int col) {
                                                                  "effect_map_cell_light.png", 99);
     if (light == nullptr) return;
     light->setScale(panel->tile_scale_x);
-    light->run_action(eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+    light->run_action(FadeAway::create(0.5f));
 }
 
 void EffectGame::of_play_add_coin(int kind, int row, int col, int count) {

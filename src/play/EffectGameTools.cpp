@@ -4,17 +4,15 @@
 // the charge burst, the rolling wheel).
 #include "play/EffectGame.h"
 
-#include "engine/CallFunc.h"
 #include "engine/Clock.h"
-#include "engine/DelayTime.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
-#include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
 #include "play/PanelGame.h"
@@ -46,9 +44,14 @@ void play(const char* sound) {
     if (g != nullptr) g->play_sound(sound);
 }
 
+// One action stepped per frame while it waits, in place of a Sequence and its two parts.
 eng::FiniteTimeAction* after(float delay, std::function<void()> step) {
-    return eng::Sequence::create(eng::DelayTime::create(delay),
-                                 eng::CallFunc::create(std::move(step)));
+    return DelayedCall::create(delay, std::move(step));
+}
+
+// The node leaves its parent after the delay, as a Sequence of a DelayTime and a RemoveSelf.
+eng::FiniteTimeAction* remove_after(eng::Node* node, float delay) {
+    return DelayedCall::create(delay, [node] { node->remove_from_parent(true); });
 }
 
 }  // namespace
@@ -157,8 +160,7 @@ void EffectGame::of_play_movie_line_post(int row, int col, int dir, int) {
     particles->setScale(2 * panel->tile_scale_x);
     if (dir == 2) particles->set_rotation(90);
     panel->layer_effect->add_child(particles, 1);
-    particles->run_action(
-        eng::Sequence::create(eng::DelayTime::create(2.0f), eng::RemoveSelf::create()));
+    particles->run_action(remove_after(particles, 2.0f));
 }
 
 void EffectGame::of_play_movie_bomb(int row, int col, int) {
@@ -245,7 +247,7 @@ eng::Node* EffectGame::of_play_movie_bomb_timer_exp(int row, int col) {
     if (flash == nullptr) return nullptr;
     flash->run_action(eng::RepeatForever::create(
         eng::Sequence::create(eng::ScaleTo::create(0.1f, 3), eng::ScaleTo::create(0, 1))));
-    flash->run_action(eng::Sequence::create(eng::DelayTime::create(3), eng::RemoveSelf::create()));
+    flash->run_action(remove_after(flash, 3));
     return flash;
 }
 

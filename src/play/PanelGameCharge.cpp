@@ -74,23 +74,26 @@ void PanelGame::do_clear_symbol_add_charge(const TiloCell& before, const TiloCel
     const int colour = before.symbol;
     if (colour < 0 || colour > 7 || after.symbol >= 0 || !is_on_board(row, col)) return;
     TiloScreen* screen = of_screen();
-    for (int r = 0; r < screen->row_count; ++r) {
-        for (int c = 0; c < screen->column_count; ++c) {
-            TiloCell& stone = *screen->of_cell(r, c);
-            if (!is_charge_stone(stone) || stone.hits <= 1 || stone.stone_color != colour) continue;
-            stone.hits -= 1;
-            if (layer_effect == nullptr) return;
-            const eng::Vec2 from = of_cell_centre(row, col), to = of_cell_centre(r, c);
-            eng::Sprite* piece = PUI::of_create_sprite_by_position_frame(
-                layer_effect, from.x, from.y, piece_frame(colour), 1);
-            if (piece == nullptr) return;
-            piece->setScale(tile_scale_x);
-            piece->run_action(eng::Sequence::create(
-                eng::JumpTo::create(distance(from, to) / 480.0f, to, 2 * cell_width, 1),
-                eng::CallFunc::create([this, r, c] { do_clear_symbol_add_charge_end(r, c); }),
-                eng::RemoveSelf::create()));
-            return;
-        }
+    // Row by row from the bottom, as of_cell would hand them out: this runs for every tile a
+    // pass clears, so the board's cells are walked in their own order.
+    const size_t columns = static_cast<size_t>(screen->column_count);
+    const size_t count = static_cast<size_t>(screen->row_count) * columns;
+    for (size_t i = 0; i < count; ++i) {
+        TiloCell& stone = screen->cells[i];
+        if (!is_charge_stone(stone) || stone.hits <= 1 || stone.stone_color != colour) continue;
+        const int r = static_cast<int>(i / columns), c = static_cast<int>(i % columns);
+        stone.hits -= 1;
+        if (layer_effect == nullptr) return;
+        const eng::Vec2 from = of_cell_centre(row, col), to = of_cell_centre(r, c);
+        eng::Sprite* piece = PUI::of_create_sprite_by_position_frame(layer_effect, from.x, from.y,
+                                                                     piece_frame(colour), 1);
+        if (piece == nullptr) return;
+        piece->setScale(tile_scale_x);
+        piece->run_action(eng::Sequence::create(
+            eng::JumpTo::create(distance(from, to) / 480.0f, to, 2 * cell_width, 1),
+            eng::CallFunc::create([this, r, c] { do_clear_symbol_add_charge_end(r, c); }),
+            eng::RemoveSelf::create()));
+        return;
     }
 }
 

@@ -77,6 +77,22 @@ ToolDoingType wheel_kind(int wheel_tool) {
     }
 }
 
+// A charge stone that still takes pieces, or a covering that still takes tiles, anywhere on the
+// board (the tests of do_clear_symbol_add_charge and of_covering_collect). A clear pass only
+// lowers their counts and makes neither, so a board that has none at the start of the pass has
+// none until its end: the pass then spares each cleared tile the two looks over the board.
+bool any_charge_stone_taking(const TiloScreen& screen) {
+    for (const TiloCell& k : screen.cells)
+        if (k.kind == 1 && k.symbol == 9 && k.subtype == 40 && k.hits > 1) return true;
+    return false;
+}
+
+bool any_covering_taking(const TiloScreen& screen) {
+    for (const TiloCell& k : screen.cells)
+        if (k.covering == 1 && k.covering_need > 0) return true;
+    return false;
+}
+
 }  // namespace
 
 void PanelGame::do_clear(ClearAction action) {
@@ -164,6 +180,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     const double now = eng::Clock::now();
     int cleared = 0;
     bool plain = true;
+    const bool charge_stones = any_charge_stone_taking(*screen);
+    const bool coverings = any_covering_taking(*screen);
 
     // Score, target icons and the panel for one changed cell.
     auto count_cell = [&](const TiloCell& before, const TiloCell& after, int row, int col) {
@@ -174,12 +192,13 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
                                          col, &before);
         return score;
     };
+    // The score, moves and time labels show what the pass leaves: nothing reads them while it
+    // runs, so they are written once at its end, not once for every cell it clears.
+    bool scored = false;
     auto add_score = [&](std::int64_t score) {
         target->of_add_score(score);
-        if (panel_up != nullptr) {
-            panel_up->of_refresh_base();
-            panel_up->of_refresh_target(false, "");
-        }
+        scored = true;
+        if (panel_up != nullptr) panel_up->of_refresh_target(false, "");
     };
 
     for (int row = 0; row < screen->row_count; ++row)
@@ -204,8 +223,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
             }
             last_clear_time[static_cast<size_t>(row)][static_cast<size_t>(col)] = now;
             const std::int64_t score = count_cell(before, after, row, col);
-            do_clear_symbol_add_charge(before, after, row, col);
-            of_covering_collect(before, after, row, col);
+            if (charge_stones) do_clear_symbol_add_charge(before, after, row, col);
+            if (coverings) of_covering_collect(before, after, row, col);
 
             if (is_colour_or_carrier(before.symbol) && after.symbol == -1) {
                 if (before.tool == 11 && !record.of_has_reason(12)) eggs.emplace_back(row, col);
@@ -260,6 +279,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
             of_init_symbol_single(row, col);
             bear_cleared = true;
         }
+
+    if (scored && panel_up != nullptr) panel_up->of_refresh_base();
 
     if (bear_cleared) {
         g->play_sound(kBearSound);

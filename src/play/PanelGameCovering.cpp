@@ -169,35 +169,38 @@ void PanelGame::of_covering_collect(const TiloCell& before, const TiloCell& afte
     if (colour < 0 || colour > 7 || after.symbol >= 0) return;
     TiloScreen* screen = of_screen();
     if (screen == nullptr || !is_on_board(row, col)) return;
-    for (int r = 0; r < screen->row_count; ++r) {
-        for (int c = 0; c < screen->column_count; ++c) {
-            TiloCell& k = *screen->of_cell(r, c);
-            if (k.covering != 1 || k.covering_kind != colour || k.covering_need <= 0) continue;
-            // Only a covering's anchor carries its colour and count: the rows are scanned from
-            // the bottom, so the lower covering is served first.
-            const int ar = r, ac = c;
-            k.covering_need -= 1;
-            if (layer_effect == nullptr) return;
-            const eng::Vec2 start = of_cell_centre(row, col);
-            eng::Vec2 target = of_cell_centre(ar, ac);
-            if (ar < static_cast<int>(node_covering_matrix.size()) &&
-                ac < static_cast<int>(node_covering_matrix[ar].size()))
-                if (eng::Node* panel = node_covering_matrix[ar][ac])
-                    if (eng::Node* spot = PUI::of_find_by_name(panel, kCoveringTarget))
-                        target = layer_effect->convert_to_node_space(
-                            spot->convert_to_world_space(eng::Vec2()));
-            eng::Sprite* piece = PUI::of_create_sprite_by_position_frame(
-                layer_effect, start.x, start.y, "f" + std::to_string(colour) + ".png", 1);
-            if (piece == nullptr) return;
-            piece->setScale(tile_scale_x);
-            const float distance = std::hypot(target.x - start.x, target.y - start.y);
-            piece->run_action(eng::Sequence::create(
-                eng::JumpTo::create(distance * 1.2f / 480.0f, target, 2 * cell_width, 1),
-                eng::DelayTime::create(0.05f),
-                eng::CallFunc::create([this, ar, ac] { of_covering_ui_refresh(ar, ac, true); }),
-                eng::RemoveSelf::create()));
-            return;
-        }
+    // Row by row from the bottom, as of_cell would hand them out: this runs for every tile a
+    // pass clears, so the board's cells are walked in their own order.
+    const size_t columns = static_cast<size_t>(screen->column_count);
+    const size_t count = static_cast<size_t>(screen->row_count) * columns;
+    for (size_t i = 0; i < count; ++i) {
+        TiloCell& k = screen->cells[i];
+        if (k.covering != 1 || k.covering_kind != colour || k.covering_need <= 0) continue;
+        const int r = static_cast<int>(i / columns), c = static_cast<int>(i % columns);
+        // Only a covering's anchor carries its colour and count: the rows are scanned from
+        // the bottom, so the lower covering is served first.
+        const int ar = r, ac = c;
+        k.covering_need -= 1;
+        if (layer_effect == nullptr) return;
+        const eng::Vec2 start = of_cell_centre(row, col);
+        eng::Vec2 target = of_cell_centre(ar, ac);
+        if (ar < static_cast<int>(node_covering_matrix.size()) &&
+            ac < static_cast<int>(node_covering_matrix[ar].size()))
+            if (eng::Node* panel = node_covering_matrix[ar][ac])
+                if (eng::Node* spot = PUI::of_find_by_name(panel, kCoveringTarget))
+                    target = layer_effect->convert_to_node_space(
+                        spot->convert_to_world_space(eng::Vec2()));
+        eng::Sprite* piece = PUI::of_create_sprite_by_position_frame(
+            layer_effect, start.x, start.y, "f" + std::to_string(colour) + ".png", 1);
+        if (piece == nullptr) return;
+        piece->setScale(tile_scale_x);
+        const float distance = std::hypot(target.x - start.x, target.y - start.y);
+        piece->run_action(eng::Sequence::create(
+            eng::JumpTo::create(distance * 1.2f / 480.0f, target, 2 * cell_width, 1),
+            eng::DelayTime::create(0.05f),
+            eng::CallFunc::create([this, ar, ac] { of_covering_ui_refresh(ar, ac, true); }),
+            eng::RemoveSelf::create()));
+        return;
     }
 }
 
@@ -262,11 +265,14 @@ void PanelGame::of_bigstone_reset_clearing_reason() {
     };
     for (int r = 0; r < screen->row_count; ++r) {
         for (int c = 0; c < screen->column_count; ++c) {
+            // The cell first, its record only for a big stone's part: every pass asks this of
+            // every cell.
             const TiloCell& k = *screen->of_cell(r, c);
-            TiloCellClear* record = record_at(r, c);
-            if (record == nullptr || k.symbol != 9 || k.subtype != kBigStonePart ||
-                k.bigstone_type < 1 || k.bigstone_anchor == 1 || record->reasons.empty())
+            if (k.symbol != 9 || k.subtype != kBigStonePart || k.bigstone_type < 1 ||
+                k.bigstone_anchor == 1)
                 continue;
+            TiloCellClear* record = record_at(r, c);
+            if (record == nullptr || record->reasons.empty()) continue;
             if (is_on_board(k.bigstone_row, k.bigstone_col)) {
                 if (TiloCellClear* anchor = record_at(k.bigstone_row, k.bigstone_col)) {
                     anchor->of_add_reason(1);
@@ -280,8 +286,9 @@ void PanelGame::of_bigstone_reset_clearing_reason() {
     for (int r = 0; r < screen->row_count; ++r) {
         for (int c = 0; c < screen->column_count; ++c) {
             const TiloCell& k = *screen->of_cell(r, c);
+            if (k.bigstone_anchor != 1 || k.bigstone_type < 1) continue;
             TiloCellClear* record = record_at(r, c);
-            if (record == nullptr || k.bigstone_anchor != 1 || k.bigstone_type < 1) continue;
+            if (record == nullptr) continue;
             if (static_cast<int>(record->reasons.size()) <= kMostGatheredReasons) continue;
             reset_record(*record);
             for (int i = 0; i < kMostGatheredReasons; ++i) record->of_add_reason(1);

@@ -22,16 +22,17 @@
 #include "engine/RotateTo.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
-#include "engine/Show.h"
 #include "engine/SkeletonNode.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/PF.h"
 #include "foundation/PUI.h"
 #include "manager/TiloManager.h"
 #include "manager/TiloRavikTrack.h"
 #include "play/BoardViewRules.h"
 #include "play/SpriteTilo.h"
+#include "play/TileLeave.h"
 
 #include <string>
 
@@ -51,21 +52,22 @@ T*& at(PanelMatrix<T*>& m, int row, int col) {
     return m[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-// Removes a picture after t seconds (at once for t 0 or less).
+// Removes a picture after t seconds (at once for t 0 or less). A clear pass waits so for most
+// pictures of the cells it clears: one action stepped per frame, not a Sequence and its parts.
 void remove_after(eng::Node* node, float t) {
     if (node == nullptr) return;
     if (t <= 0) {
         PUI::of_remove_now(node);
         return;
     }
-    node->run_action(eng::Sequence::create(eng::DelayTime::create(t), eng::RemoveSelf::create()));
+    node->run_action(DelayedCall::create(t, [node] { node->remove_from_parent(true); }));
 }
 
-// Shows a picture after t seconds; at once for t 0 or less.
+// Shows a picture after t seconds; at once for t 0 or less. One action, as remove_after.
 void show_after(eng::Node* node, float t) {
     if (node == nullptr || t <= 0) return;
     node->set_visible(false);
-    node->run_action(eng::Sequence::create(eng::DelayTime::create(t), eng::Show::create()));
+    node->run_action(DelayedCall::create(t, [node] { node->set_visible(true); }));
 }
 
 // A board picture of a frame at a point of a container, scaled to the cell.
@@ -130,10 +132,7 @@ bool retire_tile(PanelGame& game, int row, int col, const TiloCell& cell, float 
                    old->tool == 6 || old->tool == 7 || old->tool == 10) {
             PUI::of_remove_now(old);
         } else {
-            old->run_action(eng::Sequence::create(
-                eng::DelayTime::create(d), eng::ScaleTo::create(0.06f, 1.2f * game.tile_scale_x),
-                eng::ActionEase::cubic_in(eng::ScaleTo::create(0.16f, 0)),
-                eng::RemoveSelf::create()));
+            old->run_action(TileLeave::create(d, 0.06f, 1.2f * game.tile_scale_x, 0.16f));
         }
         return false;
     }
@@ -425,9 +424,13 @@ void PanelGame::of_init_symbol_single(int row, int col) {
     add_tile(*this, row, col, *cell, p, d, grow_in);
     rebuild_cover(*this, sp_oil_matrix, row, col, cell->oil, "oil", 3, 2, p, d);
     rebuild_cover(*this, sp_lock_matrix, row, col, cell->lock, "lock", 4, 3, p, d);
-    of_reset_wind_single(row, col);
-    of_covering_ui_refresh(row, col, false);
-    of_bigstone_ui_refresh(row, col, false);
+    // Each of the three leaves at once a cell without its kind of picture (their own first
+    // tests, asked here of the cell in hand): most cells a pass rebuilds have none of them.
+    if (cell->wind >= 1 || at(sp_wind_matrix, row, col) != nullptr ||
+        at(sp_wind_fan_matrix, row, col) != nullptr)
+        of_reset_wind_single(row, col);
+    if (cell->covering == 1 && cell->covering_anchor == 1) of_covering_ui_refresh(row, col, false);
+    if (cell->symbol == 9 && cell->subtype == 100) of_bigstone_ui_refresh(row, col, false);
 }
 
 void PanelGame::of_init_symbol_single_stone_other1(int row, int col, TiloCell& cell,

@@ -7,8 +7,11 @@
 #include "board/TiloRadio.h"
 #include "board/TiloScreen.h"
 #include "board/TiloTarget.h"
+#include "engine/BitmapText.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "level/LayerGame.h"
+#include "level/PanelUp.h"
 #include "manager/TiloMagic.h"
 #include "manager/TiloManager.h"
 #include "play/EffectGame.h"
@@ -242,6 +245,70 @@ TEST_F(PanelGameClearTest, BonusItemsAddTimeOrMovesAndClearedChocolateResetsItsC
     EXPECT_EQ(game->chocolate_hit_moves, 0);
     EXPECT_DOUBLE_EQ(game->last_clear_time[1][1], eng::Clock::now());
     EXPECT_EQ(game->last_clear_time[0][0], 0.0);
+}
+
+TEST_F(PanelGameClearTest, APassFeedsChargeStonesAndCoveringsFromEachTileOfTheirColourItClears) {
+    struct Case {
+        const char* name;
+        bool stone;
+        bool covering;
+        int colour;  // of the stone and the covering
+        int hits_after;
+        int need_after;
+    } cases[] = {
+        {"a charge stone alone", true, false, 1, 7, 5},
+        {"a covering alone", false, true, 1, 10, 2},
+        {"both", true, true, 1, 7, 2},
+        {"both of another colour", true, true, 2, 10, 5},
+    };
+    for (const Case& c : cases) {
+        open_board(6, 6, [&] {
+            for (int col = 0; col < 3; ++col) cell(0, col).symbol = 1;
+            if (c.stone) {
+                TiloCell& k = cell(5, 5);
+                k.symbol = 9;
+                k.subtype = 40;
+                k.stone_color = c.colour;
+                k.hits = 10;
+            }
+            if (c.covering) {
+                TiloCell& k = cell(4, 0);
+                k.covering = 1;
+                k.covering_anchor = 1;
+                k.covering_row = 4;
+                k.covering_col = 0;
+                k.covering_height = 1;
+                k.covering_width = 1;
+                k.covering_kind = c.colour;
+                k.covering_need = 5;
+            }
+        });
+        for (int col = 0; col < 3; ++col) mark(0, col, 1);
+        std::vector<CellPoint> eggs, lucks;
+        game->do_clear_symbol(eggs, lucks);
+        EXPECT_EQ(cell(5, 5).hits, c.stone ? c.hits_after : 0) << c.name;
+        EXPECT_EQ(cell(4, 0).covering_need, c.covering ? c.need_after : 0) << c.name;
+        layer->remove_from_parent(true);
+    }
+}
+
+TEST_F(PanelGameClearTest, AfterAPassTheTopPanelShowsTheScoreMovesAndTimeItLeaves) {
+    open_board(6, 6, [&] {
+        cell(1, 1).tool = 9;  // five more moves
+        cell(1, 2).tool = 8;  // five more seconds
+    });
+    g->time_left = 30;
+    g->target->progress[1] = 1234;  // the score so far, not shown yet
+    for (int col = 0; col < 4; ++col) mark(1, col, 1);
+    std::vector<CellPoint> eggs, lucks;
+    game->do_clear_symbol(eggs, lucks);
+    PanelUp& up = *layer->panel_up;
+    ASSERT_NE(up.label_score, nullptr);
+    EXPECT_GE(g->target->progress[1], 1234);
+    EXPECT_EQ(up.label_score->string(), std::to_string(g->target->progress[1]));
+    EXPECT_EQ(up.label_moves->string(), std::to_string(g->moves_left));
+    EXPECT_EQ(up.label_moves_left_added->string(), "5");
+    EXPECT_EQ(up.label_time->string(), panel_up_clock_text(35));
 }
 
 TEST_F(PanelGameClearTest, ClearedEggsHatchAndALuckToolWithCoinsPaysThemAndLeavesItsCellEmpty) {

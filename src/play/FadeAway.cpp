@@ -1,0 +1,53 @@
+#include "play/FadeAway.h"
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+FadeAway* FadeAway::create(float fade_time) {
+    auto* action = new (std::nothrow) FadeAway();
+    if (action == nullptr) return nullptr;
+    action->initWithDuration(fade_time);  // the removal adds no time
+    action->autorelease();
+    return action;
+}
+
+void FadeAway::startWithTarget(eng::Node* target) {
+    ActionInterval::startWithTarget(target);
+    fade_started_ = false;
+    fade_ended_ = false;
+}
+
+// The FadeOut's update: toward opacity 0, rounded as it rounds.
+void FadeAway::update_fade(float t) {
+    if (t >= 1) {
+        target_->set_opacity(0);
+        return;
+    }
+    const double v = start_ + (0.0 - start_) * t;
+    target_->set_opacity(static_cast<uint8_t>(std::lround(v)));
+}
+
+// The Sequence's walk over its two parts: the fade starts at the first step, and the removal
+// comes in the frame the fade ends.
+void FadeAway::update(float t) {
+    if (target_ == nullptr || fade_ended_) return;
+    if (!fade_started_) {
+        fade_started_ = true;
+        start_ = target_->opacity();
+    }
+    const double d = duration();
+    const double now = double(t) * d;
+    if (!(t >= 1 || now + kTimeTolerance >= d)) {
+        update_fade(static_cast<float>(std::max(0.0, now / d)));
+        return;
+    }
+    fade_ended_ = true;
+    update_fade(1);
+    // The removal stops this action and may drop it.
+    eng::Retained<FadeAway> keep(this);
+    target_->remove_from_parent(true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A cleared tile's leaving as one action: it waits for its cell's effect, swells to a scale,
+// shrinks to nothing (eased in, cubic) and leaves its parent. Frame by frame it does what the
+// engine's Sequence of a DelayTime, a ScaleTo, an eased ScaleTo and a RemoveSelf does: each scale
+// starts from the one the tile has when it begins, and the progress of every part is worked out
+// with the same arithmetic and tolerance. A clear pass retires a tile so for nearly every plain
+// tile it clears: one action in place of six, stepped every frame the tile is on its way out.
+
+#include "engine/ActionInterval.h"
+
+#include <cstddef>
+#include <string>
+
+class TileLeave : public eng::ActionInterval {
+public:
+    // Autoreleased, as the engine's actions.
+    static TileLeave* create(float wait, float swell_time, float swell_scale, float shrink_time);
+
+    void startWithTarget(eng::Node* target) override;
+    void update(float t) override;
+    TileLeave* clone() const override {
+        return create(times_[kWait], times_[kSwell], swell_scale_, times_[kShrink]);
+    }
+    TileLeave* reverse() const override { return nullptr; }
+    std::string type_name() const override { return "TileLeave"; }
+
+private:
+    TileLeave() = default;
+    enum Part : size_t { kWait, kSwell, kShrink, kRemove, kParts };
+
+    // What a ScaleTo notes when it starts, and its update toward the part's end scale.
+    void start_scale();
+    void update_scale(size_t part, float t);
+
+    float times_[kParts] = {};
+    double starts_[kParts] = {};  // when each part begins, summed as the Sequence sums them
+    float swell_scale_ = 1;
+    size_t current_ = 0;
+    bool current_started_ = false;
+    float start_x_ = 1;
+    float start_y_ = 1;
+};
