@@ -35,7 +35,7 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
     Timer t;
     t.target = target;
     t.key = key;
-    t.callback = std::move(callback);
+    t.callback = Callback(std::move(callback));
     t.interval = std::max(0.0f, interval);
     t.delay = std::max(0.0f, delay);
     t.delaying = t.delay > 0;
@@ -78,41 +78,50 @@ void Scheduler::update(double dt) {
 }
 
 void Scheduler::run_timer(size_t index, double dt) {
-    if (timers_[index].dead || !active(timers_[index].target)) return;
-    Retained<Node> hold(timers_[index].target);
-    // The vector may grow while a callback runs; reach the timer through its index each time.
-    auto timer = [this, index]() -> Timer& { return timers_[index]; };
-    auto fire = [&](float passed) {
-        const std::function<void(float)> call = timer().callback;
-        if (timer().repeat == 0) {
-            bury(timer());
-        } else if (timer().repeat != kRepeatForever) {
-            --timer().repeat;
-        }
-        call(passed);
-    };
-    timer().elapsed += dt;
-    if (timer().delaying) {
-        if (timer().elapsed + FiniteTimeAction::kTimeTolerance < timer().delay) return;
-        timer().elapsed -= timer().delay;
-        timer().delaying = false;
-        fire(static_cast<float>(timer().delay));
-        if (timer().dead) return;
-        if (timer().interval <= 0) {
-            timer().elapsed = 0;
+    Timer* timer = &timers_[index];
+    if (timer->dead || !active(timer->target)) return;
+    Retained<Node> hold(timer->target);
+    timer->elapsed += dt;
+    if (!timer->delaying && timer->interval <= 0) {
+        // Most timers run once every tick (a skeleton's clock): nothing to wait for.
+        timer->elapsed = 0;
+        fire(index, static_cast<float>(dt));
+        return;
+    }
+    // The vector may grow while a callback runs; reach the timer through its index after each.
+    auto again = [this, index]() -> Timer& { return timers_[index]; };
+    if (timer->delaying) {
+        if (timer->elapsed + FiniteTimeAction::kTimeTolerance < timer->delay) return;
+        timer->elapsed -= timer->delay;
+        timer->delaying = false;
+        fire(index, static_cast<float>(timer->delay));
+        if (again().dead) return;
+        if (again().interval <= 0) {
+            again().elapsed = 0;
             return;
         }
     }
-    if (timer().interval <= 0) {
-        timer().elapsed = 0;
-        fire(static_cast<float>(dt));
+    if (again().interval <= 0) {
+        again().elapsed = 0;
+        fire(index, static_cast<float>(dt));
         return;
     }
-    while (!timer().dead &&
-           timer().elapsed + FiniteTimeAction::kTimeTolerance >= timer().interval) {
-        timer().elapsed -= timer().interval;
-        fire(static_cast<float>(timer().interval));
+    while (!again().dead &&
+           again().elapsed + FiniteTimeAction::kTimeTolerance >= again().interval) {
+        again().elapsed -= again().interval;
+        fire(index, static_cast<float>(again().interval));
     }
+}
+
+void Scheduler::fire(size_t index, float passed) {
+    Timer& timer = timers_[index];
+    const Callback call = timer.callback;
+    if (timer.repeat == 0) {
+        bury(timer);
+    } else if (timer.repeat != kRepeatForever) {
+        --timer.repeat;
+    }
+    call(passed);
 }
 
 void Scheduler::compact() {
