@@ -226,6 +226,7 @@ struct Timeline::TrackState {
 };
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
+    done_ = false;  // never done as an action: it stays on its node to be played again
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
     if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);

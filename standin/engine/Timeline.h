@@ -110,8 +110,6 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float) override {}
-    // A timeline never finishes by itself as an action: it stays to be played again.
-    bool is_done() const override { return false; }
     // Nothing to wait for while it is paused, finished or looping.
     bool is_endless() const override { return loop_ || !playing_; }
     // A copy of the data and the play state (not the callback).
