@@ -229,6 +229,7 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(d
     done_ = false;  // never done as an action: it stays on its node to be played again
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
+    last_frame_ = data_->last_frame;
     if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
 }
 
@@ -289,7 +290,7 @@ void Timeline::step(float dt) {
     if (!playing_ || !target_) return;
     position_ += std::max(0.0f, dt) * kFramesPerSecond * speed_;
     if (position_ + kFrameTolerance < end_) {
-        apply();
+        if (!apply_one_track()) apply_all();  // apply, its target known
         return;
     }
     reach_end();
@@ -382,14 +383,22 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
 
 void Timeline::apply() {
     if (!target_) return;
+    if (!apply_one_track()) apply_all();
+}
+
+// Most movies that play for long (a portal's doors, every frame of a level) have one track,
+// baked, its node found: one read and the setters, nothing of the general case. Inline, so that
+// a playing timeline's step goes straight to the setters.
+inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
-    // Most movies that play for long (a portal's doors, every frame of a level) have one track,
-    // baked, its node found: one read and the setters, nothing of the loop below.
-    if (one_track_frames_ && frame >= 0 && frame <= data_->last_frame && tracks_current()) {
-        if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
-        return;
-    }
+    if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
+    if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+    return true;
+}
+
+void Timeline::apply_all() {
     if (data_->tracks.empty()) return;
+    const int frame = current_frame();
     apply_tracks(frame, data_->baked_at(frame));
 }
 

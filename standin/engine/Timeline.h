@@ -120,6 +120,9 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // apply's usual case, a baked single track (false when it does not hold), and the rest.
+    bool apply_one_track();
+    void apply_all();
     // The tracks in turn (apply's general case).
     void apply_tracks(int frame, const TimelineFrame* baked);
     // At or past the end frame: stops there, or wraps a loop; then the last-frame callbacks.
@@ -150,6 +153,7 @@ private:
     // The baked frames of the data's one track (null for more tracks or none baked): the data
     // never changes, so this is fixed with it.
     const TimelineFrame* one_track_frames_ = nullptr;
+    int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
 
 }  // namespace eng
