@@ -156,15 +156,15 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[e].get();
         Node* target = entry->target;
         if (!target || target->paused()) continue;
-        // Held while its actions step, so it cannot go (and its entry keeps it) even when a
-        // callback removes it: the actions still end their step on it.
-        Retained<Node> hold_target(target);
         const size_t slot_count = entry->slots.size();
         if (slot_count == 1) {
             // Most targets run a single action: stepped as in the walk below, without the walk
             // (a shorter path the compiler keeps in registers).
             Action* action = entry->slots[0].action;
-            if (!action) continue;
+            if (!action || (action->resting() && entry->slots[0].started)) continue;
+            // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
+            // removes it: the action still ends its step on it.
+            Retained<Node> hold_target(target);
             Retained<Action> hold_action(action);
             if (!entry->slots[0].started) {
                 entry->slots[0].started = true;
@@ -175,11 +175,12 @@ void ActionManager::update(float dt) {
             if (slot.action == action && action->is_done()) drop(*entry, slot, true);
             continue;
         }
+        Retained<Node> hold_target(target);  // as above, for all its actions
         for (size_t i = 0; i < slot_count; ++i) {
             // A step that took the target off the stage ends the walk over its actions.
             if (i > 0 && target->paused()) break;
             Action* action = entry->slots[i].action;
-            if (!action) continue;
+            if (!action || (action->resting() && entry->slots[i].started)) continue;
             Retained<Action> hold_action(action);
             if (!entry->slots[i].started) {
                 entry->slots[i].started = true;

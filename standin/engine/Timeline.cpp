@@ -226,7 +226,8 @@ struct Timeline::TrackState {
 };
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
-    done_ = false;  // never done as an action: it stays on its node to be played again
+    done_ = false;    // never done as an action: it stays on its node to be played again
+    resting_ = true;  // until it plays
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
     last_frame_ = data_->last_frame;
@@ -247,7 +248,7 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
     start_ = std::min(std::max(0, start_frame), end_);
     position_ = start_;
     loop_ = loop;
-    playing_ = true;
+    set_playing(true);
     ++generation_;
     Journal::record("timeline", data_->path + " play " + std::to_string(start_) + "-" +
                                     std::to_string(end_) + (loop ? " loop" : " once"));
@@ -256,7 +257,7 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
 
 void Timeline::pause_at(int frame) {
     position_ = std::min(std::max(0, frame), data_->last_frame);
-    playing_ = false;
+    set_playing(false);
     ++generation_;
     Journal::record("timeline", data_->path + " pause " + std::to_string(current_frame()));
     apply();
@@ -264,13 +265,13 @@ void Timeline::pause_at(int frame) {
 
 void Timeline::pause() {
     if (!playing_) return;
-    playing_ = false;
+    set_playing(false);
     ++generation_;
 }
 
 void Timeline::resume() {
     if (playing_ || current_frame() >= end_) return;
-    playing_ = true;
+    set_playing(true);
     ++generation_;
 }
 
@@ -287,6 +288,7 @@ void Timeline::startWithTarget(Node* target) {
 }
 
 void Timeline::step(float dt) {
+    // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
     position_ += std::max(0.0f, dt) * kFramesPerSecond * speed_;
     if (position_ + kFrameTolerance < end_) {
@@ -301,7 +303,7 @@ void Timeline::step(float dt) {
 void Timeline::reach_end() {
     if (!loop_) {
         position_ = end_;
-        playing_ = false;
+        set_playing(false);
         apply();
         fire_last_frame();
         return;
@@ -427,7 +429,7 @@ Timeline* Timeline::clone() const {
     copy->start_ = start_;
     copy->end_ = end_;
     copy->position_ = position_;
-    copy->playing_ = playing_;
+    copy->set_playing(playing_);
     copy->loop_ = loop_;
     copy->speed_ = speed_;
     return copy;

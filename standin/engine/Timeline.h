@@ -120,6 +120,12 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // Every change of playing_ goes here: a timeline that does not play steps for nothing,
+    // so it rests (the manager passes it by).
+    void set_playing(bool on) {
+        playing_ = on;
+        resting_ = !on;
+    }
     // apply's usual case, a baked single track (false when it does not hold), and the rest.
     bool apply_one_track();
     void apply_all();
