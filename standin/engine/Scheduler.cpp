@@ -77,6 +77,18 @@ void Scheduler::update(double dt) {
     compact();
 }
 
+// Inline: every tick runs it for every timer that fires, most of them from run_timer's first case.
+[[gnu::always_inline]] inline void Scheduler::fire(size_t index, float passed) {
+    Timer& timer = timers_[index];
+    const Callback call = timer.callback;
+    if (timer.repeat == 0) {
+        bury(timer);
+    } else if (timer.repeat != kRepeatForever) {
+        --timer.repeat;
+    }
+    call(passed);
+}
+
 void Scheduler::run_timer(size_t index, double dt) {
     Timer* timer = &timers_[index];
     if (timer->dead || !active(timer->target)) return;
@@ -111,17 +123,6 @@ void Scheduler::run_timer(size_t index, double dt) {
         again().elapsed -= again().interval;
         fire(index, static_cast<float>(again().interval));
     }
-}
-
-void Scheduler::fire(size_t index, float passed) {
-    Timer& timer = timers_[index];
-    const Callback call = timer.callback;
-    if (timer.repeat == 0) {
-        bury(timer);
-    } else if (timer.repeat != kRepeatForever) {
-        --timer.repeat;
-    }
-    call(passed);
 }
 
 void Scheduler::compact() {
