@@ -243,6 +243,11 @@ private:
     // by the manager, which finds a node's actions through it without a lookup.
     friend class ActionManager;
     ActionEntry* action_entry_ = nullptr;
+    // Set by the scheduler when it takes a callback or the per-frame hook of the node (and never
+    // cleared): most nodes never have one, and their clean-up and destruction then skip the
+    // walks over every callback.
+    friend class Scheduler;
+    bool may_be_scheduled_ = false;
 };
 
 }  // namespace eng

@@ -11,12 +11,17 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
+// Nothing of a node the scheduler never took anything for is listed (null: the engine's own).
+bool Scheduler::never_took(const Node* target) { return target && !target->may_be_scheduled_; }
+
 void Scheduler::schedule_update(Node* target) {
     if (!target || update_scheduled(target)) return;
+    target->may_be_scheduled_ = true;
     updates_.push_back(Update{target, false});
 }
 
 void Scheduler::unschedule_update(const Node* target) {
+    if (never_took(target)) return;
     for (Update& u : updates_)
         if (u.target == target) bury(u);
     if (!running_) compact();
@@ -32,6 +37,7 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
                          unsigned repeat, float delay, const std::string& key) {
     if (!callback) return;
     unschedule(key, target);
+    if (target) target->may_be_scheduled_ = true;
     Timer t;
     t.target = target;
     t.key = key;
@@ -50,6 +56,7 @@ void Scheduler::unschedule(const std::string& key, const Node* target) {
 }
 
 void Scheduler::unschedule_all_for(const Node* target) {
+    if (never_took(target)) return;
     for (Timer& t : timers_)
         if (t.target == target) bury(t);
     if (!running_) compact();
@@ -137,6 +144,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::forget_target(const Node* target) {
+    if (never_took(target)) return;
     for (Update& u : updates_)
         if (u.target == target) {
             bury(u);

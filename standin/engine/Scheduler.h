@@ -102,6 +102,7 @@ private:
         holes_ = true;
     }
     bool active(const Node* target) const;
+    static bool never_took(const Node* target);
     void run_timer(size_t index, double dt);
     // Runs the timer's callback once, counting the run (a last run buries the timer first).
     void fire(size_t index, float passed);
