@@ -156,18 +156,20 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[e].get();
         Node* target = entry->target;
         if (!target || target->paused()) continue;
-        const size_t slot_count = entry->slots.size();
-        if (slot_count == 1) {
+        Slot* const first = entry->slots.data();
+        if (entry->slots.begin() + 1 == entry->slots.end()) {
             // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers).
-            Action* action = entry->slots[0].action;
-            if (!action || (action->resting() && entry->slots[0].started)) continue;
+            // (a shorter path the compiler keeps in registers; one slot told by its end, not by
+            // a count).
+            Action* action = first->action;
+            const bool started = first->started;
+            if (!action || (started && action->resting())) continue;
             // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
             // removes it: the action still ends its step on it.
             Retained<Node> hold_target(target);
             Retained<Action> hold_action(action);
-            if (!entry->slots[0].started) {
-                entry->slots[0].started = true;
+            if (!started) {
+                first->started = true;
                 action->startWithTarget(target);
             }
             action->step(dt);
@@ -175,6 +177,7 @@ void ActionManager::update(float dt) {
             if (slot.action == action && action->is_done()) drop(*entry, slot, true);
             continue;
         }
+        const size_t slot_count = entry->slots.size();
         Retained<Node> hold_target(target);  // as above, for all its actions
         for (size_t i = 0; i < slot_count; ++i) {
             // A step that took the target off the stage ends the walk over its actions.
