@@ -70,20 +70,6 @@ bool Scheduler::scheduled(const std::string& key, const Node* target) const {
 
 bool Scheduler::active(const Node* target) const { return !target || !target->paused(); }
 
-void Scheduler::update(double dt) {
-    running_ = true;
-    const size_t update_count = updates_.size();
-    for (size_t i = 0; i < update_count; ++i) {
-        if (updates_[i].dead || !active(updates_[i].target)) continue;
-        Retained<Node> hold(updates_[i].target);
-        updates_[i].target->update(static_cast<float>(dt));
-    }
-    const size_t timer_count = timers_.size();
-    for (size_t i = 0; i < timer_count; ++i) run_timer(i, dt);
-    running_ = false;
-    compact();
-}
-
 // Inline: every tick runs it for every timer that fires, most of them from run_timer's first case.
 [[gnu::always_inline]] inline void Scheduler::fire(size_t index, float passed) {
     Timer& timer = timers_[index];
@@ -96,7 +82,8 @@ void Scheduler::update(double dt) {
     call(passed);
 }
 
-void Scheduler::run_timer(size_t index, double dt) {
+// Inline in update, which runs it for every timer every tick.
+[[gnu::always_inline]] inline void Scheduler::run_timer(size_t index, double dt) {
     Timer* timer = &timers_[index];
     if (timer->dead || !active(timer->target)) return;
     Retained<Node> hold(timer->target);
@@ -130,6 +117,20 @@ void Scheduler::run_timer(size_t index, double dt) {
         again().elapsed -= again().interval;
         fire(index, static_cast<float>(again().interval));
     }
+}
+
+void Scheduler::update(double dt) {
+    running_ = true;
+    const size_t update_count = updates_.size();
+    for (size_t i = 0; i < update_count; ++i) {
+        if (updates_[i].dead || !active(updates_[i].target)) continue;
+        Retained<Node> hold(updates_[i].target);
+        updates_[i].target->update(static_cast<float>(dt));
+    }
+    const size_t timer_count = timers_.size();
+    for (size_t i = 0; i < timer_count; ++i) run_timer(i, dt);
+    running_ = false;
+    compact();
 }
 
 void Scheduler::compact() {
