@@ -57,7 +57,7 @@ void ActionManager::remove_action(Action* action) {
         for (Slot& s : entry->slots)
             if (s.action == action) {
                 drop(*entry, s, true);
-                if (!stepping_) compact();
+                if (!stepping_) close_holes();
                 return;
             }
 }
@@ -66,7 +66,7 @@ void ActionManager::remove_all_for(const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     for (Slot& s : entry->slots) drop(*entry, s, true);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::remove_by_tag(int tag, const Node* target) {
@@ -74,7 +74,7 @@ void ActionManager::remove_by_tag(int tag, const Node* target) {
     if (!entry) return;
     for (Slot& s : entry->slots)
         if (s.action && s.action->tag() == tag) drop(*entry, s, true);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::remove_by_tags(const std::vector<int>& tags, const Node* target) {
@@ -114,7 +114,7 @@ void ActionManager::remove_by_tags(const std::vector<int>& tags, const Node* tar
                 if (s.action && s.action->tag() == tag) drop_found(*entry, i, s.action);
             }
     }
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::drop_found(Entry& entry, size_t hint, const Action* action) {
@@ -201,33 +201,44 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    close_holes();
+    sweep();
+}
+
+void ActionManager::close_holes() {
     if (holey_.empty()) return;
-    // Only an entry with holes can have gone: every entry gets its first slot when it is made.
-    size_t first_gone = entries_.size();
     for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
-        if (!entry->target || slots.empty()) first_gone = std::min(first_gone, entry->pos);
+        // Only an entry with holes can go: every entry gets its first slot when it is made. It
+        // leaves its target at once (an action run on it next makes a new entry, at the end).
+        if (entry->target && !slots.empty()) continue;
+        if (entry->target) entry->target->action_entry_ = nullptr;
+        entry->target = nullptr;
+        first_gone_ = std::min(first_gone_, entry->pos);
     }
     holey_.clear();
-    size_t kept = first_gone;
-    for (size_t e = first_gone; e < entries_.size(); ++e) {
+}
+
+void ActionManager::sweep() {
+    if (first_gone_ >= entries_.size()) return;
+    size_t kept = first_gone_;
+    for (size_t e = first_gone_; e < entries_.size(); ++e) {
         std::unique_ptr<Entry>& entry = entries_[e];
-        if (entry->target && !entry->slots.empty()) {
+        if (entry->target) {
             entry->pos = kept;
             if (kept != e) entries_[kept] = std::move(entry);
             ++kept;
             continue;
         }
-        if (entry->target) entry->target->action_entry_ = nullptr;
-        entry->target = nullptr;
         entry->slots.clear();
         spare_.push_back(std::move(entry));
     }
     entries_.resize(kept);
+    first_gone_ = kNoneGone;
 }
 
 void ActionManager::forget_target(const Node* target) {
@@ -238,7 +249,7 @@ void ActionManager::forget_target(const Node* target) {
     entry->target->action_entry_ = nullptr;
     entry->target = nullptr;
     mark_holes(*entry);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::clear() {
@@ -249,6 +260,7 @@ void ActionManager::clear() {
     entries_.clear();
     spare_.clear();
     holey_.clear();
+    first_gone_ = kNoneGone;
 }
 
 bool ActionManager::has_finite_work() const {
