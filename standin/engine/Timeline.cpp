@@ -342,6 +342,21 @@ bool Timeline::tracks_current() const {
 // most of its start); the tracks are sorted by name, so among many a node's name is found by
 // halving.
 void Timeline::find_track_nodes(Node* node, size_t& missing) {
+    claim_track(node, missing);
+    find_below(node, missing);
+}
+
+// The children in turn, each before its own children; a leaf (most nodes of a layout) costs no
+// call of its own.
+void Timeline::find_below(Node* node, size_t& missing) {
+    for (Node* child : node->children()) {
+        if (missing == 0) return;
+        claim_track(child, missing);
+        if (!child->children().empty()) find_below(child, missing);
+    }
+}
+
+inline void Timeline::claim_track(Node* node, size_t& missing) {
     const std::string& name = node->name();
     TrackState* hit = nullptr;
     if (tracks_.size() <= kTracksSearchedInTurn) {
@@ -360,10 +375,6 @@ void Timeline::find_track_nodes(Node* node, size_t& missing) {
     if (hit && !hit->node) {
         hit->node = node;
         --missing;
-    }
-    for (Node* child : node->children()) {
-        if (missing == 0) return;
-        find_track_nodes(child, missing);
     }
 }
 

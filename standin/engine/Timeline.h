@@ -139,6 +139,9 @@ private:
     std::vector<TrackState>& tracks();
     static constexpr size_t kTracksSearchedInTurn = 8;
     void find_track_nodes(Node* node, size_t& missing);
+    void find_below(Node* node, size_t& missing);
+    // Gives the node to the track of its name when that track has none yet.
+    void claim_track(Node* node, size_t& missing);
     // The tracks' nodes still stand for the target's subtree (asked before every track).
     bool tracks_current() const;
 
