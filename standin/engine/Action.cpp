@@ -13,6 +13,4 @@ void Action::step(float) {}
 
 void Action::update(float) {}
 
-bool Action::is_done() const { return true; }
-
 }  // namespace eng

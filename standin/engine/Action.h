@@ -28,7 +28,11 @@ public:
     // part's call stops and drops it (a callback that removes its node) stays alive without
     // holding itself on every update, which tiles run by the hundred each frame.
     virtual void update(float t);
-    virtual bool is_done() const;
+    // True once the action has ended by itself. Not a hook but the flag the action classes
+    // keep (done_): the manager asks it of every action it steps, every tick.
+    bool is_done() const { return done_; }
+    // True while a step would do nothing (resting_).
+    bool resting() const { return resting_; }
     // True when the action never ends by itself (repeat forever), so "run until idle" need not
     // wait for it.
     virtual bool is_endless() const { return false; }
@@ -49,6 +53,15 @@ protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* original_target_ = nullptr;
+    // What is_done answers: an action of the base kind does nothing and has ended at once; the
+    // instant and interval actions set it as they run, and the actions that end only when
+    // stopped (repeat forever, a timeline) clear it for good.
+    bool done_ = true;
+    // Set while a step would do nothing and change nothing (a timeline that does not play), so
+    // the manager, once it has started the action, passes it by without the call: a level keeps
+    // a few such movies on its nodes every tick. An action sets it only while its step is
+    // surely empty.
+    bool resting_ = false;
 
 private:
     int tag_ = kInvalidTag;

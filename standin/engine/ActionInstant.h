@@ -10,16 +10,12 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool is_done() const override { return done_; }
 
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override = 0;
 
 protected:
-    ActionInstant() = default;
-
-private:
-    bool done_ = false;
+    ActionInstant() { done_ = false; }
 };
 
 }  // namespace eng

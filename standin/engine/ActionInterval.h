@@ -15,7 +15,6 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool is_done() const override { return done_; }
 
     // Seconds since the start.
     double elapsed() const { return elapsed_; }
@@ -24,11 +23,10 @@ public:
     ActionInterval* reverse() const override = 0;
 
 protected:
-    ActionInterval() = default;
+    ActionInterval() { done_ = false; }
 
 private:
     double elapsed_ = 0;
-    bool done_ = false;
 };
 
 }  // namespace eng

@@ -57,7 +57,7 @@ void ActionManager::remove_action(Action* action) {
         for (Slot& s : entry->slots)
             if (s.action == action) {
                 drop(*entry, s, true);
-                if (!stepping_) compact();
+                if (!stepping_) close_holes();
                 return;
             }
 }
@@ -66,7 +66,7 @@ void ActionManager::remove_all_for(const Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     for (Slot& s : entry->slots) drop(*entry, s, true);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::remove_by_tag(int tag, const Node* target) {
@@ -74,7 +74,7 @@ void ActionManager::remove_by_tag(int tag, const Node* target) {
     if (!entry) return;
     for (Slot& s : entry->slots)
         if (s.action && s.action->tag() == tag) drop(*entry, s, true);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::remove_by_tags(const std::vector<int>& tags, const Node* target) {
@@ -114,7 +114,7 @@ void ActionManager::remove_by_tags(const std::vector<int>& tags, const Node* tar
                 if (s.action && s.action->tag() == tag) drop_found(*entry, i, s.action);
             }
     }
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::drop_found(Entry& entry, size_t hint, const Action* action) {
@@ -156,18 +156,20 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[e].get();
         Node* target = entry->target;
         if (!target || target->paused()) continue;
-        // Held while its actions step, so it cannot go (and its entry keeps it) even when a
-        // callback removes it: the actions still end their step on it.
-        Retained<Node> hold_target(target);
-        const size_t slot_count = entry->slots.size();
-        if (slot_count == 1) {
+        Slot* const first = entry->slots.data();
+        if (entry->slots.begin() + 1 == entry->slots.end()) {
             // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers).
-            Action* action = entry->slots[0].action;
-            if (!action) continue;
+            // (a shorter path the compiler keeps in registers; one slot told by its end, not by
+            // a count).
+            Action* action = first->action;
+            const bool started = first->started;
+            if (!action || (started && action->resting())) continue;
+            // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
+            // removes it: the action still ends its step on it.
+            Retained<Node> hold_target(target);
             Retained<Action> hold_action(action);
-            if (!entry->slots[0].started) {
-                entry->slots[0].started = true;
+            if (!started) {
+                first->started = true;
                 action->startWithTarget(target);
             }
             action->step(dt);
@@ -175,11 +177,13 @@ void ActionManager::update(float dt) {
             if (slot.action == action && action->is_done()) drop(*entry, slot, true);
             continue;
         }
+        const size_t slot_count = entry->slots.size();
+        Retained<Node> hold_target(target);  // as above, for all its actions
         for (size_t i = 0; i < slot_count; ++i) {
             // A step that took the target off the stage ends the walk over its actions.
             if (i > 0 && target->paused()) break;
             Action* action = entry->slots[i].action;
-            if (!action) continue;
+            if (!action || (action->resting() && entry->slots[i].started)) continue;
             Retained<Action> hold_action(action);
             if (!entry->slots[i].started) {
                 entry->slots[i].started = true;
@@ -197,33 +201,44 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    close_holes();
+    sweep();
+}
+
+void ActionManager::close_holes() {
     if (holey_.empty()) return;
-    // Only an entry with holes can have gone: every entry gets its first slot when it is made.
-    size_t first_gone = entries_.size();
     for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
         slots.erase(std::remove_if(slots.begin(), slots.end(),
                                    [](const Slot& s) { return s.action == nullptr; }),
                     slots.end());
-        if (!entry->target || slots.empty()) first_gone = std::min(first_gone, entry->pos);
+        // Only an entry with holes can go: every entry gets its first slot when it is made. It
+        // leaves its target at once (an action run on it next makes a new entry, at the end).
+        if (entry->target && !slots.empty()) continue;
+        if (entry->target) entry->target->action_entry_ = nullptr;
+        entry->target = nullptr;
+        first_gone_ = std::min(first_gone_, entry->pos);
     }
     holey_.clear();
-    size_t kept = first_gone;
-    for (size_t e = first_gone; e < entries_.size(); ++e) {
+}
+
+void ActionManager::sweep() {
+    if (first_gone_ >= entries_.size()) return;
+    size_t kept = first_gone_;
+    for (size_t e = first_gone_; e < entries_.size(); ++e) {
         std::unique_ptr<Entry>& entry = entries_[e];
-        if (entry->target && !entry->slots.empty()) {
+        if (entry->target) {
             entry->pos = kept;
             if (kept != e) entries_[kept] = std::move(entry);
             ++kept;
             continue;
         }
-        if (entry->target) entry->target->action_entry_ = nullptr;
-        entry->target = nullptr;
         entry->slots.clear();
         spare_.push_back(std::move(entry));
     }
     entries_.resize(kept);
+    first_gone_ = kNoneGone;
 }
 
 void ActionManager::forget_target(const Node* target) {
@@ -234,7 +249,7 @@ void ActionManager::forget_target(const Node* target) {
     entry->target->action_entry_ = nullptr;
     entry->target = nullptr;
     mark_holes(*entry);
-    if (!stepping_) compact();
+    if (!stepping_) close_holes();
 }
 
 void ActionManager::clear() {
@@ -245,6 +260,7 @@ void ActionManager::clear() {
     entries_.clear();
     spare_.clear();
     holey_.clear();
+    first_gone_ = kNoneGone;
 }
 
 bool ActionManager::has_finite_work() const {

@@ -72,6 +72,13 @@ private:
     // Drops an action found at index hint of the entry's slots before other actions stopped
     // (a stop may run code that changes the slots).
     void drop_found(Entry& entry, size_t hint, const Action* action);
+    // Closes up the slots of the entries with holes and lets the entries that went leave
+    // their targets: at once, whenever actions stop outside the walk.
+    void close_holes();
+    // Takes the entries that went out of the list (from the first of them on): once per tick,
+    // after the walk, however many stops came before it (each one used to close up the list).
+    void sweep();
+    // Both, at the end of a tick.
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
@@ -82,6 +89,10 @@ private:
     // that do drop a few actions among many entries, so compaction visits only these (and the
     // entries from the first one that went).
     std::vector<Entry*> holey_;
+    // Where the first entry that went (its target gone) since the last sweep stands; such
+    // entries stay in the list, targetless and passed by, until the sweep.
+    static constexpr size_t kNoneGone = static_cast<size_t>(-1);
+    size_t first_gone_ = kNoneGone;
     bool stepping_ = false;
 };
 

@@ -195,16 +195,6 @@ Vec2 Node::anchor_point_in_points() const {
     return Vec2(anchor_.x * size_.width, anchor_.y * size_.height);
 }
 
-void Node::setScale(float s) {
-    scale_x_ = s;
-    scale_y_ = s;
-}
-
-void Node::setScale(float sx, float sy) {
-    scale_x_ = sx;
-    scale_y_ = sy;
-}
-
 void Node::setScaleX(float sx) { scale_x_ = sx; }
 
 void Node::setScaleY(float sy) { scale_y_ = sy; }

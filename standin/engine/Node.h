@@ -106,8 +106,16 @@ public:
     virtual void set_content_size(const Size& size) { size_ = size; }
 
     // Scale hooks: subclasses may override them (and must call the base to set the values).
-    virtual void setScale(float s);
-    virtual void setScale(float sx, float sy);
+    // Inline, so that the callers of every tick (timelines, scale actions) store the values
+    // straight away on the many nodes that keep the base hooks.
+    virtual void setScale(float s) {
+        scale_x_ = s;
+        scale_y_ = s;
+    }
+    virtual void setScale(float sx, float sy) {
+        scale_x_ = sx;
+        scale_y_ = sy;
+    }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     // The x scale (a uniform scale reads the same on both axes).
@@ -243,6 +251,11 @@ private:
     // by the manager, which finds a node's actions through it without a lookup.
     friend class ActionManager;
     ActionEntry* action_entry_ = nullptr;
+    // Set by the scheduler when it takes a callback or the per-frame hook of the node (and never
+    // cleared): most nodes never have one, and their clean-up and destruction then skip the
+    // walks over every callback.
+    friend class Scheduler;
+    bool may_be_scheduled_ = false;
 };
 
 }  // namespace eng

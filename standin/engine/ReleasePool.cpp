@@ -28,6 +28,8 @@ void ReleasePool::add(Ref* object) {
 }
 
 size_t ReleasePool::drain() {
+    // Most ticks make nothing that waits here: nothing to swap.
+    if (queue().empty()) return 0;
     // The batch is taken out first: a release may hand new objects to the pool, which wait for
     // the next drain.
     std::vector<Ref*> batch;

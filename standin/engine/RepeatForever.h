@@ -17,7 +17,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool is_done() const override { return false; }
     bool is_endless() const override { return true; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
@@ -26,6 +25,8 @@ public:
     ActionInterval* inner_action() const { return inner_; }
 
 private:
+    RepeatForever() { done_ = false; }  // never ends by itself
+
     ActionInterval* inner_ = nullptr;
 };
 

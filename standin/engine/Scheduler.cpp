@@ -11,12 +11,17 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
+// Nothing of a node the scheduler never took anything for is listed (null: the engine's own).
+bool Scheduler::never_took(const Node* target) { return target && !target->may_be_scheduled_; }
+
 void Scheduler::schedule_update(Node* target) {
     if (!target || update_scheduled(target)) return;
+    target->may_be_scheduled_ = true;
     updates_.push_back(Update{target, false});
 }
 
 void Scheduler::unschedule_update(const Node* target) {
+    if (never_took(target)) return;
     for (Update& u : updates_)
         if (u.target == target) bury(u);
     if (!running_) compact();
@@ -32,10 +37,11 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
                          unsigned repeat, float delay, const std::string& key) {
     if (!callback) return;
     unschedule(key, target);
+    if (target) target->may_be_scheduled_ = true;
     Timer t;
     t.target = target;
     t.key = key;
-    t.callback = std::move(callback);
+    t.callback = Callback(std::move(callback));
     t.interval = std::max(0.0f, interval);
     t.delay = std::max(0.0f, delay);
     t.delaying = t.delay > 0;
@@ -50,6 +56,7 @@ void Scheduler::unschedule(const std::string& key, const Node* target) {
 }
 
 void Scheduler::unschedule_all_for(const Node* target) {
+    if (never_took(target)) return;
     for (Timer& t : timers_)
         if (t.target == target) bury(t);
     if (!running_) compact();
@@ -62,6 +69,55 @@ bool Scheduler::scheduled(const std::string& key, const Node* target) const {
 }
 
 bool Scheduler::active(const Node* target) const { return !target || !target->paused(); }
+
+// Inline: every tick runs it for every timer that fires, most of them from run_timer's first case.
+[[gnu::always_inline]] inline void Scheduler::fire(size_t index, float passed) {
+    Timer& timer = timers_[index];
+    const Callback call = timer.callback;
+    if (timer.repeat == 0) {
+        bury(timer);
+    } else if (timer.repeat != kRepeatForever) {
+        --timer.repeat;
+    }
+    call(passed);
+}
+
+// Inline in update, which runs it for every timer every tick.
+[[gnu::always_inline]] inline void Scheduler::run_timer(size_t index, double dt) {
+    Timer* timer = &timers_[index];
+    if (timer->dead || !active(timer->target)) return;
+    Retained<Node> hold(timer->target);
+    timer->elapsed += dt;
+    if (!timer->delaying && timer->interval <= 0) {
+        // Most timers run once every tick (a skeleton's clock): nothing to wait for.
+        timer->elapsed = 0;
+        fire(index, static_cast<float>(dt));
+        return;
+    }
+    // The vector may grow while a callback runs; reach the timer through its index after each.
+    auto again = [this, index]() -> Timer& { return timers_[index]; };
+    if (timer->delaying) {
+        if (timer->elapsed + FiniteTimeAction::kTimeTolerance < timer->delay) return;
+        timer->elapsed -= timer->delay;
+        timer->delaying = false;
+        fire(index, static_cast<float>(timer->delay));
+        if (again().dead) return;
+        if (again().interval <= 0) {
+            again().elapsed = 0;
+            return;
+        }
+    }
+    if (again().interval <= 0) {
+        again().elapsed = 0;
+        fire(index, static_cast<float>(dt));
+        return;
+    }
+    while (!again().dead &&
+           again().elapsed + FiniteTimeAction::kTimeTolerance >= again().interval) {
+        again().elapsed -= again().interval;
+        fire(index, static_cast<float>(again().interval));
+    }
+}
 
 void Scheduler::update(double dt) {
     running_ = true;
@@ -77,44 +133,6 @@ void Scheduler::update(double dt) {
     compact();
 }
 
-void Scheduler::run_timer(size_t index, double dt) {
-    if (timers_[index].dead || !active(timers_[index].target)) return;
-    Retained<Node> hold(timers_[index].target);
-    // The vector may grow while a callback runs; reach the timer through its index each time.
-    auto timer = [this, index]() -> Timer& { return timers_[index]; };
-    auto fire = [&](float passed) {
-        const std::function<void(float)> call = timer().callback;
-        if (timer().repeat == 0) {
-            bury(timer());
-        } else if (timer().repeat != kRepeatForever) {
-            --timer().repeat;
-        }
-        call(passed);
-    };
-    timer().elapsed += dt;
-    if (timer().delaying) {
-        if (timer().elapsed + FiniteTimeAction::kTimeTolerance < timer().delay) return;
-        timer().elapsed -= timer().delay;
-        timer().delaying = false;
-        fire(static_cast<float>(timer().delay));
-        if (timer().dead) return;
-        if (timer().interval <= 0) {
-            timer().elapsed = 0;
-            return;
-        }
-    }
-    if (timer().interval <= 0) {
-        timer().elapsed = 0;
-        fire(static_cast<float>(dt));
-        return;
-    }
-    while (!timer().dead &&
-           timer().elapsed + FiniteTimeAction::kTimeTolerance >= timer().interval) {
-        timer().elapsed -= timer().interval;
-        fire(static_cast<float>(timer().interval));
-    }
-}
-
 void Scheduler::compact() {
     if (!holes_) return;
     holes_ = false;
@@ -127,6 +145,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::forget_target(const Node* target) {
+    if (never_took(target)) return;
     for (Update& u : updates_)
         if (u.target == target) {
             bury(u);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -51,10 +52,38 @@ public:
     bool has_finite_work() const;
 
 private:
+    // A timer's callback in a box of its own, counted: a run holds the box, so the callback
+    // lives on while it schedules (which may move the timers) or replaces its own timer. Holding
+    // it costs a count, where a copy of the function for every run cost more than most
+    // callbacks (a skeleton's clock runs every tick).
+    class Callback {
+    public:
+        Callback() = default;
+        explicit Callback(std::function<void(float)> fn) : box_(new Box{std::move(fn), 1}) {}
+        Callback(const Callback& other) : box_(other.box_) {
+            if (box_) ++box_->holds;
+        }
+        Callback(Callback&& other) noexcept : box_(other.box_) { other.box_ = nullptr; }
+        Callback& operator=(Callback other) noexcept {
+            std::swap(box_, other.box_);
+            return *this;
+        }
+        ~Callback() {
+            if (box_ && --box_->holds == 0) delete box_;
+        }
+        void operator()(float dt) const { box_->fn(dt); }
+
+    private:
+        struct Box {
+            std::function<void(float)> fn;
+            unsigned holds;
+        };
+        Box* box_ = nullptr;
+    };
     struct Timer {
         Node* target = nullptr;
         std::string key;
-        std::function<void(float)> callback;
+        Callback callback;
         double interval = 0;
         double delay = 0;
         double elapsed = 0;
@@ -73,7 +102,10 @@ private:
         holes_ = true;
     }
     bool active(const Node* target) const;
+    static bool never_took(const Node* target);
     void run_timer(size_t index, double dt);
+    // Runs the timer's callback once, counting the run (a last run buries the timer first).
+    void fire(size_t index, float passed);
     void compact();
 
     std::vector<Update> updates_;

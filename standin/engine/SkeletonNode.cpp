@@ -158,18 +158,25 @@ void SkeletonNode::notify(const Listener& listener, int track, const std::string
     call(track, name);
 }
 
+// When the first queued animation starts, on the clock of the one playing (of this length).
+double SkeletonNode::next_start(const Track& t, double length) {
+    const Entry& next = t.queue.front();
+    return next.start_after >= 0 ? next.start_after : length + next.delay;
+}
+
 void SkeletonNode::tick(float dt) {
     // Most ticks of most skeletons only move their one playing animation on within a round:
     // nothing queued, no round completed, so no listener hears and nothing else changes. That
     // step is taken here as advance would take it, without the general walk below.
+    // So is a step that waits for the animation queued next, before its start.
     if (tracks_.size() == 1) {
         Track& t = tracks_.begin()->second;
-        if (t.playing && t.queue.empty()) {
+        if (t.playing) {
             const double time = t.time + static_cast<double>(dt) * time_scale_;
             const double length = t.current.length;  // in doubles, as advance reckons
             const bool completes = time + kTolerance >= 0 && (t.current.loop || t.rounds == 0) &&
                                    time + kTolerance >= length * (t.rounds + 1);
-            if (!completes) {
+            if (!completes && (t.queue.empty() || time + kTolerance < next_start(t, length))) {
                 t.time = time;
                 return;
             }
@@ -237,7 +244,7 @@ void SkeletonNode::advance(int id, double dt) {
         }
         if (t->queue.empty()) return;
         const Entry next = t->queue.front();
-        const double at = next.start_after >= 0 ? next.start_after : length + next.delay;
+        const double at = next_start(*t, length);
         if (t->time + kTolerance < at) return;
         t->queue.pop_front();
         start(*t, next, std::max(0.0, t->time - at));

@@ -95,6 +95,7 @@ private:
     // Every track in turn (tick's general case, kept apart so the usual step stays short).
     void tick_tracks(float dt);
     void advance(int track, double dt);
+    static double next_start(const Track& t, double length);
     void start(Track& t, const Entry& e, double time);
     void arm();
     void notify(const Listener& listener, int track, const std::string& name);

@@ -226,8 +226,11 @@ struct Timeline::TrackState {
 };
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
+    done_ = false;    // never done as an action: it stays on its node to be played again
+    resting_ = true;  // until it plays
     if (!data_) data_ = std::make_shared<TimelineData>();
     end_ = data_->last_frame;
+    last_frame_ = data_->last_frame;
     if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
 }
 
@@ -245,7 +248,7 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
     start_ = std::min(std::max(0, start_frame), end_);
     position_ = start_;
     loop_ = loop;
-    playing_ = true;
+    set_playing(true);
     ++generation_;
     Journal::record("timeline", data_->path + " play " + std::to_string(start_) + "-" +
                                     std::to_string(end_) + (loop ? " loop" : " once"));
@@ -254,7 +257,7 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
 
 void Timeline::pause_at(int frame) {
     position_ = std::min(std::max(0, frame), data_->last_frame);
-    playing_ = false;
+    set_playing(false);
     ++generation_;
     Journal::record("timeline", data_->path + " pause " + std::to_string(current_frame()));
     apply();
@@ -262,13 +265,13 @@ void Timeline::pause_at(int frame) {
 
 void Timeline::pause() {
     if (!playing_) return;
-    playing_ = false;
+    set_playing(false);
     ++generation_;
 }
 
 void Timeline::resume() {
     if (playing_ || current_frame() >= end_) return;
-    playing_ = true;
+    set_playing(true);
     ++generation_;
 }
 
@@ -285,10 +288,11 @@ void Timeline::startWithTarget(Node* target) {
 }
 
 void Timeline::step(float dt) {
+    // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
     position_ += std::max(0.0f, dt) * kFramesPerSecond * speed_;
     if (position_ + kFrameTolerance < end_) {
-        apply();
+        if (!apply_one_track()) apply_all();  // apply, its target known
         return;
     }
     reach_end();
@@ -299,7 +303,7 @@ void Timeline::step(float dt) {
 void Timeline::reach_end() {
     if (!loop_) {
         position_ = end_;
-        playing_ = false;
+        set_playing(false);
         apply();
         fire_last_frame();
         return;
@@ -338,6 +342,21 @@ bool Timeline::tracks_current() const {
 // most of its start); the tracks are sorted by name, so among many a node's name is found by
 // halving.
 void Timeline::find_track_nodes(Node* node, size_t& missing) {
+    claim_track(node, missing);
+    find_below(node, missing);
+}
+
+// The children in turn, each before its own children; a leaf (most nodes of a layout) costs no
+// call of its own.
+void Timeline::find_below(Node* node, size_t& missing) {
+    for (Node* child : node->children()) {
+        if (missing == 0) return;
+        claim_track(child, missing);
+        if (!child->children().empty()) find_below(child, missing);
+    }
+}
+
+inline void Timeline::claim_track(Node* node, size_t& missing) {
     const std::string& name = node->name();
     TrackState* hit = nullptr;
     if (tracks_.size() <= kTracksSearchedInTurn) {
@@ -356,10 +375,6 @@ void Timeline::find_track_nodes(Node* node, size_t& missing) {
     if (hit && !hit->node) {
         hit->node = node;
         --missing;
-    }
-    for (Node* child : node->children()) {
-        if (missing == 0) return;
-        find_track_nodes(child, missing);
     }
 }
 
@@ -381,14 +396,22 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
 
 void Timeline::apply() {
     if (!target_) return;
+    if (!apply_one_track()) apply_all();
+}
+
+// Most movies that play for long (a portal's doors, every frame of a level) have one track,
+// baked, its node found: one read and the setters, nothing of the general case. Inline, so that
+// a playing timeline's step goes straight to the setters.
+inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
-    // Most movies that play for long (a portal's doors, every frame of a level) have one track,
-    // baked, its node found: one read and the setters, nothing of the loop below.
-    if (one_track_frames_ && frame >= 0 && frame <= data_->last_frame && tracks_current()) {
-        if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
-        return;
-    }
+    if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
+    if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+    return true;
+}
+
+void Timeline::apply_all() {
     if (data_->tracks.empty()) return;
+    const int frame = current_frame();
     apply_tracks(frame, data_->baked_at(frame));
 }
 
@@ -417,7 +440,7 @@ Timeline* Timeline::clone() const {
     copy->start_ = start_;
     copy->end_ = end_;
     copy->position_ = position_;
-    copy->playing_ = playing_;
+    copy->set_playing(playing_);
     copy->loop_ = loop_;
     copy->speed_ = speed_;
     return copy;

@@ -110,8 +110,6 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float) override {}
-    // A timeline never finishes by itself as an action: it stays to be played again.
-    bool is_done() const override { return false; }
     // Nothing to wait for while it is paused, finished or looping.
     bool is_endless() const override { return loop_ || !playing_; }
     // A copy of the data and the play state (not the callback).
@@ -122,6 +120,15 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
+    // Every change of playing_ goes here: a timeline that does not play steps for nothing,
+    // so it rests (the manager passes it by).
+    void set_playing(bool on) {
+        playing_ = on;
+        resting_ = !on;
+    }
+    // apply's usual case, a baked single track (false when it does not hold), and the rest.
+    bool apply_one_track();
+    void apply_all();
     // The tracks in turn (apply's general case).
     void apply_tracks(int frame, const TimelineFrame* baked);
     // At or past the end frame: stops there, or wraps a loop; then the last-frame callbacks.
@@ -132,6 +139,9 @@ private:
     std::vector<TrackState>& tracks();
     static constexpr size_t kTracksSearchedInTurn = 8;
     void find_track_nodes(Node* node, size_t& missing);
+    void find_below(Node* node, size_t& missing);
+    // Gives the node to the track of its name when that track has none yet.
+    void claim_track(Node* node, size_t& missing);
     // The tracks' nodes still stand for the target's subtree (asked before every track).
     bool tracks_current() const;
 
@@ -152,6 +162,7 @@ private:
     // The baked frames of the data's one track (null for more tracks or none baked): the data
     // never changes, so this is fixed with it.
     const TimelineFrame* one_track_frames_ = nullptr;
+    int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
 
 }  // namespace eng

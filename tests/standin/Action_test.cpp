@@ -319,6 +319,24 @@ TEST_F(ActionTest, ANodeFindsItsActionsAgainAfterTheyEndedOrItsNeighbourWent) {
     b->run_action(eng::MoveBy::create(0.1f, Vec2(0, 4)));
     tk::tick(7);
     EXPECT_EQ(b->position(), Vec2(0, 4));
+
+    // Several stop between two ticks and some run again before the next: those keep no place,
+    // they come after the others in the order they ran again.
+    heard.clear();
+    Node* c = on_stage();
+    Node* d = on_stage();
+    for (Node* n : {a, b, c, d}) n->run_action(eng::MoveBy::create(1, Vec2(1, 0)))->set_tag(5);
+    tk::tick();
+    b->stop_all_actions_by_tag(5);
+    a->stop_all_actions_by_tag(5);
+    c->run_action(say("c"));  // beside its move, which goes on
+    b->run_action(say("b"));
+    a->run_action(say("a"));
+    d->run_action(say("d"));
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"c", "d", "b", "a"}));
+    EXPECT_EQ(a->number_of_running_actions(), 0u);
+    EXPECT_EQ(c->number_of_running_actions(), 1u);
 }
 
 TEST_F(ActionTest, ACallbackThatRemovesItsOwnNodeIsSafe) {

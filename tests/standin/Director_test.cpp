@@ -119,6 +119,31 @@ TEST_F(DirectorTest, ACallbackThatReschedulesItsKeyRearmsIt) {
     EXPECT_EQ(runs, 3);
 }
 
+TEST_F(DirectorTest, ACallbackThatMovesOrReplacesItsOwnTimerRunsToItsEnd) {
+    // While a callback runs it may schedule enough to move every timer, or drop its own timer by
+    // scheduling its key again: what it captured stays with it until it returns.
+    Node* n = Node::create();
+    scene()->add_child(n);
+    std::vector<std::string> heard;
+    const std::string mover(40, 'm'), replacer(40, 'r');  // kept beside the callback, not in it
+    n->schedule(
+        [&heard, n, mover](float) {
+            for (int i = 0; i < 64; ++i) n->schedule([](float) {}, 0, "filler" + std::to_string(i));
+            heard.push_back(mover);
+        },
+        0, 0, 0, "mover");
+    n->schedule(
+        [&heard, n, replacer](float) {
+            n->schedule([&heard](float) { heard.push_back("replaced"); }, 0, "replacer");
+            heard.push_back(replacer);
+        },
+        0, "replacer");
+    tk::tick(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{mover, replacer, "replaced"}));
+    EXPECT_FALSE(n->scheduled("mover"));
+    EXPECT_TRUE(n->scheduled("filler63"));
+}
+
 TEST_F(DirectorTest, CallbacksEndedInEveryWayLeaveTheOthersRunningAndTheirKeysFree) {
     Node* n = Node::create();
     Node* cleaned = Node::create();

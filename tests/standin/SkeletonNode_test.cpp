@@ -67,19 +67,26 @@ TEST_F(SkeletonNodeTest, QueuedAnimationsStartWhenTheOneBeforeHasPlayedItsLength
     EXPECT_EQ(s->current_animation(0), "act_open");
 }
 
-// A skeleton with one playing track steps it straight on between rounds; with more tracks
-// each is walked in turn. Both must keep the same time and hear the same rounds end on the same
-// ticks, scaled, looped or played once.
+// A skeleton with one playing track steps it straight on between rounds, and while it waits
+// for the animation queued next; with more tracks each is walked in turn. Both must keep the
+// same time and hear the same rounds end and the same animations start on the same ticks,
+// scaled, looped or played once, with or without one queued.
 TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers) {
     struct Case {
         const char* name;
         bool loop;
         float time_scale;
+        const char* queued = nullptr;  // played once after it
+        float delay = 0;
     };
     const Case cases[] = {{"act_open", true, 1.3f},
                           {"act_close", true, 1},
                           {"act_normal", false, 2.5f},
-                          {"act_close", true, 0}};
+                          {"act_close", true, 0},
+                          {"act_close", false, 1, "act_open", 0.3f},
+                          {"act_open", true, 1.3f, "act_close"},
+                          {"act_normal", false, 2.5f, "act_open", 1},
+                          {"act_close", true, 0, "act_open"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkeletonNode* alone = on_stage();
@@ -93,16 +100,34 @@ TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers)
         beside->set_complete_listener([&](int track, const std::string& n) {
             if (track == 0) beside_heard.push_back({tick, n});
         });
+        alone->set_start_listener([&](int, const std::string& n) {
+            alone_heard.push_back({tick, "start " + n});
+        });
+        beside->set_start_listener([&](int track, const std::string& n) {
+            if (track == 0) beside_heard.push_back({tick, "start " + n});
+        });
         for (SkeletonNode* s : {alone, beside}) {
             s->set_time_scale(c.time_scale);
             ASSERT_TRUE(s->set_animation(0, c.name, c.loop));
+            if (c.queued) {
+                ASSERT_TRUE(s->add_animation(0, c.queued, false, c.delay));
+            }
         }
         ASSERT_TRUE(beside->set_animation(1, "act_normal", true));
         for (tick = 0; tick < 200; ++tick) {
             tk::tick();
             ASSERT_EQ(alone->track_time(0), beside->track_time(0)) << tick;
+            ASSERT_EQ(alone->current_animation(0), beside->current_animation(0)) << tick;
         }
         EXPECT_EQ(alone_heard, beside_heard);
+        if (c.queued) {
+            if (c.time_scale > 0) {
+                EXPECT_EQ(alone->current_animation(0), c.queued);
+            }
+            scene()->remove_all_children();
+            continue;
+        }
+        alone_heard.erase(alone_heard.begin());  // the start of the first
         const double seconds = 200 / 60.0 * c.time_scale;
         const double length = std::string(c.name) == "act_open"    ? 0.5
                               : std::string(c.name) == "act_close" ? 0.25

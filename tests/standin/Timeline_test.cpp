@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Journal.h"
 #include "engine/LayoutLoader.h"
+#include "engine/MoveBy.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "standin/OwnAssets.h"
@@ -451,6 +452,53 @@ TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd
     EXPECT_EQ(eng::Journal::texts("timeline"),
               (std::vector<std::string>{"csb/movie.csb play 0-30 once",
                                         "csb/movie.csb play 10-30 once"}));
+}
+
+TEST_F(TimelineTest, ATimelineThatStopsPlayingRestsAndPlaysOnWhenToldAloneOrAmongActions) {
+    // A timeline that does not play is passed by at every tick: each way of stopping it and of
+    // playing it again must leave it frozen, then moving, whether it runs alone on its node or
+    // beside other actions (which go on stepping the while).
+    struct Case {
+        const char* what;
+        void (*stop)(Timeline*);
+        void (*go_on)(Timeline*);
+        int frame_stopped;  // its frame after 10 ticks, stopping, and 10 more
+        int frame_again;    // and after going on and 5 more ticks
+    };
+    const Case cases[] = {
+        {"pause, resume", [](Timeline* t) { t->pause(); }, [](Timeline* t) { t->resume(); }, 10,
+         15},
+        {"pause at a frame, play from there", [](Timeline* t) { t->pause_at(3); },
+         [](Timeline* t) { t->play(3, false); }, 3, 8},
+        {"end of a play-once, play again", [](Timeline* t) { t->play(25, false); },
+         [](Timeline* t) { t->play(0, false); }, 30, 5},
+        {"played again as it rests, loop", [](Timeline* t) { t->pause(); },
+         [](Timeline* t) { t->play(28, true); }, 10, 29},  // frames 28-30 round and round
+    };
+    put_movie(30);
+    for (bool beside : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (beside ? ", beside a move" : ", alone"));
+            int calls = 0;
+            Timeline* t = start(&calls);
+            Node* root = tk::find("movie");
+            ASSERT_NE(root, nullptr);
+            if (beside) root->run_action(eng::MoveBy::create(1, Vec2(60, 0)));
+            t->play(0, false);
+            tk::tick(10);
+            c.stop(t);
+            tk::tick(10);
+            EXPECT_EQ(t->current_frame(), c.frame_stopped);
+            if (beside) {
+                EXPECT_FLOAT_EQ(root->position().x, 20);  // the move went on
+            }
+            c.go_on(t);
+            tk::tick(5);
+            EXPECT_EQ(t->current_frame(), c.frame_again);
+            EXPECT_TRUE(t->playing());
+            scene()->remove_all_children();
+        }
+    }
 }
 
 TEST_F(TimelineTest, ALastFrameCallbackMayRemoveTheNodeOrReplayTheTimeline) {
