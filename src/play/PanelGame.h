@@ -312,6 +312,9 @@ public:
 
     // Refill of empty generator cells and departures of tiles at rest.
     void update_downing_step1(float dt);
+    // The first step with no cell passed over on the quick masks: what the step must agree
+    // with, frame by frame (the tests compare the two).
+    void update_downing_step1_visiting_every_cell();
     // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
     void update_downing_step2(float dt);
     // The cell the tile in (row, col) moves to next, or (-1, -1).
@@ -462,6 +465,8 @@ public:
     // ==== end of the success run =============================================================
 
 private:
+    // The first step's scan of the tiles at rest; every_cell visits each cell in full.
+    void scan_resting_tiles(bool every_cell);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };

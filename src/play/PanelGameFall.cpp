@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -60,10 +61,8 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
 // True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
 // none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
 // place the search can return needs one of those, so this only says "stays" where the search
-// would; anything else is left to the search, with its checks and its draw. Asked first because
-// nearly every resting tile in every frame of a fall is in this case, and it reads the cells
+// would; anything else is left to the search, with its checks and its draw. It reads the cells
 // straight from the board's array where the search looks each one up.
-// Inlined whole into the scan: called, it cost about as much as the test itself.
 [[gnu::always_inline]] inline bool surely_stays(const TiloScreen& screen, const TiloCell& here,
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
@@ -73,6 +72,70 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
     if (col >= 1 && is_empty_feed(below - 1)) return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
 }
+
+// The cells the first step has to visit, as bit masks over the rows of each column, for one
+// run of the step. The step looks at every cell in every frame of a fall, and nearly every tile
+// there is falling or rests on full cells where it surely stays: the masks let the step go
+// straight to the few cells with something to do. Built from the board and the tile matrix
+// when the step starts and written again for every cell the step itself changes (a piece
+// dropped in, a tile drawn, a tile moved), so a cell the step would act on is never left out;
+// nothing else changes the board or the tiles during the step. A cell named by the masks that
+// turns out to hold a falling or a quiet resting tile is simply passed.
+class RestingCells {
+public:
+    RestingCells(const TiloScreen& screen, const PanelMatrix<SpriteTilo*>& tiles,
+                 bool any_waiting) {
+        const TiloCell* cell = screen.cells.data();
+        const auto cols = static_cast<size_t>(screen.column_count);
+        for (int r = 0; r < screen.row_count; ++r) {
+            const uint32_t bit = 1u << r;
+            const SpriteTilo* const* row = tiles[static_cast<size_t>(r)].data();
+            for (size_t c = 0; c < cols; ++c, ++cell) {
+                // Nearly every cell is full, has no portal and shows its tile: three reads.
+                if (cell->symbol == -1 && cell->is_space()) {
+                    if (cell->generator) {
+                        unsure_[c] |= bit;
+                    } else {
+                        open_[c + 1] |= bit;
+                    }
+                }
+                if (!cell->portal_to.empty()) unsure_[c] |= bit;
+                const SpriteTilo* tile = row[c];
+                if (tile == nullptr ? cell->symbol >= 0 : any_waiting && tile->fall_waiting)
+                    visit_[c] |= bit;
+            }
+        }
+    }
+    // The rows of column `col` where a resting tile may not stay: an empty cell to fall into
+    // straight or diagonally below it, an empty generator, or a cell with portals. A resting
+    // tile anywhere else surely stays (as surely_stays would say).
+    uint32_t rows_unsure(int col) const {
+        const auto c = static_cast<size_t>(col);
+        return (open_[c] | open_[c + 1] | open_[c + 2]) << 1 | unsure_[c];
+    }
+    // Those rows, the rows whose content shows no tile yet and those whose tile waits: all the
+    // step may act on (an empty cell without a tile has nothing to move or to draw).
+    uint32_t rows_to_visit(int col) const {
+        return rows_unsure(col) | visit_[static_cast<size_t>(col)];
+    }
+    void note(const TiloCell& cell, const SpriteTilo* tile, int row, int col) {
+        const uint32_t bit = 1u << row;
+        const auto c = static_cast<size_t>(col);
+        set(open_[c + 1], bit, is_empty_feed(&cell));
+        set(unsure_[c], bit, (cell.generator && cell.is_space()) || !cell.portal_to.empty());
+        set(visit_[c], bit, tile == nullptr ? cell.symbol >= 0 : tile->fall_waiting);
+    }
+
+private:
+    static void set(uint32_t& mask, uint32_t bit, bool on) { mask = on ? mask | bit : mask & ~bit; }
+
+    static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
+    // open_[c + 1]: the empty cells of column c that a tile falls into; open_[0] and the entry
+    // after the last column stay empty, so the neighbours of the edge columns read as full.
+    uint32_t open_[TiloScreen::kMaxColumns + 2] = {};
+    uint32_t unsure_[TiloScreen::kMaxColumns] = {};  // empty generators and cells with portals
+    uint32_t visit_[TiloScreen::kMaxColumns] = {};   // content without a tile, or waiting
+};
 
 // Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
 // scans, which hold the board already, ask it straight.
@@ -154,63 +217,92 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float) {
+void PanelGame::update_downing_step1(float) { scan_resting_tiles(false); }
+
+void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles(true); }
+
+namespace {
+
+// The whole visit of the first step to cell (r, c), whose tile (if any) is not falling: a piece
+// dropped into an empty generator, a tile drawn for content without one, a departure, a wait.
+// `quiet` when the masks hold that a tile resting there surely stays. Kept out of the scan's
+// loop, which passes nearly every cell without it.
+[[gnu::noinline]] void visit_resting_cell(PanelGame& game, TiloScreen& screen,
+                                          RestingCells& resting, int r, int c, bool quiet,
+                                          double now) {
+    TiloCell* cell = &screen.cells[screen.cell_index(r, c)];
+    SpriteTilo* tile = game.sp_symbol_matrix[r][c];
+    if (cell->generator && cell->is_space()) {  // few cells are generators
+        std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
+        if (piece == nullptr) return;  // asked again next frame
+        TiloCell::of_copy_dynamic(piece.get(), cell);
+        game.of_init_symbol_single(r, c);
+        resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
+        if (SpriteTilo* fresh = game.sp_symbol_matrix[r][c]) {
+            fresh->set_position(game.of_cell_centre(r + 1, c));
+            fresh->dd_init_downing_state(game.of_cell_centre(r, c));
+        }
+        return;
+    }
+    // A tile that surely stays: the search below would find nothing for it either, so all that
+    // is left is to clear a waiting mark, which only a tile that can move carries away.
+    const bool stays = quiet || surely_stays(screen, *cell, r, c);
+    if (tile != nullptr && stays) {
+        if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
+        return;
+    }
+    if (!cell->can_move()) return;
+    if (tile == nullptr) {
+        game.of_init_symbol_single(r, c);
+        tile = game.sp_symbol_matrix[r][c];
+        resting.note(*cell, tile, r, c);
+    }
+    // A cell whose tile is only now drawn may surely stay as well: then no search.
+    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
+    if (!next.is_valid() || !game.is_on_board(next.row, next.col)) {
+        if (tile != nullptr) tile->fall_waiting = false;
+        return;
+    }
+    if (now - game.last_clear_time[next.row][next.col] < kRestClearWait) {
+        if (tile != nullptr) {
+            tile->fall_waiting = true;
+            game.fall_waiting_marked = true;
+        }
+        return;
+    }
+    if (tile != nullptr) tile->fall_waiting = false;
+    game.dd_move_one_step(CellPoint(r, c), next, false);
+    resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
+    resting.note(*screen.of_cell(next.row, next.col), game.sp_symbol_matrix[next.row][next.col],
+                 next.row, next.col);
+}
+
+}  // namespace
+
+void PanelGame::scan_resting_tiles(bool every_cell) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
     const double now = eng::Clock::now();
-    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
-    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
-    // nothing in the scan resizes the board or the matrix, it only writes their elements.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
-    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
-    TiloCell* const cells = screen->cells.data();
+    const uint32_t all_rows = (1u << rows) - 1;
+    // No tile waits while fall_waiting_marked is clear: then the waiting marks are not read.
+    RestingCells resting(*screen, sp_symbol_matrix, fall_waiting_marked);
     for (int c = 0; c < cols; ++c) {
-        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
-        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
-            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
-            if (tile != nullptr && tile->falling) continue;
-            TiloCell* cell = cells + at;
-
-            if (cell->generator && cell->is_space()) {  // few cells are generators
-                std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
-                if (piece == nullptr) continue;  // asked again next frame
-                TiloCell::of_copy_dynamic(piece.get(), cell);
-                of_init_symbol_single(r, c);
-                if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
-                    fresh->set_position(of_cell_centre(r + 1, c));
-                    fresh->dd_init_downing_state(of_cell_centre(r, c));
-                }
-                continue;
-            }
-            // The common case first: a tile at rest that surely stays. The search below would
-            // find nothing for it either, so all that is left is to clear a waiting mark, which
-            // only a tile that can move carries away; the cheap read goes before the long test.
-            const bool stays = surely_stays(*screen, *cell, r, c);
-            if (tile != nullptr && stays) {
-                if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
-                continue;
-            }
-            if (!cell->can_move()) continue;
-            if (tile == nullptr) {
-                of_init_symbol_single(r, c);
-                tile = sp_symbol_matrix[r][c];
-            }
-            // A cell whose tile is only now drawn may surely stay as well: then no search.
-            const CellPoint next = stays ? CellPoint() : find_pos_to(*screen, r, c);
-            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
-                if (tile != nullptr) tile->fall_waiting = false;
-                continue;
-            }
-            if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
-                if (tile != nullptr) {
-                    tile->fall_waiting = true;
-                    fall_waiting_marked = true;
-                }
-                continue;
-            }
-            if (tile != nullptr) tile->fall_waiting = false;
-            dd_move_one_step(CellPoint(r, c), next, false);
+        // Column by column from the bottom up, each cell once, as the rules visit them; the
+        // masks are read again after every visit, which may have emptied a cell.
+        uint32_t passed = 0;
+        for (;;) {
+            const uint32_t todo = (every_cell ? all_rows : resting.rows_to_visit(c)) & all_rows;
+            const uint32_t left = todo & ~passed;
+            if (left == 0) break;
+            const int r = __builtin_ctz(left);
+            passed = (2u << r) - 1;
+            const SpriteTilo* tile =
+                sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const bool quiet = !every_cell && (resting.rows_unsure(c) >> r & 1u) == 0;
+            if (tile != nullptr && (tile->falling || (quiet && !tile->fall_waiting))) continue;
+            visit_resting_cell(*this, *screen, resting, r, c, quiet, now);
         }
     }
 }
