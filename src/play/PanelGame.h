@@ -312,9 +312,12 @@ public:
 
     // Refill of empty generator cells and departures of tiles at rest.
     void update_downing_step1(float dt);
-    // The first step with no cell passed over on the quick masks: what the step must agree
-    // with, frame by frame (the tests compare the two).
+    // The first step, and both steps of a frame, with no cell passed over on the masks of
+    // the cells to visit: what the steps must agree with (the tests compare them).
     void update_downing_step1_visiting_every_cell();
+    void update_downing_visiting_every_cell(float dt);
+    // The cells the fall's steps visit in one frame (PanelGameFall.cpp).
+    struct FallCells;
     // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
     void update_downing_step2(float dt);
     // The cell the tile in (row, col) moves to next, or (-1, -1).
@@ -465,8 +468,11 @@ public:
     // ==== end of the success run =============================================================
 
 private:
-    // The first step's scan of the tiles at rest; every_cell visits each cell in full.
-    void scan_resting_tiles(bool every_cell);
+    // The fall's steps; every_cell (or no masks) visits each cell in full.
+    void run_downing_steps(float dt, bool every_cell);
+    void downing_step1(float dt, bool every_cell);
+    void scan_resting_tiles(FallCells& cells, bool every_cell);
+    void advance_falling_tiles(float dt, FallCells* known);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };

@@ -73,25 +73,26 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
 }
 
-// The cells the first step has to visit, as bit masks over the rows of each column, for one
-// run of the step. The step looks at every cell in every frame of a fall, and nearly every tile
-// there is falling or rests on full cells where it surely stays: the masks let the step go
-// straight to the few cells with something to do. Built from the board and the tile matrix
-// when the step starts and written again for every cell the step itself changes (a piece
-// dropped in, a tile drawn, a tile moved), so a cell the step would act on is never left out;
-// nothing else changes the board or the tiles during the step. A cell named by the masks that
-// turns out to hold a falling or a quiet resting tile is simply passed.
-class RestingCells {
-public:
-    RestingCells(const TiloScreen& screen, const PanelMatrix<SpriteTilo*>& tiles,
-                 bool any_waiting) {
+}  // namespace
+
+// The cells the fall's steps have to visit in one frame, as bit masks over the rows of each
+// column. Each step looks at every cell in every frame of a fall, and nearly every tile there
+// is falling or rests on full cells where it surely stays: the masks let the first step go
+// straight to the few cells with something to do, and the second to the falling tiles. Built
+// from the board and the tile matrix when the frame's steps start and written again for every
+// cell the steps themselves change (a piece dropped in, a tile drawn, a tile moved), so a cell
+// a step would act on is never left out; nothing else changes the board or the tiles between
+// the two steps or during them. A cell named by the masks that turns out to need nothing is
+// simply passed.
+struct PanelGame::FallCells {
+    FallCells(const TiloScreen& screen, const PanelMatrix<SpriteTilo*>& tiles, bool any_waiting) {
         const TiloCell* cell = screen.cells.data();
         const auto cols = static_cast<size_t>(screen.column_count);
         for (int r = 0; r < screen.row_count; ++r) {
             const uint32_t bit = 1u << r;
             const SpriteTilo* const* row = tiles[static_cast<size_t>(r)].data();
             for (size_t c = 0; c < cols; ++c, ++cell) {
-                // Nearly every cell is full, has no portal and shows its tile: three reads.
+                // Nearly every cell is full, has no portal and shows its tile: a few reads.
                 if (cell->symbol == -1 && cell->is_space()) {
                     if (cell->generator) {
                         unsure_[c] |= bit;
@@ -101,8 +102,13 @@ public:
                 }
                 if (!cell->portal_to.empty()) unsure_[c] |= bit;
                 const SpriteTilo* tile = row[c];
-                if (tile == nullptr ? cell->symbol >= 0 : any_waiting && tile->fall_waiting)
+                if (tile == nullptr) {
+                    if (cell->symbol >= 0) visit_[c] |= bit;
+                } else if (tile->falling) {
+                    falling_[c] |= bit;
+                } else if (any_waiting && tile->fall_waiting) {
                     visit_[c] |= bit;
+                }
             }
         }
     }
@@ -113,17 +119,21 @@ public:
         const auto c = static_cast<size_t>(col);
         return (open_[c] | open_[c + 1] | open_[c + 2]) << 1 | unsure_[c];
     }
-    // Those rows, the rows whose content shows no tile yet and those whose tile waits: all the
-    // step may act on (an empty cell without a tile has nothing to move or to draw).
+    // Those rows, the rows whose content shows no tile yet and those whose resting tile waits:
+    // all the first step may act on (an empty cell without a tile has nothing to move or draw).
     uint32_t rows_to_visit(int col) const {
         return rows_unsure(col) | visit_[static_cast<size_t>(col)];
     }
+    // The rows of column `col` whose tile is falling: all the second step acts on.
+    uint32_t rows_falling(int col) const { return falling_[static_cast<size_t>(col)]; }
+
     void note(const TiloCell& cell, const SpriteTilo* tile, int row, int col) {
         const uint32_t bit = 1u << row;
         const auto c = static_cast<size_t>(col);
         set(open_[c + 1], bit, is_empty_feed(&cell));
         set(unsure_[c], bit, (cell.generator && cell.is_space()) || !cell.portal_to.empty());
         set(visit_[c], bit, tile == nullptr ? cell.symbol >= 0 : tile->fall_waiting);
+        set(falling_[c], bit, tile != nullptr && tile->falling);
     }
 
 private:
@@ -133,9 +143,12 @@ private:
     // open_[c + 1]: the empty cells of column c that a tile falls into; open_[0] and the entry
     // after the last column stay empty, so the neighbours of the edge columns read as full.
     uint32_t open_[TiloScreen::kMaxColumns + 2] = {};
-    uint32_t unsure_[TiloScreen::kMaxColumns] = {};  // empty generators and cells with portals
-    uint32_t visit_[TiloScreen::kMaxColumns] = {};   // content without a tile, or waiting
+    uint32_t unsure_[TiloScreen::kMaxColumns] = {};   // empty generators and cells with portals
+    uint32_t visit_[TiloScreen::kMaxColumns] = {};    // content without a tile, or waiting
+    uint32_t falling_[TiloScreen::kMaxColumns] = {};  // tiles in a fall segment
 };
+
+namespace {
 
 // Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
 // scans, which hold the board already, ask it straight.
@@ -183,8 +196,19 @@ void PanelGame::update(float dt) {
     if (!can_downing && !is_any_fall_waiting()) return;
     // Effects in flight hold the whole fall, tiles in a segment included.
     if (flight_hold > 0 || need_stop_downing > 0) return;
-    update_downing_step1(dt);
-    update_downing_step2(dt);
+    run_downing_steps(dt, false);
+}
+
+void PanelGame::update_downing_visiting_every_cell(float dt) { run_downing_steps(dt, true); }
+
+// Step 1, then step 2 with the same dt, on one set of masks that the first step keeps right.
+void PanelGame::run_downing_steps(float dt, bool every_cell) {
+    const TiloScreen* screen = of_screen();
+    if (screen == nullptr) return;
+    // No tile waits while fall_waiting_marked is clear: then the waiting marks are not read.
+    FallCells cells(*screen, sp_symbol_matrix, fall_waiting_marked);
+    scan_resting_tiles(cells, every_cell);
+    advance_falling_tiles(dt, every_cell ? nullptr : &cells);
 }
 
 bool PanelGame::is_any_fall_waiting() const {
@@ -217,9 +241,16 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float) { scan_resting_tiles(false); }
+void PanelGame::update_downing_step1(float dt) { downing_step1(dt, false); }
 
-void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles(true); }
+void PanelGame::update_downing_step1_visiting_every_cell() { downing_step1(0, true); }
+
+void PanelGame::downing_step1(float, bool every_cell) {
+    const TiloScreen* screen = of_screen();
+    if (screen == nullptr) return;
+    FallCells cells(*screen, sp_symbol_matrix, fall_waiting_marked);
+    scan_resting_tiles(cells, every_cell);
+}
 
 namespace {
 
@@ -228,7 +259,7 @@ namespace {
 // `quiet` when the masks hold that a tile resting there surely stays. Kept out of the scan's
 // loop, which passes nearly every cell without it.
 [[gnu::noinline]] void visit_resting_cell(PanelGame& game, TiloScreen& screen,
-                                          RestingCells& resting, int r, int c, bool quiet,
+                                          PanelGame::FallCells& resting, int r, int c, bool quiet,
                                           double now) {
     TiloCell* cell = &screen.cells[screen.cell_index(r, c)];
     SpriteTilo* tile = game.sp_symbol_matrix[r][c];
@@ -237,11 +268,11 @@ namespace {
         if (piece == nullptr) return;  // asked again next frame
         TiloCell::of_copy_dynamic(piece.get(), cell);
         game.of_init_symbol_single(r, c);
-        resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
         if (SpriteTilo* fresh = game.sp_symbol_matrix[r][c]) {
             fresh->set_position(game.of_cell_centre(r + 1, c));
             fresh->dd_init_downing_state(game.of_cell_centre(r, c));
         }
+        resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
         return;
     }
     // A tile that surely stays: the search below would find nothing for it either, so all that
@@ -279,15 +310,13 @@ namespace {
 
 }  // namespace
 
-void PanelGame::scan_resting_tiles(bool every_cell) {
+void PanelGame::scan_resting_tiles(FallCells& resting, bool every_cell) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return;
     const double now = eng::Clock::now();
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const uint32_t all_rows = (1u << rows) - 1;
-    // No tile waits while fall_waiting_marked is clear: then the waiting marks are not read.
-    RestingCells resting(*screen, sp_symbol_matrix, fall_waiting_marked);
     for (int c = 0; c < cols; ++c) {
         // Column by column from the bottom up, each cell once, as the rules visit them; the
         // masks are read again after every visit, which may have emptied a cell.
@@ -340,19 +369,28 @@ void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
     tile->dd_init_downing_state(home);
 }
 
-void PanelGame::update_downing_step2(float dt) {
+void PanelGame::update_downing_step2(float dt) { advance_falling_tiles(dt, nullptr); }
+
+void PanelGame::advance_falling_tiles(float dt, FallCells* known) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
     const double now = eng::Clock::now();
     int moving = 0;
     int landed = 0;
-    // As in the first step: the sizes and the matrix's rows are taken once for the scan.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
-    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    const uint32_t all_rows = (1u << rows) - 1;
     for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
+        // Column by column from the bottom up, each cell once; with the masks only the rows
+        // with a falling tile, read again after every visit (a tile may move on into one).
+        uint32_t passed = 0;
+        for (;;) {
+            const uint32_t left =
+                (known != nullptr ? known->rows_falling(c) : all_rows) & all_rows & ~passed;
+            if (left == 0) break;
+            const int r = __builtin_ctz(left);
+            passed = (2u << r) - 1;
+            SpriteTilo* tile = sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
@@ -370,6 +408,10 @@ void PanelGame::update_downing_step2(float dt) {
             }
             tile->fall_waiting = false;
             dd_move_one_step(CellPoint(r, c), next, true);
+            if (known == nullptr) continue;
+            known->note(*screen->of_cell(r, c), sp_symbol_matrix[r][c], r, c);
+            known->note(*screen->of_cell(next.row, next.col), sp_symbol_matrix[next.row][next.col],
+                        next.row, next.col);
         }
     }
     if (landed > 0 && g != nullptr) g->play_sound(kLandSound);

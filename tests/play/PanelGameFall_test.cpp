@@ -303,6 +303,47 @@ TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
     }
 }
 
+TEST_F(FallTest, AFrameOnTheMasksAgreesWithVisitingEveryCell) {
+    // Whole frames, both steps: the second goes only to the falling tiles that the masks name,
+    // masks that the first step hands over and both keep as pieces drop in and tiles depart,
+    // arrive, move on, slide, jump through portals, wait and land. Frame by frame the board,
+    // the tiles and the draws must be exactly those of the frame that visits every cell in
+    // full. A tile kept waiting in the corner keeps the board from settling, so each run stays
+    // inside the fall (the clock stands still, the wait never ends).
+    for (unsigned board = 1; board <= 60; ++board) {
+        std::vector<std::string> runs[2];
+        for (int quick = 0; quick < 2; ++quick) {
+            lay_random_board(board);
+            for (int r : {0, 1}) {
+                TiloCell& x = cell(r, 0);
+                x.kind = 1;
+                x.wind = 0;
+                x.generator = false;
+                x.wall_up = x.wall_down = false;
+                x.portal_to.clear();
+            }
+            set_colour(1, 0, 0);
+            set_empty(0, 0);
+            game->last_clear_time[0][0] = eng::Clock::now() - 0.1;
+            game->auto_clear_pending = false;
+            game->downing_start_time = 0;
+            game->can_downing = true;
+            PRandom::seed(board);
+            for (int frame = 0; frame < 40; ++frame) {
+                if (quick == 1) {
+                    game->update(1.0f / 30);
+                } else {
+                    game->update_downing_visiting_every_cell(1.0f / 30);
+                }
+                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+            }
+            ASSERT_TRUE(game->can_downing) << "board " << board << " settled";
+        }
+        for (size_t frame = 0; frame < runs[0].size(); ++frame)
+            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+    }
+}
+
 TEST_F(FallTest, SettlesOnlyWithEveryGeneratorFull) {
     // No spawn odds: the generator yields nothing and the board must not settle.
     auto odds = std::move(manager().radio);
