@@ -312,12 +312,12 @@ public:
 
     // Refill of empty generator cells and departures of tiles at rest.
     void update_downing_step1(float dt);
-    // The first step, and both steps of a frame, with no cell passed over on the masks of
-    // the cells to visit: what the steps must agree with (the tests compare them).
+    // The first step, and both steps of a frame, with no cell passed over: what the steps
+    // must agree with (the tests compare them).
     void update_downing_step1_visiting_every_cell();
     void update_downing_visiting_every_cell(float dt);
-    // The cells the fall's steps visit in one frame (PanelGameFall.cpp).
-    struct FallCells;
+    // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
+    struct FallingTiles;
     // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
     void update_downing_step2(float dt);
     // The cell the tile in (row, col) moves to next, or (-1, -1).
@@ -468,11 +468,13 @@ public:
     // ==== end of the success run =============================================================
 
 private:
-    // The fall's steps; every_cell (or no masks) visits each cell in full.
+    // The fall's steps; every_cell (or no falling tiles handed over) visits each cell in full.
+    // The first step gathers the falling tiles into `falling` (when not null); false when it
+    // could not look at the board.
     void run_downing_steps(float dt, bool every_cell);
-    void downing_step1(float dt, bool every_cell);
-    void scan_resting_tiles(FallCells& cells, bool every_cell);
-    void advance_falling_tiles(float dt, FallCells* known);
+    template <bool kEveryCell>
+    bool scan_resting_tiles(FallingTiles* falling);
+    void advance_falling_tiles(float dt, FallingTiles* known);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };

@@ -75,80 +75,33 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
 
 }  // namespace
 
-// The cells the fall's steps have to visit in one frame, as bit masks over the rows of each
-// column. Each step looks at every cell in every frame of a fall, and nearly every tile there
-// is falling or rests on full cells where it surely stays: the masks let the first step go
-// straight to the few cells with something to do, and the second to the falling tiles. Built
-// from the board and the tile matrix when the frame's steps start and written again for every
-// cell the steps themselves change (a piece dropped in, a tile drawn, a tile moved), so a cell
-// a step would act on is never left out; nothing else changes the board or the tiles between
-// the two steps or during them. A cell named by the masks that turns out to need nothing is
-// simply passed.
-struct PanelGame::FallCells {
-    FallCells(const TiloScreen& screen, const PanelMatrix<SpriteTilo*>& tiles, bool any_waiting) {
-        const TiloCell* cell = screen.cells.data();
-        const auto cols = static_cast<size_t>(screen.column_count);
-        for (int r = 0; r < screen.row_count; ++r) {
-            const uint32_t bit = 1u << r;
-            const SpriteTilo* const* row = tiles[static_cast<size_t>(r)].data();
-            for (size_t c = 0; c < cols; ++c, ++cell) {
-                // Nearly every cell is full, has no portal and shows its tile: a few reads.
-                if (cell->symbol == -1 && cell->is_space()) {
-                    if (cell->generator) {
-                        unsure_[c] |= bit;
-                    } else {
-                        open_[c + 1] |= bit;
-                    }
-                }
-                if (!cell->portal_to.empty()) unsure_[c] |= bit;
-                const SpriteTilo* tile = row[c];
-                if (tile == nullptr) {
-                    if (cell->symbol >= 0) visit_[c] |= bit;
-                } else if (tile->falling) {
-                    falling_[c] |= bit;
-                } else if (any_waiting && tile->fall_waiting) {
-                    visit_[c] |= bit;
-                }
-            }
-        }
-    }
-    // The rows of column `col` where a resting tile may not stay: an empty cell to fall into
-    // straight or diagonally below it, an empty generator, or a cell with portals. A resting
-    // tile anywhere else surely stays (as surely_stays would say).
-    uint32_t rows_unsure(int col) const {
-        const auto c = static_cast<size_t>(col);
-        return (open_[c] | open_[c + 1] | open_[c + 2]) << 1 | unsure_[c];
-    }
-    // Those rows, the rows whose content shows no tile yet and those whose resting tile waits:
-    // all the first step may act on (an empty cell without a tile has nothing to move or draw).
-    uint32_t rows_to_visit(int col) const {
-        return rows_unsure(col) | visit_[static_cast<size_t>(col)];
-    }
-    // The rows of column `col` whose tile is falling: all the second step acts on.
-    uint32_t rows_falling(int col) const { return falling_[static_cast<size_t>(col)]; }
-
-    void note(const TiloCell& cell, const SpriteTilo* tile, int row, int col) {
-        const uint32_t bit = 1u << row;
-        const auto c = static_cast<size_t>(col);
-        set(open_[c + 1], bit, is_empty_feed(&cell));
-        set(unsure_[c], bit, (cell.generator && cell.is_space()) || !cell.portal_to.empty());
-        set(visit_[c], bit, tile == nullptr ? cell.symbol >= 0 : tile->fall_waiting);
-        set(falling_[c], bit, tile != nullptr && tile->falling);
-    }
+// The rows of each column whose tile is falling, as bit masks. The first step visits every
+// cell and sees each falling tile as it passes it; it gathers them here, and both steps mark
+// the cell a tile moves into (a piece dropped into a generator included). The second step then
+// goes straight to the falling tiles instead of looking at every cell again: nothing else
+// changes the tiles between the steps or during them. A row marked whose tile turns out not
+// to fall is simply passed.
+struct PanelGame::FallingTiles {
+    uint32_t rows(int col) const { return rows_[static_cast<size_t>(col)]; }
+    void mark(int row, int col) { rows_[static_cast<size_t>(col)] |= 1u << row; }
 
 private:
-    static void set(uint32_t& mask, uint32_t bit, bool on) { mask = on ? mask | bit : mask & ~bit; }
-
     static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
-    // open_[c + 1]: the empty cells of column c that a tile falls into; open_[0] and the entry
-    // after the last column stay empty, so the neighbours of the edge columns read as full.
-    uint32_t open_[TiloScreen::kMaxColumns + 2] = {};
-    uint32_t unsure_[TiloScreen::kMaxColumns] = {};   // empty generators and cells with portals
-    uint32_t visit_[TiloScreen::kMaxColumns] = {};    // content without a tile, or waiting
-    uint32_t falling_[TiloScreen::kMaxColumns] = {};  // tiles in a fall segment
+    uint32_t rows_[TiloScreen::kMaxColumns] = {};
 };
 
 namespace {
+
+// True when the cells straight and diagonally below `cell` (at (row, col) in the board's array
+// of `cols` columns) all hold a symbol, or when it lies in the bottom row: none of them is an
+// empty cell to fall into.
+[[gnu::always_inline]] inline bool rests_on_full_cells(const TiloCell* cell, int row, int col,
+                                                       int cols) {
+    if (row < 1) return true;
+    const TiloCell* below = cell - cols;
+    return below->symbol != -1 && (col < 1 || below[-1].symbol != -1) &&
+           (col + 1 >= cols || below[1].symbol != -1);
+}
 
 // Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
 // scans, which hold the board already, ask it straight.
@@ -201,14 +154,12 @@ void PanelGame::update(float dt) {
 
 void PanelGame::update_downing_visiting_every_cell(float dt) { run_downing_steps(dt, true); }
 
-// Step 1, then step 2 with the same dt, on one set of masks that the first step keeps right.
+// Step 1, then step 2 with the same dt; the second goes to the falling tiles the first found.
 void PanelGame::run_downing_steps(float dt, bool every_cell) {
-    const TiloScreen* screen = of_screen();
-    if (screen == nullptr) return;
-    // No tile waits while fall_waiting_marked is clear: then the waiting marks are not read.
-    FallCells cells(*screen, sp_symbol_matrix, fall_waiting_marked);
-    scan_resting_tiles(cells, every_cell);
-    advance_falling_tiles(dt, every_cell ? nullptr : &cells);
+    FallingTiles falling;
+    const bool scanned =
+        every_cell ? scan_resting_tiles<true>(&falling) : scan_resting_tiles<false>(&falling);
+    advance_falling_tiles(dt, scanned && !every_cell ? &falling : nullptr);
 }
 
 bool PanelGame::is_any_fall_waiting() const {
@@ -241,99 +192,90 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float dt) { downing_step1(dt, false); }
+void PanelGame::update_downing_step1(float) { scan_resting_tiles<false>(nullptr); }
 
-void PanelGame::update_downing_step1_visiting_every_cell() { downing_step1(0, true); }
+void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles<true>(nullptr); }
 
-void PanelGame::downing_step1(float, bool every_cell) {
-    const TiloScreen* screen = of_screen();
-    if (screen == nullptr) return;
-    FallCells cells(*screen, sp_symbol_matrix, fall_waiting_marked);
-    scan_resting_tiles(cells, every_cell);
-}
-
-namespace {
-
-// The whole visit of the first step to cell (r, c), whose tile (if any) is not falling: a piece
-// dropped into an empty generator, a tile drawn for content without one, a departure, a wait.
-// `quiet` when the masks hold that a tile resting there surely stays. Kept out of the scan's
-// loop, which passes nearly every cell without it.
-[[gnu::noinline]] void visit_resting_cell(PanelGame& game, TiloScreen& screen,
-                                          PanelGame::FallCells& resting, int r, int c, bool quiet,
-                                          double now) {
-    TiloCell* cell = &screen.cells[screen.cell_index(r, c)];
-    SpriteTilo* tile = game.sp_symbol_matrix[r][c];
-    if (cell->generator && cell->is_space()) {  // few cells are generators
-        std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
-        if (piece == nullptr) return;  // asked again next frame
-        TiloCell::of_copy_dynamic(piece.get(), cell);
-        game.of_init_symbol_single(r, c);
-        if (SpriteTilo* fresh = game.sp_symbol_matrix[r][c]) {
-            fresh->set_position(game.of_cell_centre(r + 1, c));
-            fresh->dd_init_downing_state(game.of_cell_centre(r, c));
-        }
-        resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
-        return;
-    }
-    // A tile that surely stays: the search below would find nothing for it either, so all that
-    // is left is to clear a waiting mark, which only a tile that can move carries away.
-    const bool stays = quiet || surely_stays(screen, *cell, r, c);
-    if (tile != nullptr && stays) {
-        if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
-        return;
-    }
-    if (!cell->can_move()) return;
-    if (tile == nullptr) {
-        game.of_init_symbol_single(r, c);
-        tile = game.sp_symbol_matrix[r][c];
-        resting.note(*cell, tile, r, c);
-    }
-    // A cell whose tile is only now drawn may surely stay as well: then no search.
-    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
-    if (!next.is_valid() || !game.is_on_board(next.row, next.col)) {
-        if (tile != nullptr) tile->fall_waiting = false;
-        return;
-    }
-    if (now - game.last_clear_time[next.row][next.col] < kRestClearWait) {
-        if (tile != nullptr) {
-            tile->fall_waiting = true;
-            game.fall_waiting_marked = true;
-        }
-        return;
-    }
-    if (tile != nullptr) tile->fall_waiting = false;
-    game.dd_move_one_step(CellPoint(r, c), next, false);
-    resting.note(*cell, game.sp_symbol_matrix[r][c], r, c);
-    resting.note(*screen.of_cell(next.row, next.col), game.sp_symbol_matrix[next.row][next.col],
-                 next.row, next.col);
-}
-
-}  // namespace
-
-void PanelGame::scan_resting_tiles(FallCells& resting, bool every_cell) {
+// kEveryCell: no cell is passed on the quick tests, each is visited in full.
+template <bool kEveryCell>
+bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     TiloScreen* screen = of_screen();
-    if (screen == nullptr || g == nullptr) return;
+    if (screen == nullptr || g == nullptr) return false;
     const double now = eng::Clock::now();
+    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
+    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
+    // nothing in the scan resizes the board or the matrix, it only writes their elements.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
-    const uint32_t all_rows = (1u << rows) - 1;
+    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    TiloCell* const cells = screen->cells.data();
+    FallingTiles ignored;
+    FallingTiles& moving = falling != nullptr ? *falling : ignored;
     for (int c = 0; c < cols; ++c) {
-        // Column by column from the bottom up, each cell once, as the rules visit them; the
-        // masks are read again after every visit, which may have emptied a cell.
-        uint32_t passed = 0;
-        for (;;) {
-            const uint32_t todo = (every_cell ? all_rows : resting.rows_to_visit(c)) & all_rows;
-            const uint32_t left = todo & ~passed;
-            if (left == 0) break;
-            const int r = __builtin_ctz(left);
-            passed = (2u << r) - 1;
-            const SpriteTilo* tile =
-                sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            const bool quiet = !every_cell && (resting.rows_unsure(c) >> r & 1u) == 0;
-            if (tile != nullptr && (tile->falling || (quiet && !tile->fall_waiting))) continue;
-            visit_resting_cell(*this, *screen, resting, r, c, quiet, now);
+        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
+        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
+            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
+            TiloCell* cell = cells + at;
+            if (tile != nullptr) {
+                if (tile->falling) {
+                    moving.mark(r, c);
+                    continue;
+                }
+                // Nearly every other tile: on a full cell without a portal, not waiting, above
+                // three full cells. It surely stays and nothing is left to do (the full reads
+                // below would say the same); this test reads only symbols.
+                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                    rests_on_full_cells(cell, r, c, cols) && cell->portal_to.empty())
+                    continue;
+            }
+
+            if (cell->generator && cell->is_space()) {  // few cells are generators
+                std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
+                if (piece == nullptr) continue;  // asked again next frame
+                TiloCell::of_copy_dynamic(piece.get(), cell);
+                of_init_symbol_single(r, c);
+                if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
+                    fresh->set_position(of_cell_centre(r + 1, c));
+                    fresh->dd_init_downing_state(of_cell_centre(r, c));
+                    moving.mark(r, c);
+                }
+                continue;
+            }
+            // A cell with neither content nor a tile has nothing to move or to draw (content
+            // that can move has a symbol): the empty cells of a fall are passed on one read.
+            if (!kEveryCell && tile == nullptr && cell->symbol < 0) continue;
+            // The common case first: a tile at rest that surely stays. The search below would
+            // find nothing for it either, so all that is left is to clear a waiting mark, which
+            // only a tile that can move carries away; the cheap read goes before the long test.
+            const bool stays = surely_stays(*screen, *cell, r, c);
+            if (tile != nullptr && stays) {
+                if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
+                continue;
+            }
+            if (!cell->can_move()) continue;
+            if (tile == nullptr) {
+                of_init_symbol_single(r, c);
+                tile = sp_symbol_matrix[r][c];
+            }
+            // A cell whose tile is only now drawn may surely stay as well: then no search.
+            const CellPoint next = stays ? CellPoint() : find_pos_to(*screen, r, c);
+            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+                if (tile != nullptr) tile->fall_waiting = false;
+                continue;
+            }
+            if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
+                if (tile != nullptr) {
+                    tile->fall_waiting = true;
+                    fall_waiting_marked = true;
+                }
+                continue;
+            }
+            if (tile != nullptr) tile->fall_waiting = false;
+            dd_move_one_step(CellPoint(r, c), next, false);
+            if (tile != nullptr) moving.mark(next.row, next.col);
         }
     }
+    return true;
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
@@ -371,7 +313,7 @@ void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
 
 void PanelGame::update_downing_step2(float dt) { advance_falling_tiles(dt, nullptr); }
 
-void PanelGame::advance_falling_tiles(float dt, FallCells* known) {
+void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
     const double now = eng::Clock::now();
@@ -386,7 +328,7 @@ void PanelGame::advance_falling_tiles(float dt, FallCells* known) {
         uint32_t passed = 0;
         for (;;) {
             const uint32_t left =
-                (known != nullptr ? known->rows_falling(c) : all_rows) & all_rows & ~passed;
+                (known != nullptr ? known->rows(c) : all_rows) & all_rows & ~passed;
             if (left == 0) break;
             const int r = __builtin_ctz(left);
             passed = (2u << r) - 1;
@@ -408,10 +350,7 @@ void PanelGame::advance_falling_tiles(float dt, FallCells* known) {
             }
             tile->fall_waiting = false;
             dd_move_one_step(CellPoint(r, c), next, true);
-            if (known == nullptr) continue;
-            known->note(*screen->of_cell(r, c), sp_symbol_matrix[r][c], r, c);
-            known->note(*screen->of_cell(next.row, next.col), sp_symbol_matrix[next.row][next.col],
-                        next.row, next.col);
+            if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
     if (landed > 0 && g != nullptr) g->play_sound(kLandSound);

@@ -274,10 +274,11 @@ std::string FallTest::board_state() {
 }
 
 TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
-    // The first step passes over resting tiles on masks of the empty cells, kept through the
-    // step as it moves tiles and drops pieces in. Frame by frame it must leave the board, the
-    // tiles and the random draws exactly as the step that visits every cell in full. Between
-    // frames some moving tiles land, so stacks move on, refill, slide and wait.
+    // The first step passes resting tiles above full cells on a read of symbols, and cells
+    // with neither content nor a tile on one read, while it moves tiles and drops pieces in.
+    // Frame by frame it must leave the board, the tiles and the random draws exactly as the
+    // step that visits every cell in full. Between frames some moving tiles land, so stacks
+    // move on, refill, slide and wait.
     for (unsigned board = 1; board <= 80; ++board) {
         std::vector<std::string> runs[2];
         for (int quick = 0; quick < 2; ++quick) {
@@ -303,10 +304,10 @@ TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
     }
 }
 
-TEST_F(FallTest, AFrameOnTheMasksAgreesWithVisitingEveryCell) {
-    // Whole frames, both steps: the second goes only to the falling tiles that the masks name,
-    // masks that the first step hands over and both keep as pieces drop in and tiles depart,
-    // arrive, move on, slide, jump through portals, wait and land. Frame by frame the board,
+TEST_F(FallTest, AFrameGoingStraightToTheFallingTilesAgreesWithVisitingEveryCell) {
+    // Whole frames, both steps: the second goes only to the falling tiles that the first hands
+    // over, marked by both as pieces drop in and tiles depart, arrive, move on, slide, jump
+    // through portals, wait and land. Frame by frame the board,
     // the tiles and the draws must be exactly those of the frame that visits every cell in
     // full. A tile kept waiting in the corner keeps the board from settling, so each run stays
     // inside the fall (the clock stands still, the wait never ends).
