@@ -46,10 +46,12 @@ bool is_empty_feed(const TiloCell* cell) {
     return cell != nullptr && cell->symbol == -1 && cell->is_space() && !cell->generator;
 }
 
-// A cell that its own column will fill is left to that column.
+// A cell that its own column will fill is left to that column. `cand` is on the board (an
+// open cell beside the tile); the walk steps up its column through the board's array.
 bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
-    for (int r = cand.row + 1; screen.is_on_board(r, cand.col); ++r) {
-        const TiloCell* up = screen.of_cell(r, cand.col);
+    const TiloCell* up = &screen.cells[screen.cell_index(cand.row, cand.col)];
+    for (int r = cand.row + 1; r < screen.row_count; ++r) {
+        up += screen.column_count;
         if (up->wall_down) return false;
         if (up->is_space() && up->generator) return true;
         if (up->can_move()) return true;
