@@ -474,6 +474,8 @@ private:
     void run_downing_steps(float dt, bool every_cell);
     template <bool kEveryCell>
     bool scan_resting_tiles(FallingTiles* falling);
+    [[gnu::noinline]] void visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
+                                              TiloCell* cell, double now, FallingTiles& moving);
     void advance_falling_tiles(float dt, FallingTiles* known);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;

@@ -204,80 +204,85 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return false;
     const double now = eng::Clock::now();
-    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
-    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
-    // nothing in the scan resizes the board or the matrix, it only writes their elements.
+    // The scan visits every cell in every frame of a fall, and nearly every cell needs no more
+    // than the quick tests here; the whole visit is a call away, so this loop stays small. The
+    // board's size, its cells and the tile matrix's rows are taken once, and a column's cells
+    // are stepped through by pointer: nothing in the scan resizes the board or the matrix, it
+    // only writes their elements.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
-    TiloCell* const cells = screen->cells.data();
     FallingTiles ignored;
     FallingTiles& moving = falling != nullptr ? *falling : ignored;
     for (int c = 0; c < cols; ++c) {
-        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
-        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
+        TiloCell* cell = screen->cells.data() + c;
+        for (int r = 0; r < rows; ++r, cell += cols) {
             SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
-            TiloCell* cell = cells + at;
             if (tile != nullptr) {
                 if (tile->falling) {
                     moving.mark(r, c);
                     continue;
                 }
                 // Nearly every other tile: on a full cell without a portal, not waiting, above
-                // three full cells. It surely stays and nothing is left to do (the full reads
-                // below would say the same); this test reads only symbols.
+                // three full cells. It surely stays and nothing is left to do (the whole visit
+                // would say the same); this test reads only symbols.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
                     rests_on_full_cells(cell, r, c, cols) && cell->portal_to.empty())
                     continue;
-            }
-
-            if (cell->generator && cell->is_space()) {  // few cells are generators
-                std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
-                if (piece == nullptr) continue;  // asked again next frame
-                TiloCell::of_copy_dynamic(piece.get(), cell);
-                of_init_symbol_single(r, c);
-                if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
-                    fresh->set_position(of_cell_centre(r + 1, c));
-                    fresh->dd_init_downing_state(of_cell_centre(r, c));
-                    moving.mark(r, c);
-                }
+            } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
+                // Neither content nor a tile, and no generator to refill: nothing to move or
+                // to draw (content that can move has a symbol).
                 continue;
             }
-            // A cell with neither content nor a tile has nothing to move or to draw (content
-            // that can move has a symbol): the empty cells of a fall are passed on one read.
-            if (!kEveryCell && tile == nullptr && cell->symbol < 0) continue;
-            // The common case first: a tile at rest that surely stays. The search below would
-            // find nothing for it either, so all that is left is to clear a waiting mark, which
-            // only a tile that can move carries away; the cheap read goes before the long test.
-            const bool stays = surely_stays(*screen, *cell, r, c);
-            if (tile != nullptr && stays) {
-                if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
-                continue;
-            }
-            if (!cell->can_move()) continue;
-            if (tile == nullptr) {
-                of_init_symbol_single(r, c);
-                tile = sp_symbol_matrix[r][c];
-            }
-            // A cell whose tile is only now drawn may surely stay as well: then no search.
-            const CellPoint next = stays ? CellPoint() : find_pos_to(*screen, r, c);
-            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
-                if (tile != nullptr) tile->fall_waiting = false;
-                continue;
-            }
-            if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
-                if (tile != nullptr) {
-                    tile->fall_waiting = true;
-                    fall_waiting_marked = true;
-                }
-                continue;
-            }
-            if (tile != nullptr) tile->fall_waiting = false;
-            dd_move_one_step(CellPoint(r, c), next, false);
-            if (tile != nullptr) moving.mark(next.row, next.col);
+            visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
         }
     }
     return true;
+}
+
+// The whole visit of the first step to a cell whose tile, if any, is not falling.
+void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
+                                   TiloCell* cell, double now, FallingTiles& moving) {
+    if (cell->generator && cell->is_space()) {  // few cells are generators
+        std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
+        if (piece == nullptr) return;  // asked again next frame
+        TiloCell::of_copy_dynamic(piece.get(), cell);
+        of_init_symbol_single(r, c);
+        if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
+            fresh->set_position(of_cell_centre(r + 1, c));
+            fresh->dd_init_downing_state(of_cell_centre(r, c));
+            moving.mark(r, c);
+        }
+        return;
+    }
+    // A tile at rest that surely stays: the search below would find nothing for it either, so
+    // all that is left is to clear a waiting mark, which only a tile that can move carries away.
+    const bool stays = surely_stays(screen, *cell, r, c);
+    if (tile != nullptr && stays) {
+        if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
+        return;
+    }
+    if (!cell->can_move()) return;
+    if (tile == nullptr) {
+        of_init_symbol_single(r, c);
+        tile = sp_symbol_matrix[r][c];
+    }
+    // A cell whose tile is only now drawn may surely stay as well: then no search.
+    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
+    if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+        if (tile != nullptr) tile->fall_waiting = false;
+        return;
+    }
+    if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
+        if (tile != nullptr) {
+            tile->fall_waiting = true;
+            fall_waiting_marked = true;
+        }
+        return;
+    }
+    if (tile != nullptr) tile->fall_waiting = false;
+    dd_move_one_step(CellPoint(r, c), next, false);
+    if (tile != nullptr) moving.mark(next.row, next.col);
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
