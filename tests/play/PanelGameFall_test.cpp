@@ -224,7 +224,8 @@ TEST_F(FallTest, AQuickStayNeverHidesAPlaceTheSearchWouldFind) {
 }
 
 // A board of random empties, stones, holes, winds, generators, walls and portals, each cell
-// drawn again; some tiles taken away, some waiting, some cells cleared a moment ago.
+// drawn again; some tiles taken away, some waiting, some left on an emptied cell, some cells
+// cleared a moment ago.
 void FallTest::lay_random_board(unsigned seed) {
     std::srand(seed);
     const auto chance = [](int percent) { return std::rand() % 100 < percent; };
@@ -250,6 +251,8 @@ void FallTest::lay_random_board(unsigned seed) {
             } else if (t != nullptr && chance(10)) {
                 t->fall_waiting = true;
                 game->fall_waiting_marked = true;
+            } else if (t != nullptr && chance(5)) {
+                x.do_clear_symbol_for_down();  // a tile left on a cell emptied under it
             }
         }
 }
