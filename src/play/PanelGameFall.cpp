@@ -374,17 +374,20 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     TiloScreenClear* clear = screen->screen_clear.get();
     if (clear == nullptr) return;
 
-    // The matcher leaves out tiles still on their way and bombs that wait for their blast.
-    for (TiloCell& cell : screen->cells) cell.moving = false;
-    for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c) {
-            TiloCell* cell = screen->of_cell(r, c);
-            const SpriteTilo* tile = sp_symbol_matrix[r][c];
-            if (tile != nullptr && tile->falling &&
-                tile->position().distance(tile->fall_to) > kMatchDistance * cell_width)
-                cell->moving = true;
-            if (cell->tool == 4 && !cell->can_clear) cell->moving = true;
+    // The matcher leaves out tiles still on their way and bombs that wait for their blast;
+    // every other cell's mark is cleared. One pass in the board's own order: the cells are the
+    // rows one after the other.
+    TiloCell* cell = screen->cells.data();
+    for (int r = 0; r < rows; ++r) {
+        const SpriteTilo* const* tiles = sp_symbol_matrix[static_cast<size_t>(r)].data();
+        for (int c = 0; c < cols; ++c, ++cell) {
+            const SpriteTilo* tile = tiles[c];
+            cell->moving =
+                (tile != nullptr && tile->falling &&
+                 tile->position().distance(tile->fall_to) > kMatchDistance * cell_width) ||
+                (cell->tool == 4 && !cell->can_clear);
         }
+    }
 
     if (!auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard) {
         if (clear->of_have_matched()) {
