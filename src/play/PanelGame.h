@@ -316,8 +316,6 @@ public:
     // must agree with (the tests compare them).
     void update_downing_step1_visiting_every_cell();
     void update_downing_visiting_every_cell(float dt);
-    // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
-    struct FallingTiles;
     // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
     void update_downing_step2(float dt);
     // The cell the tile in (row, col) moves to next, or (-1, -1).
@@ -468,6 +466,8 @@ public:
     // ==== end of the success run =============================================================
 
 private:
+    // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
+    struct FallingTiles;
     // The fall's steps; every_cell (or no falling tiles handed over) visits each cell in full.
     // The first step gathers the falling tiles into `falling` (when not null); false when it
     // could not look at the board.
