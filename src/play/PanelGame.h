@@ -312,6 +312,10 @@ public:
 
     // Refill of empty generator cells and departures of tiles at rest.
     void update_downing_step1(float dt);
+    // The first step, and both steps of a frame, with no cell passed over: what the steps
+    // must agree with (the tests compare them).
+    void update_downing_step1_visiting_every_cell();
+    void update_downing_visiting_every_cell(float dt);
     // Falling tiles advance and arrive; landing, settle detection, matches seen while falling.
     void update_downing_step2(float dt);
     // The cell the tile in (row, col) moves to next, or (-1, -1).
@@ -462,6 +466,17 @@ public:
     // ==== end of the success run =============================================================
 
 private:
+    // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
+    struct FallingTiles;
+    // The fall's steps; every_cell (or no falling tiles handed over) visits each cell in full.
+    // The first step gathers the falling tiles into `falling` (when not null); false when it
+    // could not look at the board.
+    void run_downing_steps(float dt, bool every_cell);
+    template <bool kEveryCell>
+    bool scan_resting_tiles(FallingTiles* falling);
+    [[gnu::noinline]] void visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
+                                              TiloCell* cell, double now, FallingTiles& moving);
+    void advance_falling_tiles(float dt, FallingTiles* known);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -45,10 +46,12 @@ bool is_empty_feed(const TiloCell* cell) {
     return cell != nullptr && cell->symbol == -1 && cell->is_space() && !cell->generator;
 }
 
-// A cell that its own column will fill is left to that column.
+// A cell that its own column will fill is left to that column. `cand` is on the board (an
+// open cell beside the tile); the walk steps up its column through the board's array.
 bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
-    for (int r = cand.row + 1; screen.is_on_board(r, cand.col); ++r) {
-        const TiloCell* up = screen.of_cell(r, cand.col);
+    const TiloCell* up = &screen.cells[screen.cell_index(cand.row, cand.col)];
+    for (int r = cand.row + 1; r < screen.row_count; ++r) {
+        up += screen.column_count;
         if (up->wall_down) return false;
         if (up->is_space() && up->generator) return true;
         if (up->can_move()) return true;
@@ -60,10 +63,8 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
 // True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
 // none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
 // place the search can return needs one of those, so this only says "stays" where the search
-// would; anything else is left to the search, with its checks and its draw. Asked first because
-// nearly every resting tile in every frame of a fall is in this case, and it reads the cells
+// would; anything else is left to the search, with its checks and its draw. It reads the cells
 // straight from the board's array where the search looks each one up.
-// Inlined whole into the scan: called, it cost about as much as the test itself.
 [[gnu::always_inline]] inline bool surely_stays(const TiloScreen& screen, const TiloCell& here,
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
@@ -72,6 +73,36 @@ bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
     if (is_empty_feed(below)) return false;
     if (col >= 1 && is_empty_feed(below - 1)) return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+}
+
+}  // namespace
+
+// The rows of each column whose tile is falling, as bit masks. The first step visits every
+// cell and sees each falling tile as it passes it; it gathers them here, and both steps mark
+// the cell a tile moves into (a piece dropped into a generator included). The second step then
+// goes straight to the falling tiles instead of looking at every cell again: nothing else
+// changes the tiles between the steps or during them. A row marked whose tile turns out not
+// to fall is simply passed.
+struct PanelGame::FallingTiles {
+    uint32_t rows(int col) const { return rows_[static_cast<size_t>(col)]; }
+    void mark(int row, int col) { rows_[static_cast<size_t>(col)] |= 1u << row; }
+
+private:
+    static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
+    uint32_t rows_[TiloScreen::kMaxColumns] = {};
+};
+
+namespace {
+
+// True when the cells straight and diagonally below `cell` (at (row, col) in the board's array
+// of `cols` columns) all hold a symbol, or when it lies in the bottom row: none of them is an
+// empty cell to fall into.
+[[gnu::always_inline]] inline bool rests_on_full_cells(const TiloCell* cell, int row, int col,
+                                                       int cols) {
+    if (row < 1) return true;
+    const TiloCell* below = cell - cols;
+    return below->symbol != -1 && (col < 1 || below[-1].symbol != -1) &&
+           (col + 1 >= cols || below[1].symbol != -1);
 }
 
 // Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
@@ -120,8 +151,17 @@ void PanelGame::update(float dt) {
     if (!can_downing && !is_any_fall_waiting()) return;
     // Effects in flight hold the whole fall, tiles in a segment included.
     if (flight_hold > 0 || need_stop_downing > 0) return;
-    update_downing_step1(dt);
-    update_downing_step2(dt);
+    run_downing_steps(dt, false);
+}
+
+void PanelGame::update_downing_visiting_every_cell(float dt) { run_downing_steps(dt, true); }
+
+// Step 1, then step 2 with the same dt; the second goes to the falling tiles the first found.
+void PanelGame::run_downing_steps(float dt, bool every_cell) {
+    FallingTiles falling;
+    const bool scanned =
+        every_cell ? scan_resting_tiles<true>(&falling) : scan_resting_tiles<false>(&falling);
+    advance_falling_tiles(dt, scanned && !every_cell ? &falling : nullptr);
 }
 
 bool PanelGame::is_any_fall_waiting() const {
@@ -154,65 +194,95 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float) {
+void PanelGame::update_downing_step1(float) { scan_resting_tiles<false>(nullptr); }
+
+void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles<true>(nullptr); }
+
+// kEveryCell: no cell is passed on the quick tests, each is visited in full.
+template <bool kEveryCell>
+bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     TiloScreen* screen = of_screen();
-    if (screen == nullptr || g == nullptr) return;
+    if (screen == nullptr || g == nullptr) return false;
     const double now = eng::Clock::now();
-    // The scan visits every cell in every frame of a fall. The board's size, its cells and the
-    // tile matrix's rows are taken once, and a column's cells are stepped through by pointer:
-    // nothing in the scan resizes the board or the matrix, it only writes their elements.
+    // The scan visits every cell in every frame of a fall, and nearly every cell needs no more
+    // than the quick tests here; the whole visit is a call away, so this loop stays small. The
+    // board's size, its cells and the tile matrix's rows are taken once, and a column's cells
+    // are stepped through by pointer: nothing in the scan resizes the board or the matrix, it
+    // only writes their elements.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
-    TiloCell* const cells = screen->cells.data();
+    FallingTiles ignored;
+    FallingTiles& moving = falling != nullptr ? *falling : ignored;
     for (int c = 0; c < cols; ++c) {
-        size_t at = static_cast<size_t>(c);  // the cell's index: (r, c) is surely on the board
-        for (int r = 0; r < rows; ++r, at += static_cast<size_t>(cols)) {
+        TiloCell* cell = screen->cells.data() + c;
+        for (int r = 0; r < rows; ++r, cell += cols) {
             SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
-            if (tile != nullptr && tile->falling) continue;
-            TiloCell* cell = cells + at;
-
-            if (cell->generator && cell->is_space()) {  // few cells are generators
-                std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
-                if (piece == nullptr) continue;  // asked again next frame
-                TiloCell::of_copy_dynamic(piece.get(), cell);
-                of_init_symbol_single(r, c);
-                if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
-                    fresh->set_position(of_cell_centre(r + 1, c));
-                    fresh->dd_init_downing_state(of_cell_centre(r, c));
+            if (tile != nullptr) {
+                if (tile->falling) {
+                    moving.mark(r, c);
+                    continue;
                 }
+                // Nearly every other tile: on a full cell without a portal, not waiting, above
+                // three full cells. It surely stays and nothing is left to do (the whole visit
+                // would say the same); this test reads only symbols.
+                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                    rests_on_full_cells(cell, r, c, cols) && cell->portal_to.empty())
+                    continue;
+            } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
+                // Neither content nor a tile, and no generator to refill: nothing to move or
+                // to draw (content that can move has a symbol).
                 continue;
             }
-            // The common case first: a tile at rest that surely stays. The search below would
-            // find nothing for it either, so all that is left is to clear a waiting mark, which
-            // only a tile that can move carries away; the cheap read goes before the long test.
-            const bool stays = surely_stays(*screen, *cell, r, c);
-            if (tile != nullptr && stays) {
-                if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
-                continue;
-            }
-            if (!cell->can_move()) continue;
-            if (tile == nullptr) {
-                of_init_symbol_single(r, c);
-                tile = sp_symbol_matrix[r][c];
-            }
-            // A cell whose tile is only now drawn may surely stay as well: then no search.
-            const CellPoint next = stays ? CellPoint() : find_pos_to(*screen, r, c);
-            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
-                if (tile != nullptr) tile->fall_waiting = false;
-                continue;
-            }
-            if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
-                if (tile != nullptr) {
-                    tile->fall_waiting = true;
-                    fall_waiting_marked = true;
-                }
-                continue;
-            }
-            if (tile != nullptr) tile->fall_waiting = false;
-            dd_move_one_step(CellPoint(r, c), next, false);
+            visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
         }
     }
+    return true;
+}
+
+// The whole visit of the first step to a cell whose tile, if any, is not falling.
+void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
+                                   TiloCell* cell, double now, FallingTiles& moving) {
+    if (cell->generator && cell->is_space()) {  // few cells are generators
+        std::unique_ptr<TiloCell> piece = g->of_create_cell_new(r, c);
+        if (piece == nullptr) return;  // asked again next frame
+        TiloCell::of_copy_dynamic(piece.get(), cell);
+        of_init_symbol_single(r, c);
+        if (SpriteTilo* fresh = sp_symbol_matrix[r][c]) {
+            fresh->set_position(of_cell_centre(r + 1, c));
+            fresh->dd_init_downing_state(of_cell_centre(r, c));
+            moving.mark(r, c);
+        }
+        return;
+    }
+    // A tile at rest that surely stays: the search below would find nothing for it either, so
+    // all that is left is to clear a waiting mark, which only a tile that can move carries away.
+    const bool stays = surely_stays(screen, *cell, r, c);
+    if (tile != nullptr && stays) {
+        if (tile->fall_waiting && cell->can_move()) tile->fall_waiting = false;
+        return;
+    }
+    if (!cell->can_move()) return;
+    if (tile == nullptr) {
+        of_init_symbol_single(r, c);
+        tile = sp_symbol_matrix[r][c];
+    }
+    // A cell whose tile is only now drawn may surely stay as well: then no search.
+    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
+    if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+        if (tile != nullptr) tile->fall_waiting = false;
+        return;
+    }
+    if (now - last_clear_time[next.row][next.col] < kRestClearWait) {
+        if (tile != nullptr) {
+            tile->fall_waiting = true;
+            fall_waiting_marked = true;
+        }
+        return;
+    }
+    if (tile != nullptr) tile->fall_waiting = false;
+    dd_move_one_step(CellPoint(r, c), next, false);
+    if (tile != nullptr) moving.mark(next.row, next.col);
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
@@ -248,19 +318,28 @@ void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
     tile->dd_init_downing_state(home);
 }
 
-void PanelGame::update_downing_step2(float dt) {
+void PanelGame::update_downing_step2(float dt) { advance_falling_tiles(dt, nullptr); }
+
+void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
     const double now = eng::Clock::now();
     int moving = 0;
     int landed = 0;
-    // As in the first step: the sizes and the matrix's rows are taken once for the scan.
     const int rows = screen->row_count;
     const int cols = screen->column_count;
-    const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
+    const uint32_t all_rows = (1u << rows) - 1;
     for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
+        // Column by column from the bottom up, each cell once; with the masks only the rows
+        // with a falling tile, read again after every visit (a tile may move on into one).
+        uint32_t passed = 0;
+        for (;;) {
+            const uint32_t left =
+                (known != nullptr ? known->rows(c) : all_rows) & all_rows & ~passed;
+            if (left == 0) break;
+            const int r = __builtin_ctz(left);
+            passed = (2u << r) - 1;
+            SpriteTilo* tile = sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
@@ -278,6 +357,7 @@ void PanelGame::update_downing_step2(float dt) {
             }
             tile->fall_waiting = false;
             dd_move_one_step(CellPoint(r, c), next, true);
+            if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
     if (landed > 0 && g != nullptr) g->play_sound(kLandSound);
@@ -294,17 +374,20 @@ void PanelGame::update_downing_step2(float dt) {
     TiloScreenClear* clear = screen->screen_clear.get();
     if (clear == nullptr) return;
 
-    // The matcher leaves out tiles still on their way and bombs that wait for their blast.
-    for (TiloCell& cell : screen->cells) cell.moving = false;
-    for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c) {
-            TiloCell* cell = screen->of_cell(r, c);
-            const SpriteTilo* tile = sp_symbol_matrix[r][c];
-            if (tile != nullptr && tile->falling &&
-                tile->position().distance(tile->fall_to) > kMatchDistance * cell_width)
-                cell->moving = true;
-            if (cell->tool == 4 && !cell->can_clear) cell->moving = true;
+    // The matcher leaves out tiles still on their way and bombs that wait for their blast;
+    // every other cell's mark is cleared. One pass in the board's own order: the cells are the
+    // rows one after the other.
+    TiloCell* cell = screen->cells.data();
+    for (int r = 0; r < rows; ++r) {
+        const SpriteTilo* const* tiles = sp_symbol_matrix[static_cast<size_t>(r)].data();
+        for (int c = 0; c < cols; ++c, ++cell) {
+            const SpriteTilo* tile = tiles[c];
+            cell->moving =
+                (tile != nullptr && tile->falling &&
+                 tile->position().distance(tile->fall_to) > kMatchDistance * cell_width) ||
+                (cell->tool == 4 && !cell->can_clear);
         }
+    }
 
     if (!auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard) {
         if (clear->of_have_matched()) {

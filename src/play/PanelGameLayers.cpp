@@ -309,11 +309,12 @@ void rebuild_bear(PanelGame& game, int row, int col, const TiloCell& cell) {
 
 // Oil and lock: the old picture leaves after d + 0.1 at z `old_z`, the new one shows after d.
 void rebuild_cover(PanelGame& game, PanelMatrix<eng::Sprite*>& matrix, int row, int col, int level,
-                   const std::string& stem, int old_z, int z, const eng::Vec2& p, float d) {
+                   const char* stem, int old_z, int z, const eng::Vec2& p, float d) {
     eng::Sprite*& slot = at(matrix, row, col);
     retire(slot, old_z, d + 0.1f);
-    if (level < 1) return;
-    slot = board_picture(game, game.sp_clip_back, p, stem + std::to_string(level) + ".png", z);
+    if (level < 1) return;  // nearly always: no name is put together
+    slot = board_picture(game, game.sp_clip_back, p,
+                         std::string(stem) + std::to_string(level) + ".png", z);
     show_after(slot, d);
 }
 
@@ -424,8 +425,9 @@ void PanelGame::of_init_symbol_single(int row, int col) {
     add_tile(*this, row, col, *cell, p, d, grow_in);
     rebuild_cover(*this, sp_oil_matrix, row, col, cell->oil, "oil", 3, 2, p, d);
     rebuild_cover(*this, sp_lock_matrix, row, col, cell->lock, "lock", 4, 3, p, d);
-    // Each of the three leaves at once a cell without its kind of picture (their own first
-    // tests, asked here of the cell in hand): most cells a pass rebuilds have none of them.
+    // The wind, covering and big-stone layers, each only where it has something to do (their
+    // own first test): nearly every cell shows none of them, and each refresh would look the
+    // cell up and test the position again, for every new tile of a refill.
     if (cell->wind >= 1 || at(sp_wind_matrix, row, col) != nullptr ||
         at(sp_wind_fan_matrix, row, col) != nullptr)
         of_reset_wind_single(row, col);

@@ -5,15 +5,19 @@
 #include "board/TiloTarget.h"
 #include "support/BoardStage.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 class FallTest : public tk::BoardStage {
 protected:
     eng::Vec2 centre(int r, int c) const { return game->of_cell_centre(r, c); }
+    void lay_random_board(unsigned seed);
+    std::string board_state();
 };
 
 TEST_F(FallTest, NewPieceEntersOneCellAboveItsGenerator) {
@@ -217,6 +221,131 @@ TEST_F(FallTest, AQuickStayNeverHidesAPlaceTheSearchWouldFind) {
     EXPECT_GT(stays, 1000);
     EXPECT_GT(moves, 1000);
     EXPECT_FALSE(panel_game_fall_surely_stays(screen(), -1, 0)) << "off the board: unsure";
+}
+
+// A board of random empties, stones, holes, winds, generators, walls and portals, each cell
+// drawn again; some tiles taken away, some waiting, some left on an emptied cell, some cells
+// cleared a moment ago.
+void FallTest::lay_random_board(unsigned seed) {
+    std::srand(seed);
+    const auto chance = [](int percent) { return std::rand() % 100 < percent; };
+    const double now = eng::Clock::now();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            TiloCell& x = cell(r, c);
+            x = TiloCell();
+            x.kind = chance(6) ? 0 : 1;
+            x.symbol = chance(25) ? -1 : (chance(12) ? 9 : (r + c) % 2 * 2);
+            x.hits = x.symbol == 9 ? 1 : 0;
+            x.wind = chance(4) ? 1 : 0;
+            x.generator = r == kRows - 1 ? !chance(20) : chance(6);
+            x.wall_up = chance(8);
+            x.wall_down = chance(8);
+            if (chance(4)) x.portal_to = {CellPoint(std::rand() % kRows, std::rand() % kCols)};
+            game->last_clear_time[r][c] = chance(15) ? now - 0.1 : 0;
+            redraw(r, c);
+            SpriteTilo* t = tile(r, c);
+            if (t != nullptr && chance(8)) {
+                PUI::of_remove_now(t);
+                game->sp_symbol_matrix[r][c] = nullptr;
+            } else if (t != nullptr && chance(10)) {
+                t->fall_waiting = true;
+                game->fall_waiting_marked = true;
+            } else if (t != nullptr && chance(5)) {
+                x.do_clear_symbol_for_down();  // a tile left on a cell emptied under it
+            }
+        }
+}
+
+// The board and its tiles as a line of text: each cell's symbol, its tile's state and place.
+std::string FallTest::board_state() {
+    std::string out;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            out += std::to_string(cell(r, c).symbol);
+            const SpriteTilo* t = tile(r, c);
+            if (t == nullptr) {
+                out += "- ";
+                continue;
+            }
+            out += t->falling ? "f" : "r";
+            out += t->fall_waiting ? "w" : "";
+            out += "@" + std::to_string(std::lround(t->position().x)) + "," +
+                   std::to_string(std::lround(t->position().y)) + " ";
+        }
+    return out;
+}
+
+TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
+    // The first step passes resting tiles above full cells on a read of symbols, and cells
+    // with neither content nor a tile on one read, while it moves tiles and drops pieces in.
+    // Frame by frame it must leave the board, the tiles and the random draws exactly as the
+    // step that visits every cell in full. Between frames some moving tiles land, so stacks
+    // move on, refill, slide and wait.
+    for (unsigned board = 1; board <= 80; ++board) {
+        std::vector<std::string> runs[2];
+        for (int quick = 0; quick < 2; ++quick) {
+            lay_random_board(board);
+            PRandom::seed(board);
+            std::srand(board * 7919u);
+            for (int frame = 0; frame < 14; ++frame) {
+                if (quick == 1) {
+                    game->update_downing_step1(0);
+                } else {
+                    game->update_downing_step1_visiting_every_cell();
+                }
+                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+                for (int r = 0; r < kRows; ++r)
+                    for (int c = 0; c < kCols; ++c)
+                        if (SpriteTilo* t = tile(r, c);
+                            t != nullptr && t->falling && std::rand() % 3 != 0)
+                            t->dd_end_downing();
+            }
+        }
+        for (size_t frame = 0; frame < runs[0].size(); ++frame)
+            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+    }
+}
+
+TEST_F(FallTest, AFrameGoingStraightToTheFallingTilesAgreesWithVisitingEveryCell) {
+    // Whole frames, both steps: the second goes only to the falling tiles that the first hands
+    // over, marked by both as pieces drop in and tiles depart, arrive, move on, slide, jump
+    // through portals, wait and land. Frame by frame the board,
+    // the tiles and the draws must be exactly those of the frame that visits every cell in
+    // full. A tile kept waiting in the corner keeps the board from settling, so each run stays
+    // inside the fall (the clock stands still, the wait never ends).
+    for (unsigned board = 1; board <= 60; ++board) {
+        std::vector<std::string> runs[2];
+        for (int quick = 0; quick < 2; ++quick) {
+            lay_random_board(board);
+            for (int r : {0, 1}) {
+                TiloCell& x = cell(r, 0);
+                x.kind = 1;
+                x.wind = 0;
+                x.generator = false;
+                x.wall_up = x.wall_down = false;
+                x.portal_to.clear();
+            }
+            set_colour(1, 0, 0);
+            set_empty(0, 0);
+            game->last_clear_time[0][0] = eng::Clock::now() - 0.1;
+            game->auto_clear_pending = false;
+            game->downing_start_time = 0;
+            game->can_downing = true;
+            PRandom::seed(board);
+            for (int frame = 0; frame < 40; ++frame) {
+                if (quick == 1) {
+                    game->update(1.0f / 30);
+                } else {
+                    game->update_downing_visiting_every_cell(1.0f / 30);
+                }
+                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+            }
+            ASSERT_TRUE(game->can_downing) << "board " << board << " settled";
+        }
+        for (size_t frame = 0; frame < runs[0].size(); ++frame)
+            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+    }
 }
 
 TEST_F(FallTest, SettlesOnlyWithEveryGeneratorFull) {
