@@ -25,6 +25,7 @@
 // 3 is no tool and becomes 1 (5 on symbol 8). Tools 1, 2, 4 and 6 also go off on a double tap.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -157,9 +158,13 @@ public:
     // copy or to drop, since almost every cell has no portal and a one-letter obstacle code.
     TiloCell& operator=(const TiloCell& o) {
         TiloCellFields::operator=(o);
-        // One test for the four lists, all empty on almost every cell.
-        if (!(portal_to.empty() && o.portal_to.empty() && portal_from.empty() &&
-              o.portal_from.empty())) {
+        // One test for the four lists, which on almost every cell have never held a point and so
+        // have no storage at all: four pointers ORed. A list that has storage but is empty takes
+        // the long way, which copies nothing either.
+        if ((reinterpret_cast<std::uintptr_t>(portal_to.data()) |
+             reinterpret_cast<std::uintptr_t>(o.portal_to.data()) |
+             reinterpret_cast<std::uintptr_t>(portal_from.data()) |
+             reinterpret_cast<std::uintptr_t>(o.portal_from.data())) != 0) {
             copy_points(portal_to, o.portal_to);
             copy_points(portal_from, o.portal_from);
         }

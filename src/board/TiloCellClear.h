@@ -38,7 +38,10 @@ public:
     void of_add_reason(ClearReason reason) { reasons.push_back(reason); }
     // Queues a hit together with the symbol it found (symbol i belongs to reason i).
     void of_add_reason(ClearReason reason, int symbol) {
-        if (symbols.size() < reasons.size()) symbols.resize(reasons.size(), -1);
+        // (A record without reasons needs no filling: most hits of a pass find one like that.)
+        if (!reasons.empty() && symbols.size() < reasons.size()) {
+            symbols.resize(reasons.size(), -1);
+        }
         reasons.push_back(reason);
         symbols.push_back(symbol);
     }

@@ -689,14 +689,15 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             signed char* row_pool = pool + M.index(r, 0);
             for (int c = 0; c < width; ++c) {
                 TiloCellClear& rec = records[c];
-                // A matched cell's colour is its symbol.
-                if (((matched >> c) & 1u) != 0) rec.of_add_reason(1, row_pool[c]);
-                if (rec.reasons.empty()) {
+                // A matched cell's colour is its symbol (its record then holds a reason).
+                if (((matched >> c) & 1u) != 0) {
+                    rec.of_add_reason(1, row_pool[c]);
+                } else if (rec.reasons.empty()) {
                     row_pool[c] = -1;
                     continue;
                 }
                 ++counted;
-                kept |= (row_pool[c] != -1 ? 1u : 0u) << c;
+                if (row_pool[c] != -1) kept |= 1u << c;
                 if (((near >> c) & 1u) != 0 &&
                     is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
                     sources_.push_back(CellPoint(r, c));
@@ -1003,11 +1004,22 @@ void TiloScreenClear::blow_from_listed_sources() {
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
         const int i = (r + 1) * stride + c + 1;
-        // Most tiles have only tiles around them.
-        const int near = around_[static_cast<size_t>(i + 1)] | around_[static_cast<size_t>(i - 1)] |
-                         around_[static_cast<size_t>(i + stride)] |
-                         around_[static_cast<size_t>(i - stride)];
+        // What the four neighbours hold, in the order of kAround. Most tiles have only tiles
+        // around them.
+        const unsigned char side_holds[4] = {
+            around_[static_cast<size_t>(i + 1)], around_[static_cast<size_t>(i - 1)],
+            around_[static_cast<size_t>(i + stride)], around_[static_cast<size_t>(i - stride)]};
+        const int near = side_holds[0] | side_holds[1] | side_holds[2] | side_holds[3];
         if (near == 0) continue;
+        // The sides holding what a kind of blow reaches: each blow asks only those neighbours
+        // (the others it would pass over).
+        auto sides = [&side_holds](unsigned char kind) {
+            unsigned bits = 0;
+            for (int side = 0; side < 4; ++side) {
+                if ((side_holds[side] & kind) != 0) bits |= 1u << side;
+            }
+            return bits;
+        };
         TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
         const TiloCell& k = s.cells[s.cell_index(r, c)];
         const ClearReason sym = k.of_get_clear_symbol_reason(rec);
@@ -1019,20 +1031,21 @@ void TiloScreenClear::blow_from_listed_sources() {
         // stay what they are while the rules mark.
         if (obstacles) {
             rec.blew_obstacles = true;
-            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec);
-            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec);
+            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec, sides(kStone));
+            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec, sides(kMover));
         }
         if (layers) {
             rec.blew_layers = true;
-            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec);
-            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec);
+            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec, sides(kChocolate));
+            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec, sides(kOil));
         }
     }
 }
 
-bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record, unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 9 || k->hits <= 0) continue;
         const int sub = k->subtype;
@@ -1059,11 +1072,13 @@ bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& recor
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& record) {
+bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& record,
+                                               unsigned sides) {
     const TiloCell* source = cell_at(*screen, row, col);
     const bool source_tool = source != nullptr && source->tool >= 1 && source->tool <= 7;
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 11 || k->move_hits <= 0) continue;
         if (k->move_type != 0 && k->move_type != 2 && k->move_type != 4) continue;
@@ -1088,9 +1103,11 @@ bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& 
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& record,
+                                              unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 10 || k->chocolate <= 0) continue;
         blow(r, c, 1, record);
@@ -1098,9 +1115,10 @@ bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& r
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record, unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->oil <= 0) continue;
         if (!screen->cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].reasons.empty()) {

@@ -93,10 +93,13 @@ public:
     // are the tiles whose records held a reason when the call began, and each passes each kind
     // of blow once per clear phase (its record remembers). Always true.
     bool do_exp_around();
-    bool do_exp_around_stone(int row, int col, TiloCellClear& record);
-    bool do_exp_around_move_stone(int row, int col, TiloCellClear& record);
-    bool do_exp_around_chocolate(int row, int col, TiloCellClear& record);
-    bool do_exp_around_oil(int row, int col, TiloCellClear& record);
+    // One kind of blow from the cell with that record to its neighbours. sides, bit k for the
+    // neighbour k of right, left, up, down: the neighbours that may hold what the blow reaches
+    // (the others are passed over; all four by default).
+    bool do_exp_around_stone(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_move_stone(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_chocolate(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_oil(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
     bool do_exp_around_cake(int row, int col, TiloCellClear& record);
     // Winds blown off during the move stand again. Always true.
     bool do_clear_wind();
