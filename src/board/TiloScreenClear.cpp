@@ -523,18 +523,24 @@ struct PlaceSnapshot {
 };
 
 // The OR of the fields that hold 0 on a plain colour tile besides its kind and symbol: carpet,
-// covering, oil and wind as two words, the activated, second-blast and falling flags as a pair and a
-// byte. Read through the cell's bytes (its plain fields are trivially copyable), since one wide
-// read costs as much as one field's.
+// covering, oil and wind as two words, the activated, second-blast and falling flags as one word
+// with the flag after them (can_clear) masked off. Read through the cell's bytes (its plain fields
+// are trivially copyable), since one wide read costs as much as one field's.
 std::uint64_t zero_on_plain_tile(const TiloCell& k) {
+    static_assert(offsetof(TiloCellFields, can_clear) == offsetof(TiloCellFields, moving) + 1,
+                  "the three flags and can_clear fill one word");
     const auto* bytes =
         reinterpret_cast<const unsigned char*>(static_cast<const TiloCellFields*>(&k));
     std::uint64_t layers_low = 0, layers_high = 0;
-    std::uint16_t flags = 0;
+    std::uint32_t flags = 0;
     std::memcpy(&layers_low, bytes + offsetof(TiloCellFields, footcloth), sizeof layers_low);
     std::memcpy(&layers_high, bytes + offsetof(TiloCellFields, oil), sizeof layers_high);
     std::memcpy(&flags, bytes + offsetof(TiloCellFields, activated), sizeof flags);
-    return layers_low | layers_high | flags | static_cast<unsigned>(k.moving);
+    // The mask of the word's first three bytes, in the machine's byte order (a constant).
+    const unsigned char first_three[4] = {0xFF, 0xFF, 0xFF, 0};
+    std::uint32_t mask = 0;
+    std::memcpy(&mask, first_three, sizeof mask);
+    return layers_low | layers_high | (flags & mask);
 }
 
 // The snapshot of a place that holds anything but a plain colour tile. Out of line: most places
