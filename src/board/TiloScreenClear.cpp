@@ -124,6 +124,25 @@ int collect_run(const Grid& g, int row, int col, int dr, int dc, RunCell* out) {
     return n;
 }
 
+// The same on the pass's scratch: its border stops every walk, so the walk steps through the
+// bytes (the next place along an axis lies a fixed step away) instead of working out each place.
+int collect_run(const FlatGrid& g, int row, int col, int dr, int dc, RunCell* out) {
+    const int step = dr * g.stride() + dc;
+    const signed char* here = g.v + g.index(row, col);
+    const int v = *here;
+    int n = 0;
+    out[n++] = RunCell{row, col};
+    int r = row - dr, c = col - dc;
+    for (const signed char* p = here - step; *p == v; p -= step, r -= dr, c -= dc) {
+        out[n++] = RunCell{r, c};
+    }
+    r = row + dr, c = col + dc;
+    for (const signed char* p = here + step; *p == v; p += step, r += dr, c += dc) {
+        out[n++] = RunCell{r, c};
+    }
+    return n;
+}
+
 // Index of the newest swap of (row, col), -1 when it was never swapped.
 int swap_age(const CellPoint* history, size_t size, int row, int col) {
     for (size_t i = size; i-- > 0;) {
@@ -179,6 +198,17 @@ int run_length(const Grid& g, int row, int col, int dr, int dc) {
     int n = 1;
     for (int r = row - dr, c = col - dc; g.at(r, c) == v; r -= dr, c -= dc) ++n;
     for (int r = row + dr, c = col + dc; g.at(r, c) == v; r += dr, c += dc) ++n;
+    return n;
+}
+
+// The same on the pass's scratch, stepping through its bytes (see collect_run).
+int run_length(const FlatGrid& g, int row, int col, int dr, int dc) {
+    const int step = dr * g.stride() + dc;
+    const signed char* here = g.v + g.index(row, col);
+    const int v = *here;
+    int n = 1;
+    for (const signed char* p = here - step; *p == v; p -= step) ++n;
+    for (const signed char* p = here + step; *p == v; p += step) ++n;
     return n;
 }
 
