@@ -425,7 +425,7 @@ LineBits line_bits(std::uint32_t same) {
 // One RunRow per row (run_rows_): see above.
 static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
               "a row of the run measure, and the rows of the board, fit a 32-bit word");
-void TiloScreenClear::measure_runs() {
+void TiloScreenClear::measure_sames() {
     const int stride = cols + 2;
     const signed char* v = pool_.data();
     const std::uint32_t row_bits = (1u << cols) - 1u;
@@ -461,6 +461,28 @@ void TiloScreenClear::measure_runs() {
         across[r] = row_of(across_stream, offset);
         up[r] = row_of(up_stream, offset);
     }
+}
+
+bool TiloScreenClear::sames_hold_a_match() const {
+    const std::uint32_t* across = same_across_.data() + kRunPad;
+    const std::uint32_t* up = same_up_.data() + kRunPad;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t same = across[r], here_up = up[r];
+        // A line of three across, a line of three up (the row above the board has no bits) or
+        // a square by its bottom-left place (as in measure_runs).
+        if (((same & (same >> 1)) | (here_up & up[r + 1]) | (same & here_up & (here_up >> 1))) !=
+            0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TiloScreenClear::measure_runs() {
+    measure_sames();
+    const std::uint32_t* across = same_across_.data() + kRunPad;
+    const std::uint32_t* up = same_up_.data() + kRunPad;
+    const int height = rows;
     RunRow* out = run_rows_.data();
     // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
     // and so on. The rows walk upwards, so the lines that start below the row are the ones
@@ -978,17 +1000,18 @@ bool TiloScreenClear::of_match_combine_fish(ColorMatrix& M, int row, int col) {
 bool TiloScreenClear::of_have_matched() {
     FlatGrid M{pool_.data(), rows, cols};
     fill_colours(*screen, M);
-    const bool matching = TiloBoardSettings::shared().auto_match;
-    for (int r = rows - 1; r >= 0; --r) {
-        for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = screen->cells[screen->cell_index(r, c)];
-            // The marking pass leaves a fruit under moving oil on its exit: asking about it here
-            // too keeps the fall from running passes that clear nothing.
-            if (k.is_goods() && k.exit && k.moveoil < 1) return true;
-            if (matching && match_at(M, r, c)) return true;
-        }
+    // The marking pass leaves a fruit under moving oil on its exit: asking about it here too
+    // keeps the fall from running passes that clear nothing.
+    const TiloCell* cell = screen->cells.data();
+    for (int i = 0, n = rows * cols; i < n; ++i) {
+        const TiloCell& k = cell[i];
+        if (k.is_goods() && k.exit && k.moveoil < 1) return true;
     }
-    return false;
+    if (!TiloBoardSettings::shared().auto_match) return false;
+    // Whether any cell passes the match test, for all cells at once (the fall asks in every
+    // frame, mostly of a board without a match).
+    measure_sames();
+    return sames_hold_a_match();
 }
 
 bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const ColorMatrix& colours,
