@@ -203,7 +203,7 @@ public:
     // 2 (above left) or any other value (above right).
     bool can_down_from(const TiloCell* source, int direction) const;
     bool can_clear_by_same_same() const;
-    bool is_goods() const;
+    bool is_goods() const;  // fruit on a playable place (inline: the fall asks every cell)
     bool is_stone_10_13() const;
     bool is_stone_20_23() const;
     bool is_firefly() const;
@@ -286,6 +286,8 @@ inline bool TiloCell::can_move() const {
 }
 
 inline bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
+
+inline bool TiloCell::is_goods() const { return kind == 1 && (symbol == 12 || symbol == 13); }
 
 // Inline: the controller applies a record to every cell a clear pass marks, most of them plain
 // tiles.

@@ -346,17 +346,6 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
 namespace {
 
-// The board's colours into a bordered scratch matrix, falling cells as -1; the border stays -1.
-void fill_colours(const TiloScreen& s, FlatGrid& g) {
-    const TiloCell* cell = s.cells.data();
-    for (int r = 0; r < g.rows; ++r) {
-        signed char* out = g.v + g.index(r, 0);
-        for (int c = 0; c < g.cols; ++c, ++cell) {
-            *out++ = static_cast<signed char>(cell->moving ? -1 : cell->of_get_color());
-        }
-    }
-}
-
 // What the rules can find at each cell of the pool, found for whole rows at once instead of by a
 // walk from every cell: a word per row, one bit per column (see RunRow). A cell matches when it
 // lies in a line of three or more either way or in a 2x2 square of one value; the tool passes
@@ -425,22 +414,19 @@ LineBits line_bits(std::uint32_t same) {
 // One RunRow per row (run_rows_): see above.
 static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
               "a row of the run measure, and the rows of the board, fit a 32-bit word");
-void TiloScreenClear::measure_sames() {
+namespace {
+
+// measure_sames on the pool v (rows x cols, bordered), into the row words across and up, through
+// the two halves of the stream scratch. Inline in measure_runs, whose locals it shares.
+[[gnu::always_inline]] inline void measure_sames_of(const signed char* v, int rows, int cols,
+                                                    std::uint32_t* across, std::uint32_t* up,
+                                                    unsigned char* across_stream,
+                                                    unsigned char* up_stream) {
     const int stride = cols + 2;
-    const signed char* v = pool_.data();
     const std::uint32_t row_bits = (1u << cols) - 1u;
-    // Locals: the stores below may alias any member.
-    const int height = rows;
-    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
-    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
-    // and above the board stay 0 for the same reason.
-    std::uint32_t* across = same_across_.data() + kRunPad;
-    std::uint32_t* up = same_up_.data() + kRunPad;
     // First for the board's rows as one stream of places, borders included, eight at a time:
     // bit j of byte k of the stream stands for place first + 8 k + j.
-    const int first = stride, last = (height + 1) * stride;
-    unsigned char* across_stream = same_stream_.data();
-    unsigned char* up_stream = across_stream + same_stream_.size() / 2;
+    const int first = stride, last = (rows + 1) * stride;
     for (int i = first, k = 0; i < last; i += 8, ++k) {
         const Lanes here = load_lanes(v + i);
         const Lanes coloured = colour_lanes(here);
@@ -456,11 +442,22 @@ void TiloScreenClear::measure_sames() {
                                    std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
         return (word >> (offset % 8)) & row_bits;
     };
-    for (int r = 0; r < height; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const int offset = r * stride + 1;  // the row's first place, from the stream's start
         across[r] = row_of(across_stream, offset);
         up[r] = row_of(up_stream, offset);
     }
+}
+
+}  // namespace
+
+void TiloScreenClear::measure_sames() {
+    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
+    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
+    // and above the board stay 0 for the same reason.
+    measure_sames_of(pool_.data(), rows, cols, same_across_.data() + kRunPad,
+                     same_up_.data() + kRunPad, same_stream_.data(),
+                     same_stream_.data() + same_stream_.size() / 2);
 }
 
 bool TiloScreenClear::sames_hold_a_match() const {
@@ -479,10 +476,12 @@ bool TiloScreenClear::sames_hold_a_match() const {
 }
 
 void TiloScreenClear::measure_runs() {
-    measure_sames();
-    const std::uint32_t* across = same_across_.data() + kRunPad;
-    const std::uint32_t* up = same_up_.data() + kRunPad;
+    // Locals: the stores below may alias any member.
     const int height = rows;
+    std::uint32_t* across = same_across_.data() + kRunPad;
+    std::uint32_t* up = same_up_.data() + kRunPad;
+    measure_sames_of(pool_.data(), height, cols, across, up, same_stream_.data(),
+                     same_stream_.data() + same_stream_.size() / 2);
     RunRow* out = run_rows_.data();
     // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
     // and so on. The rows walk upwards, so the lines that start below the row are the ones
@@ -998,15 +997,21 @@ bool TiloScreenClear::of_match_combine_fish(ColorMatrix& M, int row, int col) {
 }
 
 bool TiloScreenClear::of_have_matched() {
+    // The colours into the pool, falling cells as -1 (its border stays -1), and on the way
+    // whether a fruit stands on its exit. The marking pass leaves a fruit under moving oil on its
+    // exit: asking about it here too keeps the fall from running passes that clear nothing.
     FlatGrid M{pool_.data(), rows, cols};
-    fill_colours(*screen, M);
-    // The marking pass leaves a fruit under moving oil on its exit: asking about it here too
-    // keeps the fall from running passes that clear nothing.
     const TiloCell* cell = screen->cells.data();
-    for (int i = 0, n = rows * cols; i < n; ++i) {
-        const TiloCell& k = cell[i];
-        if (k.is_goods() && k.exit && k.moveoil < 1) return true;
+    bool fruit_out = false;
+    for (int r = 0; r < rows; ++r) {
+        signed char* out = M.v + M.index(r, 0);
+        for (int c = 0; c < cols; ++c, ++cell) {
+            const TiloCell& k = *cell;
+            out[c] = static_cast<signed char>(k.moving ? -1 : k.of_get_color());
+            fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
+        }
     }
+    if (fruit_out) return true;
     if (!TiloBoardSettings::shared().auto_match) return false;
     // Whether any cell passes the match test, for all cells at once (the fall asks in every
     // frame, mostly of a board without a match).
