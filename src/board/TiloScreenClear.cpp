@@ -737,10 +737,12 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         std::uint32_t* in_pool = pool_rows_.data();
         std::uint32_t any = 0;
         for (int r = 0; r < rows; ++r) {
-            std::uint32_t kept = 0;  // the marked cells of the row still in the pool
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
             const std::uint32_t matched = matching ? runs[r].match : 0u;
+            // The marked cells of the row still in the pool: every matched one (the match test
+            // holds only on a colour), and the others below that hold a colour.
+            std::uint32_t kept = matched;
             // The places beside something a blow may reach: only those can be listed sources.
             const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
             signed char* row_pool = pool + M.index(r, 0);
@@ -752,9 +754,10 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
                 } else if (rec.reasons.empty()) {
                     row_pool[c] = -1;
                     continue;
+                } else if (row_pool[c] != -1) {
+                    kept |= 1u << c;
                 }
                 ++counted;
-                if (row_pool[c] != -1) kept |= 1u << c;
                 if (((near >> c) & 1u) != 0 &&
                     is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
                     sources_.push_back(CellPoint(r, c));
