@@ -302,8 +302,6 @@ bool TiloCell::can_clear_by_same_same() const {
     return kind == 1 && wind <= 0 && symbol >= 0 && symbol != 12 && symbol != 13 && can_clear;
 }
 
-bool TiloCell::is_goods() const { return kind == 1 && (symbol == 12 || symbol == 13); }
-
 bool TiloCell::is_stone_10_13() const {
     return kind == 1 && symbol == 9 && hits > 0 && subtype >= 10 && subtype <= 13;
 }

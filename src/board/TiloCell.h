@@ -25,6 +25,7 @@
 // 3 is no tool and becomes 1 (5 on symbol 8). Tools 1, 2, 4 and 6 also go off on a double tap.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -157,9 +158,13 @@ public:
     // copy or to drop, since almost every cell has no portal and a one-letter obstacle code.
     TiloCell& operator=(const TiloCell& o) {
         TiloCellFields::operator=(o);
-        // One test for the four lists, all empty on almost every cell.
-        if (!(portal_to.empty() && o.portal_to.empty() && portal_from.empty() &&
-              o.portal_from.empty())) {
+        // One test for the four lists, which on almost every cell have never held a point and so
+        // have no storage at all: four pointers ORed. A list that has storage but is empty takes
+        // the long way, which copies nothing either.
+        if ((reinterpret_cast<std::uintptr_t>(portal_to.data()) |
+             reinterpret_cast<std::uintptr_t>(o.portal_to.data()) |
+             reinterpret_cast<std::uintptr_t>(portal_from.data()) |
+             reinterpret_cast<std::uintptr_t>(o.portal_from.data())) != 0) {
             copy_points(portal_to, o.portal_to);
             copy_points(portal_from, o.portal_from);
         }
@@ -198,7 +203,7 @@ public:
     // 2 (above left) or any other value (above right).
     bool can_down_from(const TiloCell* source, int direction) const;
     bool can_clear_by_same_same() const;
-    bool is_goods() const;
+    bool is_goods() const;  // fruit on a playable place (inline: the fall asks every cell)
     bool is_stone_10_13() const;
     bool is_stone_20_23() const;
     bool is_firefly() const;
@@ -281,6 +286,8 @@ inline bool TiloCell::can_move() const {
 }
 
 inline bool TiloCell::is_space() const { return kind == 1 && wind <= 0 && symbol == -1; }
+
+inline bool TiloCell::is_goods() const { return kind == 1 && (symbol == 12 || symbol == 13); }
 
 // Inline: the controller applies a record to every cell a clear pass marks, most of them plain
 // tiles.

@@ -4,6 +4,8 @@
 // (TiloScreen::cell_clears); the rules append, the controller applies the record and resets it.
 // Records gather the hits of every marking pass of a phase; nothing is removed while marking.
 
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "board/CellPoint.h"
@@ -14,15 +16,9 @@
 // stone-group part, 11 last blow to the armed mushrooms, 12 wind moving in.
 using ClearReason = int;
 
-class TiloCellClear {
-public:
-    std::vector<ClearReason> reasons;  // hits queued in this phase, in queued order
-    // The symbol a hit found, index for index with reasons. Only matches, activated tools and
-    // colour-bomb hits record one; a hit without one holds -1 once a later hit records a symbol,
-    // and has no entry after the last recorded one.
-    std::vector<int> symbols;
-    // The plain fields side by side after the lists, so that reset() writes them in a few wide
-    // stores (every record of the board is reset after each clear phase).
+// The record's plain fields, kept apart so that a reset puts them back as one block in two wide
+// stores (every record of the board is reset after each clear phase).
+struct TiloCellClearFields {
     CellPoint position;        // (-1, -1) after a reset; the rules neither set nor read it
     CellPoint follow_point;    // where the follow-up blast of follow_tool happens
     int footcloth = 0;         // lay carpet here once the record has been applied
@@ -33,12 +29,28 @@ public:
     // blows; a source passes each kind once, however many steps see its record.
     bool blew_obstacles = false;
     bool blew_layers = false;
+};
+
+static_assert(std::is_trivially_copyable<TiloCellClearFields>::value &&
+                  sizeof(TiloCellClearFields) == 32,
+              "a record's plain fields reset as one block of two wide stores");
+
+class TiloCellClear : public TiloCellClearFields {
+public:
+    std::vector<ClearReason> reasons;  // hits queued in this phase, in queued order
+    // The symbol a hit found, index for index with reasons. Only matches, activated tools and
+    // colour-bomb hits record one; a hit without one holds -1 once a later hit records a symbol,
+    // and has no entry after the last recorded one.
+    std::vector<int> symbols;
 
     // Queues a hit that records no symbol.
     void of_add_reason(ClearReason reason) { reasons.push_back(reason); }
     // Queues a hit together with the symbol it found (symbol i belongs to reason i).
     void of_add_reason(ClearReason reason, int symbol) {
-        if (symbols.size() < reasons.size()) symbols.resize(reasons.size(), -1);
+        // (A record without reasons needs no filling: most hits of a pass find one like that.)
+        if (!reasons.empty() && symbols.size() < reasons.size()) {
+            symbols.resize(reasons.size(), -1);
+        }
         reasons.push_back(reason);
         symbols.push_back(symbol);
     }
@@ -58,12 +70,9 @@ public:
     void reset() {
         reasons.clear();
         symbols.clear();
-        position = CellPoint();
-        follow_point = CellPoint();
-        footcloth = 0;
-        follow_tool = 0;
-        effect_time = 0.0f;
-        blew_obstacles = false;
-        blew_layers = false;
+        // The block's bytes, padding included: two wide stores where field by field takes four
+        // (a reset of the board's records is bound by its stores).
+        static constexpr TiloCellClearFields kFresh{};
+        std::memcpy(static_cast<TiloCellClearFields*>(this), &kFresh, sizeof kFresh);
     }
 };

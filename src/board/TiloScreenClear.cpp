@@ -124,6 +124,25 @@ int collect_run(const Grid& g, int row, int col, int dr, int dc, RunCell* out) {
     return n;
 }
 
+// The same on the pass's scratch: its border stops every walk, so the walk steps through the
+// bytes (the next place along an axis lies a fixed step away) instead of working out each place.
+int collect_run(const FlatGrid& g, int row, int col, int dr, int dc, RunCell* out) {
+    const int step = dr * g.stride() + dc;
+    const signed char* here = g.v + g.index(row, col);
+    const int v = *here;
+    int n = 0;
+    out[n++] = RunCell{row, col};
+    int r = row - dr, c = col - dc;
+    for (const signed char* p = here - step; *p == v; p -= step, r -= dr, c -= dc) {
+        out[n++] = RunCell{r, c};
+    }
+    r = row + dr, c = col + dc;
+    for (const signed char* p = here + step; *p == v; p += step, r += dr, c += dc) {
+        out[n++] = RunCell{r, c};
+    }
+    return n;
+}
+
 // Index of the newest swap of (row, col), -1 when it was never swapped.
 int swap_age(const CellPoint* history, size_t size, int row, int col) {
     for (size_t i = size; i-- > 0;) {
@@ -179,6 +198,17 @@ int run_length(const Grid& g, int row, int col, int dr, int dc) {
     int n = 1;
     for (int r = row - dr, c = col - dc; g.at(r, c) == v; r -= dr, c -= dc) ++n;
     for (int r = row + dr, c = col + dc; g.at(r, c) == v; r += dr, c += dc) ++n;
+    return n;
+}
+
+// The same on the pass's scratch, stepping through its bytes (see collect_run).
+int run_length(const FlatGrid& g, int row, int col, int dr, int dc) {
+    const int step = dr * g.stride() + dc;
+    const signed char* here = g.v + g.index(row, col);
+    const int v = *here;
+    int n = 1;
+    for (const signed char* p = here - step; *p == v; p -= step) ++n;
+    for (const signed char* p = here + step; *p == v; p += step) ++n;
     return n;
 }
 
@@ -316,17 +346,6 @@ int TiloScreenClear::do_clear_by_status(bool falling) {
 
 namespace {
 
-// The board's colours into a bordered scratch matrix, falling cells as -1; the border stays -1.
-void fill_colours(const TiloScreen& s, FlatGrid& g) {
-    const TiloCell* cell = s.cells.data();
-    for (int r = 0; r < g.rows; ++r) {
-        signed char* out = g.v + g.index(r, 0);
-        for (int c = 0; c < g.cols; ++c, ++cell) {
-            *out++ = static_cast<signed char>(cell->moving ? -1 : cell->of_get_color());
-        }
-    }
-}
-
 // What the rules can find at each cell of the pool, found for whole rows at once instead of by a
 // walk from every cell: a word per row, one bit per column (see RunRow). A cell matches when it
 // lies in a line of three or more either way or in a 2x2 square of one value; the tool passes
@@ -395,22 +414,19 @@ LineBits line_bits(std::uint32_t same) {
 // One RunRow per row (run_rows_): see above.
 static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
               "a row of the run measure, and the rows of the board, fit a 32-bit word");
-void TiloScreenClear::measure_runs() {
+namespace {
+
+// measure_sames on the pool v (rows x cols, bordered), into the row words across and up, through
+// the two halves of the stream scratch. Inline in measure_runs, whose locals it shares.
+[[gnu::always_inline]] inline void measure_sames_of(const signed char* v, int rows, int cols,
+                                                    std::uint32_t* across, std::uint32_t* up,
+                                                    unsigned char* across_stream,
+                                                    unsigned char* up_stream) {
     const int stride = cols + 2;
-    const signed char* v = pool_.data();
     const std::uint32_t row_bits = (1u << cols) - 1u;
-    // Locals: the stores below may alias any member.
-    const int height = rows;
-    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
-    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
-    // and above the board stay 0 for the same reason.
-    std::uint32_t* across = same_across_.data() + kRunPad;
-    std::uint32_t* up = same_up_.data() + kRunPad;
     // First for the board's rows as one stream of places, borders included, eight at a time:
     // bit j of byte k of the stream stands for place first + 8 k + j.
-    const int first = stride, last = (height + 1) * stride;
-    unsigned char* across_stream = same_stream_.data();
-    unsigned char* up_stream = across_stream + same_stream_.size() / 2;
+    const int first = stride, last = (rows + 1) * stride;
     for (int i = first, k = 0; i < last; i += 8, ++k) {
         const Lanes here = load_lanes(v + i);
         const Lanes coloured = colour_lanes(here);
@@ -426,11 +442,46 @@ void TiloScreenClear::measure_runs() {
                                    std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
         return (word >> (offset % 8)) & row_bits;
     };
-    for (int r = 0; r < height; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const int offset = r * stride + 1;  // the row's first place, from the stream's start
         across[r] = row_of(across_stream, offset);
         up[r] = row_of(up_stream, offset);
     }
+}
+
+}  // namespace
+
+void TiloScreenClear::measure_sames() {
+    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
+    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
+    // and above the board stay 0 for the same reason.
+    measure_sames_of(pool_.data(), rows, cols, same_across_.data() + kRunPad,
+                     same_up_.data() + kRunPad, same_stream_.data(),
+                     same_stream_.data() + same_stream_.size() / 2);
+}
+
+bool TiloScreenClear::sames_hold_a_match() const {
+    const std::uint32_t* across = same_across_.data() + kRunPad;
+    const std::uint32_t* up = same_up_.data() + kRunPad;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t same = across[r], here_up = up[r];
+        // A line of three across, a line of three up (the row above the board has no bits) or
+        // a square by its bottom-left place (as in measure_runs).
+        if (((same & (same >> 1)) | (here_up & up[r + 1]) | (same & here_up & (here_up >> 1))) !=
+            0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TiloScreenClear::measure_runs() {
+    // Locals: the stores below may alias any member.
+    const int height = rows;
+    std::uint32_t* across = same_across_.data() + kRunPad;
+    std::uint32_t* up = same_up_.data() + kRunPad;
+    measure_sames_of(pool_.data(), height, cols, across, up, same_stream_.data(),
+                     same_stream_.data() + same_stream_.size() / 2);
     RunRow* out = run_rows_.data();
     // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
     // and so on. The rows walk upwards, so the lines that start below the row are the ones
@@ -523,18 +574,24 @@ struct PlaceSnapshot {
 };
 
 // The OR of the fields that hold 0 on a plain colour tile besides its kind and symbol: carpet,
-// covering, oil and wind as two words, the activated, second-blast and falling flags as a pair and a
-// byte. Read through the cell's bytes (its plain fields are trivially copyable), since one wide
-// read costs as much as one field's.
+// covering, oil and wind as two words, the activated, second-blast and falling flags as one word
+// with the flag after them (can_clear) masked off. Read through the cell's bytes (its plain fields
+// are trivially copyable), since one wide read costs as much as one field's.
 std::uint64_t zero_on_plain_tile(const TiloCell& k) {
+    static_assert(offsetof(TiloCellFields, can_clear) == offsetof(TiloCellFields, moving) + 1,
+                  "the three flags and can_clear fill one word");
     const auto* bytes =
         reinterpret_cast<const unsigned char*>(static_cast<const TiloCellFields*>(&k));
     std::uint64_t layers_low = 0, layers_high = 0;
-    std::uint16_t flags = 0;
+    std::uint32_t flags = 0;
     std::memcpy(&layers_low, bytes + offsetof(TiloCellFields, footcloth), sizeof layers_low);
     std::memcpy(&layers_high, bytes + offsetof(TiloCellFields, oil), sizeof layers_high);
     std::memcpy(&flags, bytes + offsetof(TiloCellFields, activated), sizeof flags);
-    return layers_low | layers_high | flags | static_cast<unsigned>(k.moving);
+    // The mask of the word's first three bytes, in the machine's byte order (a constant).
+    const unsigned char first_three[4] = {0xFF, 0xFF, 0xFF, 0};
+    std::uint32_t mask = 0;
+    std::memcpy(&mask, first_three, sizeof mask);
+    return layers_low | layers_high | (flags & mask);
 }
 
 // The snapshot of a place that holds anything but a plain colour tile. Out of line: most places
@@ -680,23 +737,27 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         std::uint32_t* in_pool = pool_rows_.data();
         std::uint32_t any = 0;
         for (int r = 0; r < rows; ++r) {
-            std::uint32_t kept = 0;  // the marked cells of the row still in the pool
             TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
             const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
             const std::uint32_t matched = matching ? runs[r].match : 0u;
+            // The marked cells of the row still in the pool: every matched one (the match test
+            // holds only on a colour), and the others below that hold a colour.
+            std::uint32_t kept = matched;
             // The places beside something a blow may reach: only those can be listed sources.
             const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
             signed char* row_pool = pool + M.index(r, 0);
             for (int c = 0; c < width; ++c) {
                 TiloCellClear& rec = records[c];
-                // A matched cell's colour is its symbol.
-                if (((matched >> c) & 1u) != 0) rec.of_add_reason(1, row_pool[c]);
-                if (rec.reasons.empty()) {
+                // A matched cell's colour is its symbol (its record then holds a reason).
+                if (((matched >> c) & 1u) != 0) {
+                    rec.of_add_reason(1, row_pool[c]);
+                } else if (rec.reasons.empty()) {
                     row_pool[c] = -1;
                     continue;
+                } else if (row_pool[c] != -1) {
+                    kept |= 1u << c;
                 }
                 ++counted;
-                kept |= (row_pool[c] != -1 ? 1u : 0u) << c;
                 if (((near >> c) & 1u) != 0 &&
                     is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
                     sources_.push_back(CellPoint(r, c));
@@ -939,19 +1000,26 @@ bool TiloScreenClear::of_match_combine_fish(ColorMatrix& M, int row, int col) {
 }
 
 bool TiloScreenClear::of_have_matched() {
+    // The colours into the pool, falling cells as -1 (its border stays -1), and on the way
+    // whether a fruit stands on its exit. The marking pass leaves a fruit under moving oil on its
+    // exit: asking about it here too keeps the fall from running passes that clear nothing.
     FlatGrid M{pool_.data(), rows, cols};
-    fill_colours(*screen, M);
-    const bool matching = TiloBoardSettings::shared().auto_match;
-    for (int r = rows - 1; r >= 0; --r) {
-        for (int c = 0; c < cols; ++c) {
-            const TiloCell& k = screen->cells[screen->cell_index(r, c)];
-            // The marking pass leaves a fruit under moving oil on its exit: asking about it here
-            // too keeps the fall from running passes that clear nothing.
-            if (k.is_goods() && k.exit && k.moveoil < 1) return true;
-            if (matching && match_at(M, r, c)) return true;
+    const TiloCell* cell = screen->cells.data();
+    bool fruit_out = false;
+    for (int r = 0; r < rows; ++r) {
+        signed char* out = M.v + M.index(r, 0);
+        for (int c = 0; c < cols; ++c, ++cell) {
+            const TiloCell& k = *cell;
+            out[c] = static_cast<signed char>(k.moving ? -1 : k.of_get_color());
+            fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
         }
     }
-    return false;
+    if (fruit_out) return true;
+    if (!TiloBoardSettings::shared().auto_match) return false;
+    // Whether any cell passes the match test, for all cells at once (the fall asks in every
+    // frame, mostly of a board without a match).
+    measure_sames();
+    return sames_hold_a_match();
 }
 
 bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const ColorMatrix& colours,
@@ -1003,11 +1071,22 @@ void TiloScreenClear::blow_from_listed_sources() {
     for (const CellPoint& p : sources_) {
         const int r = p.row, c = p.col;
         const int i = (r + 1) * stride + c + 1;
-        // Most tiles have only tiles around them.
-        const int near = around_[static_cast<size_t>(i + 1)] | around_[static_cast<size_t>(i - 1)] |
-                         around_[static_cast<size_t>(i + stride)] |
-                         around_[static_cast<size_t>(i - stride)];
+        // What the four neighbours hold, in the order of kAround. Most tiles have only tiles
+        // around them.
+        const unsigned char side_holds[4] = {
+            around_[static_cast<size_t>(i + 1)], around_[static_cast<size_t>(i - 1)],
+            around_[static_cast<size_t>(i + stride)], around_[static_cast<size_t>(i - stride)]};
+        const int near = side_holds[0] | side_holds[1] | side_holds[2] | side_holds[3];
         if (near == 0) continue;
+        // The sides holding what a kind of blow reaches: each blow asks only those neighbours
+        // (the others it would pass over).
+        auto sides = [&side_holds](unsigned char kind) {
+            unsigned bits = 0;
+            for (int side = 0; side < 4; ++side) {
+                if ((side_holds[side] & kind) != 0) bits |= 1u << side;
+            }
+            return bits;
+        };
         TiloCellClear& rec = s.cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)];
         const TiloCell& k = s.cells[s.cell_index(r, c)];
         const ClearReason sym = k.of_get_clear_symbol_reason(rec);
@@ -1019,20 +1098,21 @@ void TiloScreenClear::blow_from_listed_sources() {
         // stay what they are while the rules mark.
         if (obstacles) {
             rec.blew_obstacles = true;
-            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec);
-            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec);
+            if ((near & kStone) != 0) do_exp_around_stone(r, c, rec, sides(kStone));
+            if ((near & kMover) != 0) do_exp_around_move_stone(r, c, rec, sides(kMover));
         }
         if (layers) {
             rec.blew_layers = true;
-            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec);
-            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec);
+            if ((near & kChocolate) != 0) do_exp_around_chocolate(r, c, rec, sides(kChocolate));
+            if ((near & kOil) != 0) do_exp_around_oil(r, c, rec, sides(kOil));
         }
     }
 }
 
-bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& record, unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 9 || k->hits <= 0) continue;
         const int sub = k->subtype;
@@ -1059,11 +1139,13 @@ bool TiloScreenClear::do_exp_around_stone(int row, int col, TiloCellClear& recor
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& record) {
+bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& record,
+                                               unsigned sides) {
     const TiloCell* source = cell_at(*screen, row, col);
     const bool source_tool = source != nullptr && source->tool >= 1 && source->tool <= 7;
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 11 || k->move_hits <= 0) continue;
         if (k->move_type != 0 && k->move_type != 2 && k->move_type != 4) continue;
@@ -1088,9 +1170,11 @@ bool TiloScreenClear::do_exp_around_move_stone(int row, int col, TiloCellClear& 
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& record,
+                                              unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->symbol != 10 || k->chocolate <= 0) continue;
         blow(r, c, 1, record);
@@ -1098,9 +1182,10 @@ bool TiloScreenClear::do_exp_around_chocolate(int row, int col, TiloCellClear& r
     return true;
 }
 
-bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record) {
-    for (const auto& d : kAround) {
-        const int r = row + d[0], c = col + d[1];
+bool TiloScreenClear::do_exp_around_oil(int row, int col, TiloCellClear& record, unsigned sides) {
+    for (int side = 0; side < 4; ++side) {
+        if (((sides >> side) & 1u) == 0) continue;
+        const int r = row + kAround[side][0], c = col + kAround[side][1];
         const TiloCell* k = cell_at(*screen, r, c);
         if (k == nullptr || k->kind != 1 || k->oil <= 0) continue;
         if (!screen->cell_clears[static_cast<size_t>(r)][static_cast<size_t>(c)].reasons.empty()) {

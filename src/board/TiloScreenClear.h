@@ -93,10 +93,13 @@ public:
     // are the tiles whose records held a reason when the call began, and each passes each kind
     // of blow once per clear phase (its record remembers). Always true.
     bool do_exp_around();
-    bool do_exp_around_stone(int row, int col, TiloCellClear& record);
-    bool do_exp_around_move_stone(int row, int col, TiloCellClear& record);
-    bool do_exp_around_chocolate(int row, int col, TiloCellClear& record);
-    bool do_exp_around_oil(int row, int col, TiloCellClear& record);
+    // One kind of blow from the cell with that record to its neighbours. sides, bit k for the
+    // neighbour k of right, left, up, down: the neighbours that may hold what the blow reaches
+    // (the others are passed over; all four by default).
+    bool do_exp_around_stone(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_move_stone(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_chocolate(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
+    bool do_exp_around_oil(int row, int col, TiloCellClear& record, unsigned sides = 0xFu);
     bool do_exp_around_cake(int row, int col, TiloCellClear& record);
     // Winds blown off during the move stand again. Always true.
     bool do_clear_wind();
@@ -222,6 +225,12 @@ private:
     std::vector<unsigned char> same_stream_;  // the same for the rows as one stream (two halves)
     // The lines and squares of the pool as the snapshot took it into run_rows_.
     void measure_runs();
+    // Its first step: which places of the pool hold the colour of their right and upper
+    // neighbours, into same_across_ and same_up_.
+    void measure_sames();
+    // Whether those hold a line of three either way or a square: some cell of the pool passes
+    // the match test.
+    bool sames_hold_a_match() const;
     // Per row, bit c: the marked cell (row, c) is still in the pool (list_pool_rows).
     std::vector<std::uint32_t> pool_rows_;
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)

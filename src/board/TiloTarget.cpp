@@ -270,29 +270,6 @@ void TiloTarget::of_init_by_screen(const TiloScreen& screen, const std::string& 
     }
 }
 
-std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
-    std::int64_t points = 0;
-
-    const int sym = before.symbol;
-    // Most changed cells are plain colour tiles without a tool, bear, lock, oil or collectable:
-    // only their jelly and their colour count (the steps below come to the same).
-    // (The fields that must be 0 are ORed and asked once.)
-    const int layers = before.tool | before.lock | after.lock | before.oil | after.oil;
-    if (is_colour(sym) && layers == 0 && before.bear < 1 &&
-        (before.collect < 1 || before.collect > 9)) {
-        if (before.jelly >= 1) {
-            points = after.jelly < before.jelly ? 1000 : 0;
-            if (after.jelly == 0) ++progress[2];
-        }
-        if (emptied(after)) {
-            ++progress[3 + sym];
-            points += 20 * move_clear_steps;
-        }
-        return points;
-    }
-    return of_cal_any(before, after);
-}
-
 std::int64_t TiloTarget::of_cal_any(const TiloCell& before, const TiloCell& after) {
     std::int64_t points = 0;
     const int sym = before.symbol;

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "board/TiloCell.h"
 #include "board/TiloScreenClear.h"
 
-class TiloCell;
 class TiloScreen;
 
 // One listed target: its icon (a sprite-frame name) and live pointers into the TiloTarget that
@@ -73,7 +73,8 @@ public:
     // when it is the only target.
     void of_init_by_screen(const TiloScreen& screen, const std::string& level_text);
 
-    // Progress for one changed cell; returns its points under the standard rule.
+    // Progress for one changed cell; returns its points under the standard rule. Inline (defined
+    // below the class), as the two after it: the controller asks it for every changed cell.
     std::int64_t of_cal(const TiloCell& before, const TiloCell& after);
     // Under the alternative rule replaces points by the alternative points; returns them.
     // Inline, as of_add_score: the controller asks both for every cell a clear pass changes.
@@ -117,3 +118,25 @@ private:
     // is a short function with no registers to save.
     std::int64_t of_cal_any(const TiloCell& before, const TiloCell& after);
 };
+
+inline std::int64_t TiloTarget::of_cal(const TiloCell& before, const TiloCell& after) {
+    const int sym = before.symbol;
+    // Most changed cells are plain colour tiles without a tool, bear, lock, oil or collectable:
+    // only their jelly and their colour count (of_cal_any comes to the same for them).
+    // (The fields that must be 0 are ORed and asked once.)
+    const int layers = before.tool | before.lock | after.lock | before.oil | after.oil;
+    if (static_cast<unsigned>(sym) <= 7u && layers == 0 && before.bear < 1 &&
+        (before.collect < 1 || before.collect > 9)) {
+        std::int64_t points = 0;
+        if (before.jelly >= 1) {
+            points = after.jelly < before.jelly ? 1000 : 0;
+            if (after.jelly == 0) ++progress[2];
+        }
+        if (after.symbol < 0) {  // emptied
+            ++progress[3 + sym];
+            points += 20 * move_clear_steps;
+        }
+        return points;
+    }
+    return of_cal_any(before, after);
+}

@@ -943,6 +943,65 @@ TEST_F(TiloScreenClearTest, TheMarkingPassMarksWhatItsRuleMarksCellByCell) {
     EXPECT_GT(blown, 100);
 }
 
+// The quick test finds each shape on its own, at the board's edges and corners: a square, a
+// line of three either way, and near misses of each.
+TEST_F(TiloScreenClearTest, TheQuickMatchTestFindsEachShapeAlone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;  // top row first
+        bool match;
+    };
+    const std::vector<Case> cases = {
+        {"square in the top right corner", {"0123400", "1234500", "2345012", "3450123"}, true},
+        {"square in the bottom left corner", {"0123401", "1234512", "0045023", "0050134"}, true},
+        {"line across along the top row", {"1230001", "2345012", "3450123", "4501234"}, true},
+        {"line up along the right column", {"0123450", "1234510", "2345020", "3450120"}, true},
+        {"line up along the left column", {"5123401", "5234512", "5345023", "0450134"}, true},
+        {"square broken by a hole", {"01234#0", "1234500", "2345012", "3450123"}, false},
+        {"two across and two up, no square", {"0123451", "1234500", "2345010", "3450123"}, false},
+        {"no shape at all", {"0123401", "1234512", "2345023", "3450134"}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TiloScreen s(board_picture::level(k.picture, 6));
+        EXPECT_EQ(s.screen_clear->of_have_matched(), k.match);
+    }
+}
+
+// The quick test measures the whole board at once, reading past its edges: on boards up to the
+// largest size, with falling tiles breaking lines, it finds a match exactly when the match rule
+// holds at some cell.
+TEST_F(TiloScreenClearTest, TheQuickMatchTestAgreesWithTheMatchRuleOnBoardsOfEverySize) {
+    std::mt19937 gen(59);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const std::string kinds = "012345012345#";
+    int with_match = 0, without = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<std::string> picture = random_picture(pick, kinds);
+        const int rows = static_cast<int>(picture.size());
+        const int cols = static_cast<int>(picture[0].size());
+        TiloScreen s(board_picture::level(picture));
+        // From none to most tiles falling: boards with and without a match of every size.
+        const int falling_in = 1 + round % 5;
+        for (TiloCell& k : s.cells) k.moving = pick(falling_in) != 0 && round % 5 != 0;
+        ColorMatrix M = s.of_get_color_matrix();
+        bool any = false;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (s.of_cell(r, c)->moving) M[static_cast<size_t>(r)][static_cast<size_t>(c)] = -1;
+            }
+        }
+        for (int r = 0; r < rows && !any; ++r) {
+            for (int c = 0; c < cols && !any; ++c) any = s.screen_clear->of_match(M, r, c);
+        }
+        ASSERT_EQ(s.screen_clear->of_have_matched(), any)
+            << "round " << round << " (" << rows << " x " << cols << ")";
+        (any ? with_match : without) += 1;
+    }
+    EXPECT_GT(with_match, 50);
+    EXPECT_GT(without, 50);
+}
+
 // The pass measures lines and squares several places at a time, reading past the board's
 // edges: on boards up to the largest size, with few colours (long lines, crosses, squares) and
 // holes, it marks and makes tools exactly as the per-cell rules do, up to every edge.
