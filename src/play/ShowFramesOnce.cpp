@@ -12,25 +12,10 @@ ShowFramesOnce* ShowFramesOnce::create(float wait, const eng::Animation& animati
     if (action == nullptr) return nullptr;
     action->animation_ = animation;
     if (action->animation_.loops == 0) action->animation_.loops = 1;
-    // The parts' durations as their own intervals keep them, summed as the Sequence sums them.
-    action->wait_ = std::max(0.0f, wait);
-    action->frames_time_ = std::max(0.0f, action->animation_.duration());
-    const double frames_start = action->wait_;
-    action->starts_[kWait] = 0;
-    action->starts_[kShow] = frames_start;
-    action->starts_[kFrames] = frames_start;
-    action->starts_[kRemove] = frames_start + action->frames_time_;
-    action->durations_[kWait] = action->wait_;
-    action->durations_[kFrames] = action->frames_time_;
-    action->initWithDuration(static_cast<float>(action->starts_[kRemove]));
+    // The frames take the Animate's duration; the show and the removal take no time.
+    action->set_part_times({wait, 0, action->animation_.duration(), 0});
     action->autorelease();
     return action;
-}
-
-void ShowFramesOnce::startWithTarget(eng::Node* target) {
-    ActionInterval::startWithTarget(target);
-    current_ = 0;
-    current_started_ = false;
 }
 
 void ShowFramesOnce::stop() {
@@ -74,7 +59,7 @@ void ShowFramesOnce::update_frames(float t) {
     if (target_ == nullptr || sprite_ == nullptr || animation_.frames.empty()) return;
     const size_t n = animation_.frames.size();
     const size_t total = n * animation_.loops;
-    const double at = double(t) * frames_time_ + kTimeTolerance;
+    const double at = double(t) * times_[kFrames] + kTimeTolerance;
     const double delay = animation_.delay_per_frame;
     size_t slot = total - 1;
     // at / delay is above 0 here, where the cast rounds down as the Animate's floor does.
@@ -83,37 +68,5 @@ void ShowFramesOnce::update_frames(float t) {
     if (index != shown_) {
         shown_ = index;
         sprite_->set_sprite_frame_name(animation_.frames[slot % n]);
-    }
-}
-
-// The Sequence's walk: a part that ends in this frame gets its last update and its stop, and the
-// next one starts at the same moment.
-void ShowFramesOnce::update(float t) {
-    if (target_ == nullptr) return;
-    const double now = double(t) * duration();
-    while (current_ < kParts) {
-        if (target_ == nullptr) return;  // stopped by one of its parts
-        const size_t part = current_;
-        if (!current_started_) {
-            current_started_ = true;
-            start_part(part);
-        }
-        const double d = durations_[part];
-        if (t >= 1 || now + kTimeTolerance >= starts_[part] + d) {
-            current_ = part + 1;
-            current_started_ = false;
-            if (part == kRemove) {
-                // The last part: the removal stops this action and may drop it.
-                eng::Retained<ShowFramesOnce> keep(this);
-                target_->remove_from_parent(true);
-                return;
-            }
-            end_part(part);
-            continue;
-        }
-        // Only the wait and the frames take time; the wait shows nothing.
-        if (part == kFrames)
-            update_frames(static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));
-        return;
     }
 }

@@ -5,8 +5,8 @@
 // tolerance, so every change comes in the same frame). A clear pass plays one for nearly every
 // tile it empties, each stepped for some twenty-five frames: one action in place of five.
 
-#include "engine/ActionInterval.h"
 #include "engine/Animate.h"
+#include "play/PartsThenRemoval.h"
 
 #include <cstddef>
 #include <string>
@@ -15,34 +15,32 @@ namespace eng {
 class Sprite;
 }
 
-class ShowFramesOnce : public eng::ActionInterval {
+class ShowFramesOnce : public PartsThenRemoval<ShowFramesOnce, 4> {
 public:
     // Autoreleased, as the engine's actions.
     static ShowFramesOnce* create(float wait, const eng::Animation& animation);
 
-    void startWithTarget(eng::Node* target) override;
     void stop() override;
-    void update(float t) override;
-    ShowFramesOnce* clone() const override { return create(wait_, animation_); }
+    ShowFramesOnce* clone() const override { return create(times_[kWait], animation_); }
     ShowFramesOnce* reverse() const override { return nullptr; }
     std::string type_name() const override { return "ShowFramesOnce"; }
 
 private:
+    friend class PartsThenRemoval<ShowFramesOnce, 4>;
     ShowFramesOnce() = default;
     // The Sequence's parts in their order; the show and the removal take no time.
     enum Part : size_t { kWait, kShow, kFrames, kRemove, kParts };
+    static_assert(kParts == 4, "the walk's part count");
 
     void start_part(size_t part);
-    void end_part(size_t part);  // its last update and its stop (the removal's is update's)
+    void end_part(size_t part);
+    // Only the frames show anything while under way.
+    void update_part(size_t part, float t) {
+        if (part == kFrames) update_frames(t);
+    }
     void update_frames(float t);
 
-    float wait_ = 0;
-    float frames_time_ = 0;  // the Animate's duration
-    double starts_[kParts] = {};
-    double durations_[kParts] = {};  // the wait's and the frames'; the others take no time
     eng::Animation animation_;
-    size_t current_ = 0;
-    bool current_started_ = false;
     // The Animate's state while its part runs.
     eng::Sprite* sprite_ = nullptr;
     std::string original_frame_;

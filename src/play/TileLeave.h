@@ -6,18 +6,16 @@
 // with the same arithmetic and tolerance. A clear pass retires a tile so for nearly every plain
 // tile it clears: one action in place of six, stepped every frame the tile is on its way out.
 
-#include "engine/ActionInterval.h"
+#include "play/PartsThenRemoval.h"
 
 #include <cstddef>
 #include <string>
 
-class TileLeave : public eng::ActionInterval {
+class TileLeave : public PartsThenRemoval<TileLeave, 4> {
 public:
     // Autoreleased, as the engine's actions.
     static TileLeave* create(float wait, float swell_time, float swell_scale, float shrink_time);
 
-    void startWithTarget(eng::Node* target) override;
-    void update(float t) override;
     TileLeave* clone() const override {
         return create(times_[kWait], times_[kSwell], swell_scale_, times_[kShrink]);
     }
@@ -25,18 +23,26 @@ public:
     std::string type_name() const override { return "TileLeave"; }
 
 private:
+    friend class PartsThenRemoval<TileLeave, 4>;
     TileLeave() = default;
     enum Part : size_t { kWait, kSwell, kShrink, kRemove, kParts };
+    static_assert(kParts == 4, "the walk's part count");
 
+    // The wait does nothing; the two scales are ScaleTos.
+    void start_part(size_t part) {
+        if (part == kSwell || part == kShrink) start_scale();
+    }
+    void end_part(size_t part) {
+        if (part != kWait) update_scale(part, 1);
+    }
+    void update_part(size_t part, float t) {
+        if (part != kWait) update_scale(part, t);
+    }
     // What a ScaleTo notes when it starts, and its update toward the part's end scale.
     void start_scale();
     void update_scale(size_t part, float t);
 
-    float times_[kParts] = {};
-    double starts_[kParts] = {};  // when each part begins, summed as the Sequence sums them
     float swell_scale_ = 1;
-    size_t current_ = 0;
-    bool current_started_ = false;
     float start_x_ = 1;
     float start_y_ = 1;
 };
