@@ -237,18 +237,21 @@ TiloMagic::TiloMagic() {
 // ---- Save file -------------------------------------------------------------------------------
 
 void TiloMagic::of_save() {
+    // Saved on every booster use, life and coin change: appended in place with the tags written
+    // out whole, rather than a string built for every tag and record.
     std::string text;
-    text += PF::create_key("pub_money1", pub_money1);
-    text += PF::create_key("pub_money2", pub_money2);
-    text += PF::create_key("pub_life", pub_life);
-    text += PF::create_key("last_life_second", last_life_second);
-    text += PF::create_key("last_tiger_second", last_tiger_second);
-    text += PF::create_key("life_free_second", life_free_second);
-    text += PF::create_key("pub_money_buyed_total", pub_money_buyed_total);
-    text += PF::create_key("pub_can_goon_times", pub_can_goon_times);
-    text += PF::create_key("pub_statis_count_open_coin", pub_statis_count_open_coin);
-    text += PF::create_key("pub_static_count_open_buy", pub_static_count_open_buy);
-    for (const auto& entry : magic_map) text += entry.second.of_get_save_string();
+    text.reserve(512);
+    PF::append_key(text, "[pub_money1]", pub_money1);
+    PF::append_key(text, "[pub_money2]", pub_money2);
+    PF::append_key(text, "[pub_life]", pub_life);
+    PF::append_key(text, "[last_life_second]", last_life_second);
+    PF::append_key(text, "[last_tiger_second]", last_tiger_second);
+    PF::append_key(text, "[life_free_second]", life_free_second);
+    PF::append_key(text, "[pub_money_buyed_total]", pub_money_buyed_total);
+    PF::append_key(text, "[pub_can_goon_times]", pub_can_goon_times);
+    PF::append_key(text, "[pub_statis_count_open_coin]", pub_statis_count_open_coin);
+    PF::append_key(text, "[pub_static_count_open_buy]", pub_static_count_open_buy);
+    for (const auto& entry : magic_map) entry.second.append_save_string(text);
     PF::save_string(file_name, text);
 }
 
