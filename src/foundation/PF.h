@@ -90,6 +90,13 @@ public:
             out += tostring(value);
         }
     }
+    // Appends create_track_line(key, value) to out, the "key=" head given whole.
+    template <typename T>
+    static void append_track_line(std::string& out, std::string_view head, const T& value) {
+        out.append(head);
+        append_text(out, value);
+        out.append("\r\n", 2);
+    }
     // key + "=" + tostring(value) + CR LF: one line of a tracker payload.
     template <typename T>
     static std::string create_track_line(const std::string& key, const T& value) {

@@ -21,28 +21,35 @@ constexpr char kVideoCapKey[] = "ad_video_play_control";
 constexpr long kVideoCap = 10;
 constexpr int64_t kTinyScreenDate = 20000101;
 
+// The class every call names, made once: a bridge call takes it as a string, and the game
+// makes several calls on every booster use and level event.
+const std::string& class_path() {
+    static const std::string path = PFJava::kClassPath;
+    return path;
+}
+
 }  // namespace
 
 bool PFJava::call_void(const std::string& method, const std::string& descriptor,
                        const eng::BridgeArgs& args) {
-    return eng::Bridge::call_void(kClassPath, method, descriptor, args);
+    return eng::Bridge::call_void(class_path(), method, descriptor, args);
 }
 
 int64_t PFJava::call_long(const std::string& method, const std::string& descriptor,
                           const eng::BridgeArgs& args, int64_t fallback) {
-    return eng::Bridge::call_long(kClassPath, method, descriptor, args).value_or(fallback);
+    return eng::Bridge::call_long(class_path(), method, descriptor, args).value_or(fallback);
 }
 
 bool PFJava::call_yes(const std::string& method, const std::string& descriptor,
                       const eng::BridgeArgs& args) {
     const std::optional<int64_t> answer =
-        eng::Bridge::call_long(kClassPath, method, descriptor, args);
+        eng::Bridge::call_long(class_path(), method, descriptor, args);
     return answer.has_value() && *answer == 1;
 }
 
 std::string PFJava::call_text(const std::string& method, const std::string& descriptor,
                               const eng::BridgeArgs& args, const std::string& fallback) {
-    return eng::Bridge::call_text(kClassPath, method, descriptor, args).value_or(fallback);
+    return eng::Bridge::call_text(class_path(), method, descriptor, args).value_or(fallback);
 }
 
 int64_t PFJava::of_get_today_number() { return call_long("of_get_today_number", kLong); }
