@@ -281,8 +281,18 @@ void TiloMagic::of_load() {
 
 void TiloMagic::send_record(const std::string& code, const std::string& level,
                             const std::string& part, long value, const std::string& ending) {
-    const std::string payload = "U:" + PFJava::of_get_guid_current() + ";M:0;G:" + level + part +
-                                ";A:" + PF::tostring(value) + ending;
+    // Appended in place: a booster use sends one of these.
+    const std::string guid = PFJava::of_get_guid_current();
+    std::string payload;
+    payload.reserve(guid.size() + level.size() + part.size() + ending.size() + 40);
+    payload += "U:";
+    payload += guid;
+    payload += ";M:0;G:";
+    payload += level;
+    payload += part;
+    payload += ";A:";
+    PF::append_text(payload, value);
+    payload += ending;
     PFJava::of_static_of_SarvoAnalysis_more_log(code, payload);
 }
 
@@ -408,9 +418,10 @@ bool TiloMagic::of_use_magic(const std::string& name) {
     } else {
         if (booster.own_count < 1) return false;
         const long level = g != nullptr ? static_cast<long>(g->current_level) : 0;
-        send_record("T0H", PF::tostring(level),
-                    ";E:11;I:" + PF::tostring(of_get_magic_itemid(name)) + ";C:1",
-                    booster.own_count - 1, ";O:1");
+        std::string part = ";E:11;I:";
+        PF::append_text(part, of_get_magic_itemid(name));
+        part += ";C:1";
+        send_record("T0H", PF::tostring(level), part, booster.own_count - 1, ";O:1");
         booster.own_count -= 1;
     }
     of_save();
