@@ -49,26 +49,57 @@ void set_shown(eng::Node* node, bool on) {
     if (node != nullptr) node->set_visible(on);
 }
 
-// A button's parts, each looked up once per refresh: showing and hiding them, the count's text
-// and the button's z order change no names below the button, so every lookup of a part during
-// one refresh finds the same node. The bottom panel refreshes all three buttons on every use.
+// A button's parts, found in one walk of the button per refresh, each the node that
+// PUI::of_find_by_name would find (the first in the walk's order): showing and hiding them, the
+// count's text and the button's z order change no names below the button, so every lookup of a
+// part during one refresh finds the same node. The bottom panel refreshes all three buttons on
+// every use.
 struct ButtonParts {
-    explicit ButtonParts(eng::Node* button)
-        : normal(find_part(button, "node_magic_normal")),
-          selected(find_part(button, "node_magic_selected")),
-          add(find_part(button, "sp_magic_add")),
-          count_frame(find_part(button, "sp_magic_count_frame")),
-          lock(find_part(button, "sp_lock")),
-          free(find_part(button, "sp_free")),
-          touch(find_part(button, "button_magic_for_touch")) {}
+    enum Part {
+        kNormal,
+        kSelected,
+        kAdd,
+        kCountFrame,
+        kLock,
+        kFree,
+        kTouch,
+        kCount,
+        kPaopao,
+        kParts
+    };
 
-    eng::Node* normal;
-    eng::Node* selected;
-    eng::Node* add;
-    eng::Node* count_frame;
-    eng::Node* lock;
-    eng::Node* free;
-    eng::Node* touch;
+    explicit ButtonParts(eng::Node* button) { collect(button); }
+
+    eng::Node* operator[](Part part) const { return found[part]; }
+
+    eng::Node* found[kParts] = {};
+    int missing = kParts;
+
+private:
+    void collect(eng::Node* node) {
+        if (node == nullptr) return;
+        static constexpr std::string_view kNames[kParts] = {"node_magic_normal",
+                                                            "node_magic_selected",
+                                                            "sp_magic_add",
+                                                            "sp_magic_count_frame",
+                                                            "sp_lock",
+                                                            "sp_free",
+                                                            "button_magic_for_touch",
+                                                            "label_magic_count",
+                                                            "sp_paopao"};
+        const std::string& name = node->name();
+        for (int i = 0; i < kParts; ++i) {
+            if (found[i] == nullptr && name == kNames[i]) {
+                found[i] = node;
+                --missing;
+                break;
+            }
+        }
+        for (eng::Node* child : node->children()) {
+            if (missing == 0) return;
+            collect(child);
+        }
+    }
 };
 
 }  // namespace
@@ -77,51 +108,52 @@ void TiloMagicButton::of_set_gaming_state(const TiloMagicOneCsb& booster) {
     eng::Node* button = booster.button;
     if (button == nullptr) return;
     const ButtonParts part(button);
-    for (eng::Node* hidden :
-         {part.normal, part.selected, part.add, part.count_frame, part.lock, part.free}) {
-        set_shown(hidden, false);
+    for (ButtonParts::Part hidden :
+         {ButtonParts::kNormal, ButtonParts::kSelected, ButtonParts::kAdd, ButtonParts::kCountFrame,
+          ButtonParts::kLock, ButtonParts::kFree}) {
+        set_shown(part[hidden], false);
     }
-    set_shown(part.touch, true);
-    if (auto* count = dynamic_cast<eng::Label*>(find_part(button, "label_magic_count"))) {
+    set_shown(part[ButtonParts::kTouch], true);
+    if (auto* count = dynamic_cast<eng::Label*>(part[ButtonParts::kCount])) {
         count->set_string(PF::tostring(booster.own_count));
     }
 
     if (booster.kind == 1) {
-        set_shown(find_part(part.selected, "sp_selected"), false);
+        set_shown(find_part(part[ButtonParts::kSelected], "sp_selected"), false);
         if (!booster.gaming_enabled) {
-            set_shown(part.lock, true);
-            set_shown(part.touch, false);
+            set_shown(part[ButtonParts::kLock], true);
+            set_shown(part[ButtonParts::kTouch], false);
             return;
         }
         // A selected in-level booster is lifted above its neighbours.
         if (booster.selected) {
-            set_shown(part.selected, true);
+            set_shown(part[ButtonParts::kSelected], true);
             button->set_local_z_order(9);
         } else {
-            set_shown(part.normal, true);
+            set_shown(part[ButtonParts::kNormal], true);
             button->set_local_z_order(0);
         }
         if (booster.free_count >= 1) {
-            set_shown(part.free, true);
+            set_shown(part[ButtonParts::kFree], true);
         } else if (booster.own_count >= 1) {
-            set_shown(part.count_frame, true);
+            set_shown(part[ButtonParts::kCountFrame], true);
         } else {
-            set_shown(part.add, true);
+            set_shown(part[ButtonParts::kAdd], true);
         }
     } else if (booster.kind == 2) {
-        set_shown(find_part(button, "sp_paopao"), false);
+        set_shown(part[ButtonParts::kPaopao], false);
         if (!booster.select_enabled) {
-            set_shown(part.lock, true);
-            set_shown(part.touch, false);
+            set_shown(part[ButtonParts::kLock], true);
+            set_shown(part[ButtonParts::kTouch], false);
             return;
         }
-        set_shown(part.normal, true);
+        set_shown(part[ButtonParts::kNormal], true);
         if (booster.selected) {
-            set_shown(part.selected, true);
+            set_shown(part[ButtonParts::kSelected], true);
         } else if (booster.own_count >= 1) {
-            set_shown(part.count_frame, true);
+            set_shown(part[ButtonParts::kCountFrame], true);
         } else {
-            set_shown(part.add, true);
+            set_shown(part[ButtonParts::kAdd], true);
         }
     }
 }
