@@ -4,8 +4,11 @@
 // a few grid helpers. Every persisted record, level text and configuration asset passes through
 // here. Nothing creates an instance.
 
+#include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -47,6 +50,52 @@ public:
     static std::string create_key(const std::string& name, const T& value) {
         const std::string tag = "[" + name + "]";
         return tag + tostring(value) + tag + "\r\n";
+    }
+    // Appends create_key(name, value) to out, the tag "[name]" given whole: a record saved on
+    // every booster use then builds no tag or value strings of its own.
+    template <typename T>
+    static void append_key(std::string& out, std::string_view tag, const T& value) {
+        out.append(tag);
+        append_text(out, value);
+        out.append(tag);
+        out.append("\r\n", 2);
+    }
+    // Appends tostring(value) to out without a string of its own for text and integers.
+    template <typename T>
+    static void append_text(std::string& out, const T& value) {
+        static_assert(!std::is_same<T, bool>::value, "flags are stored as the text true or false");
+        if constexpr (std::is_same<T, const char*>::value || std::is_same<T, char*>::value) {
+            if (value != nullptr) out.append(value);
+        } else if constexpr (std::is_convertible<const T&, std::string_view>::value) {
+            out.append(std::string_view(value));
+        } else if constexpr (std::is_integral<T>::value && !std::is_same<T, char>::value &&
+                             !std::is_same<T, signed char>::value &&
+                             !std::is_same<T, unsigned char>::value) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+            out.append(digits, static_cast<size_t>(end - digits));
+        } else if constexpr (std::is_floating_point<T>::value &&
+                             !std::is_same<T, long double>::value) {
+            // The default stream writes a real as printf's "%.6g" in the C locale, which is the
+            // locale the game runs in: the same text without a stream.
+            char digits[32];
+            const int length =
+                std::snprintf(digits, sizeof digits, "%.6g", static_cast<double>(value));
+            if (length > 0 && static_cast<size_t>(length) < sizeof digits) {
+                out.append(digits, static_cast<size_t>(length));
+            } else {
+                out += tostring(value);
+            }
+        } else {
+            out += tostring(value);
+        }
+    }
+    // Appends create_track_line(key, value) to out, the "key=" head given whole.
+    template <typename T>
+    static void append_track_line(std::string& out, std::string_view head, const T& value) {
+        out.append(head);
+        append_text(out, value);
+        out.append("\r\n", 2);
     }
     // key + "=" + tostring(value) + CR LF: one line of a tracker payload.
     template <typename T>

@@ -21,31 +21,48 @@ constexpr char kVideoCapKey[] = "ad_video_play_control";
 constexpr long kVideoCap = 10;
 constexpr int64_t kTinyScreenDate = 20000101;
 
+// The class every call names, made once: a bridge call takes it as a string, and the game
+// makes several calls on every booster use and level event.
+const std::string& class_path() {
+    static const std::string path = PFJava::kClassPath;
+    return path;
+}
+
+// A method name or descriptor as the bridge takes it, made once: the calls below run on every
+// booster use, level event or save of the day's task.
+#define TILO_BRIDGE_TEXT(text)                  \
+    ([]() -> const std::string& {               \
+        static const std::string made = (text); \
+        return made;                            \
+    }())
+
 }  // namespace
 
 bool PFJava::call_void(const std::string& method, const std::string& descriptor,
                        const eng::BridgeArgs& args) {
-    return eng::Bridge::call_void(kClassPath, method, descriptor, args);
+    return eng::Bridge::call_void(class_path(), method, descriptor, args);
 }
 
 int64_t PFJava::call_long(const std::string& method, const std::string& descriptor,
                           const eng::BridgeArgs& args, int64_t fallback) {
-    return eng::Bridge::call_long(kClassPath, method, descriptor, args).value_or(fallback);
+    return eng::Bridge::call_long(class_path(), method, descriptor, args).value_or(fallback);
 }
 
 bool PFJava::call_yes(const std::string& method, const std::string& descriptor,
                       const eng::BridgeArgs& args) {
     const std::optional<int64_t> answer =
-        eng::Bridge::call_long(kClassPath, method, descriptor, args);
+        eng::Bridge::call_long(class_path(), method, descriptor, args);
     return answer.has_value() && *answer == 1;
 }
 
 std::string PFJava::call_text(const std::string& method, const std::string& descriptor,
                               const eng::BridgeArgs& args, const std::string& fallback) {
-    return eng::Bridge::call_text(kClassPath, method, descriptor, args).value_or(fallback);
+    return eng::Bridge::call_text(class_path(), method, descriptor, args).value_or(fallback);
 }
 
-int64_t PFJava::of_get_today_number() { return call_long("of_get_today_number", kLong); }
+int64_t PFJava::of_get_today_number() {
+    return call_long(TILO_BRIDGE_TEXT("of_get_today_number"), TILO_BRIDGE_TEXT(kLong));
+}
 
 int64_t PFJava::of_get_yesterday_number() { return call_long("of_get_yesterday_number", kLong); }
 
@@ -54,7 +71,7 @@ int64_t PFJava::of_get_weekday() { return call_long("of_get_weekday", kLong); }
 std::string PFJava::of_get_country() { return call_text("of_get_country", kText, {}, "en"); }
 
 std::string PFJava::of_get_guid_current() {
-    return call_text("of_get_guid_current", kText, {}, " ");
+    return call_text(TILO_BRIDGE_TEXT("of_get_guid_current"), TILO_BRIDGE_TEXT(kText), {}, " ");
 }
 
 std::string PFJava::of_get_user_flag() { return call_text("of_get_user_flag", kText, {}, ""); }
@@ -107,12 +124,12 @@ bool PFJava::of_buy(const std::string& product_id) {
 
 void PFJava::of_static_of_SarvoAnalysis_more_log(const std::string& code,
                                                  const std::string& payload) {
-    call_void("of_SarvoAnalysis_more_log", "(Ljava/lang/String;Ljava/lang/String;)V",
-              {code, payload});
+    call_void(TILO_BRIDGE_TEXT("of_SarvoAnalysis_more_log"),
+              TILO_BRIDGE_TEXT("(Ljava/lang/String;Ljava/lang/String;)V"), {code, payload});
 }
 
 void PFJava::of_static_call_umeng_use(const std::string& name, int64_t a, int64_t b) {
-    call_void("of_umeng_use", kNameLongLong, {name, a, b});
+    call_void(TILO_BRIDGE_TEXT("of_umeng_use"), TILO_BRIDGE_TEXT(kNameLongLong), {name, a, b});
 }
 
 void PFJava::of_static_call_umeng_buy(const std::string& name, int64_t a, int64_t b) {
@@ -146,7 +163,8 @@ void PFJava::of_static_track_new_all_event(const std::array<int, 15>& values,
     args.reserve(values.size() + 1);
     args.insert(args.end(), values.begin(), values.end());
     args.emplace_back(name);
-    call_void("of_static_track_new_all_event", "(IIIIIIIIIIIIIIILjava/lang/String;)V", args);
+    call_void(TILO_BRIDGE_TEXT("of_static_track_new_all_event"),
+              TILO_BRIDGE_TEXT("(IIIIIIIIIIIIIIILjava/lang/String;)V"), args);
 }
 
 void PFJava::of_satcic_ravik_set_level(const std::string& text) {
@@ -154,7 +172,11 @@ void PFJava::of_satcic_ravik_set_level(const std::string& text) {
 }
 
 void PFJava::of_satcic_ravik_track(const std::string& record) {
-    call_void("of_satcic_ravik_track", kTextArg, {record});
+    // The record is long: copied once into the arguments, not into a list and then again.
+    eng::BridgeArgs args;
+    args.reserve(1);
+    args.emplace_back(record);
+    call_void(TILO_BRIDGE_TEXT("of_satcic_ravik_track"), TILO_BRIDGE_TEXT(kTextArg), args);
 }
 
 std::string PFJava::of_static_firebase_call(int kind, const std::string& text) {

@@ -237,18 +237,21 @@ TiloMagic::TiloMagic() {
 // ---- Save file -------------------------------------------------------------------------------
 
 void TiloMagic::of_save() {
+    // Saved on every booster use, life and coin change: appended in place with the tags written
+    // out whole, rather than a string built for every tag and record.
     std::string text;
-    text += PF::create_key("pub_money1", pub_money1);
-    text += PF::create_key("pub_money2", pub_money2);
-    text += PF::create_key("pub_life", pub_life);
-    text += PF::create_key("last_life_second", last_life_second);
-    text += PF::create_key("last_tiger_second", last_tiger_second);
-    text += PF::create_key("life_free_second", life_free_second);
-    text += PF::create_key("pub_money_buyed_total", pub_money_buyed_total);
-    text += PF::create_key("pub_can_goon_times", pub_can_goon_times);
-    text += PF::create_key("pub_statis_count_open_coin", pub_statis_count_open_coin);
-    text += PF::create_key("pub_static_count_open_buy", pub_static_count_open_buy);
-    for (const auto& entry : magic_map) text += entry.second.of_get_save_string();
+    text.reserve(512);
+    PF::append_key(text, "[pub_money1]", pub_money1);
+    PF::append_key(text, "[pub_money2]", pub_money2);
+    PF::append_key(text, "[pub_life]", pub_life);
+    PF::append_key(text, "[last_life_second]", last_life_second);
+    PF::append_key(text, "[last_tiger_second]", last_tiger_second);
+    PF::append_key(text, "[life_free_second]", life_free_second);
+    PF::append_key(text, "[pub_money_buyed_total]", pub_money_buyed_total);
+    PF::append_key(text, "[pub_can_goon_times]", pub_can_goon_times);
+    PF::append_key(text, "[pub_statis_count_open_coin]", pub_statis_count_open_coin);
+    PF::append_key(text, "[pub_static_count_open_buy]", pub_static_count_open_buy);
+    for (const auto& entry : magic_map) entry.second.append_save_string(text);
     PF::save_string(file_name, text);
 }
 
@@ -278,8 +281,18 @@ void TiloMagic::of_load() {
 
 void TiloMagic::send_record(const std::string& code, const std::string& level,
                             const std::string& part, long value, const std::string& ending) {
-    const std::string payload = "U:" + PFJava::of_get_guid_current() + ";M:0;G:" + level + part +
-                                ";A:" + PF::tostring(value) + ending;
+    // Appended in place: a booster use sends one of these.
+    const std::string guid = PFJava::of_get_guid_current();
+    std::string payload;
+    payload.reserve(guid.size() + level.size() + part.size() + ending.size() + 40);
+    payload += "U:";
+    payload += guid;
+    payload += ";M:0;G:";
+    payload += level;
+    payload += part;
+    payload += ";A:";
+    PF::append_text(payload, value);
+    payload += ending;
     PFJava::of_static_of_SarvoAnalysis_more_log(code, payload);
 }
 
@@ -405,9 +418,10 @@ bool TiloMagic::of_use_magic(const std::string& name) {
     } else {
         if (booster.own_count < 1) return false;
         const long level = g != nullptr ? static_cast<long>(g->current_level) : 0;
-        send_record("T0H", PF::tostring(level),
-                    ";E:11;I:" + PF::tostring(of_get_magic_itemid(name)) + ";C:1",
-                    booster.own_count - 1, ";O:1");
+        std::string part = ";E:11;I:";
+        PF::append_text(part, of_get_magic_itemid(name));
+        part += ";C:1";
+        send_record("T0H", PF::tostring(level), part, booster.own_count - 1, ";O:1");
         booster.own_count -= 1;
     }
     of_save();

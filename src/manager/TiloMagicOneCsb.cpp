@@ -8,8 +8,22 @@ TiloMagicOneCsb::TiloMagicOneCsb(const std::string& name, long price, long buy_c
     : name(name), text(text), price(price), buy_count(buy_count) {}
 
 std::string TiloMagicOneCsb::of_get_save_string() const {
-    const std::string tag = "[" + name + "_csb]";
-    return "\n" + tag + PF::tostring(own_count) + tag + "\n";
+    std::string record;
+    append_save_string(record);
+    return record;
+}
+
+void TiloMagicOneCsb::append_save_string(std::string& out) const {
+    const auto tag = [&out, this] {
+        out += '[';
+        out += name;
+        out += "_csb]";
+    };
+    out += '\n';
+    tag();
+    PF::append_text(out, own_count);
+    tag();
+    out += '\n';
 }
 
 void TiloMagicOneCsb::of_load(const std::string& file_text) {

@@ -28,6 +28,8 @@ public:
 
     // The booster's record in the wallet file: LF, "[name_csb]", own count, "[name_csb]", LF.
     std::string of_get_save_string() const;
+    // The same record appended to out: the wallet is saved on every booster use.
+    void append_save_string(std::string& out) const;
     // Sets own_count from the "name_csb" record of the wallet file; an absent or empty record
     // keeps the current count.
     void of_load(const std::string& file_text);

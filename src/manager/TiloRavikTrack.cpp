@@ -68,22 +68,44 @@ void TiloRavikTrack::of_add_magic_used(const std::string& name) {
 }
 
 std::string TiloRavikTrack::of_get_magic_left() const {
-    const TiloMagic& magic = *g->magic;
-    std::string text = "life," + PF::tostring(magic.pub_life) + ";";
-    for (const char* name : kHoldings)
-        text += std::string(name) + "," + PF::tostring(magic.of_get_own_count(name)) + ";";
+    std::string text;
+    append_magic_left(text);
     return text;
 }
 
+// A booster use sends a record at once: the records are appended in place, their line heads
+// written out whole, rather than a string built for every line and holding.
+void TiloRavikTrack::append_magic_left(std::string& out) const {
+    const TiloMagic& magic = *g->magic;
+    out += "life,";
+    PF::append_text(out, magic.pub_life);
+    out += ';';
+    for (const char* name : kHoldings) {
+        out += name;
+        out += ',';
+        PF::append_text(out, magic.of_get_own_count(name));
+        out += ';';
+    }
+}
+
 std::string TiloRavikTrack::of_get_pub_string(const std::string& event) const {
-    return PF::create_track_line("u_event", event) +
-           PF::create_track_line("u_level", il_last_level) +
-           PF::create_track_line("u_model", is_last_model) +
-           PF::create_track_line("u_resource_ver", is_last_level_version) +
-           PF::create_track_line("u_activity", activity) +
-           PF::create_track_line("u_coin_left", g->magic->pub_money1) +
-           PF::create_track_line("u_page", page) +
-           PF::create_track_line("u_props_status", of_get_magic_left());
+    std::string text;
+    append_pub_string(text, event);
+    return text;
+}
+
+void TiloRavikTrack::append_pub_string(std::string& out, const std::string& event) const {
+    out.reserve(out.size() + 320);
+    PF::append_track_line(out, "u_event=", event);
+    PF::append_track_line(out, "u_level=", il_last_level);
+    PF::append_track_line(out, "u_model=", is_last_model);
+    PF::append_track_line(out, "u_resource_ver=", is_last_level_version);
+    PF::append_track_line(out, "u_activity=", activity);
+    PF::append_track_line(out, "u_coin_left=", g->magic->pub_money1);
+    PF::append_track_line(out, "u_page=", page);
+    out += "u_props_status=";
+    append_magic_left(out);
+    out += "\r\n";
 }
 
 std::string TiloRavikTrack::of_get_end_lines() const {
@@ -116,10 +138,13 @@ void TiloRavikTrack::of_track_pause_exit() {
 }
 
 void TiloRavikTrack::of_track_magic_use(const std::string& name) {
-    send(of_get_pub_string("level_use_magic") +
-         PF::create_track_line("u_move_used", g->moves_used) +
-         PF::create_track_line("u_time_used", track_time_used) +
-         PF::create_track_line("u_props_name", name) + PF::create_track_line("u_props_used", 1));
+    std::string record;
+    append_pub_string(record, "level_use_magic");
+    PF::append_track_line(record, "u_move_used=", g->moves_used);
+    PF::append_track_line(record, "u_time_used=", track_time_used);
+    PF::append_track_line(record, "u_props_name=", name);
+    PF::append_track_line(record, "u_props_used=", 1);
+    send(record);
 }
 
 void TiloRavikTrack::of_track_coin_use(const std::string& name, int64_t, int64_t coins) {

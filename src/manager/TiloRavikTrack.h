@@ -56,6 +56,9 @@ public:
     void of_track_coin_use(const std::string& name, int64_t count, int64_t coins);
 
 private:
+    // of_get_magic_left() and of_get_pub_string() appended to out.
+    void append_magic_left(std::string& out) const;
+    void append_pub_string(std::string& out, const std::string& event) const;
     // The lines of "level_fail", "level_retry" and "level_exit" after the head.
     std::string of_get_end_lines() const;
 };

@@ -4,6 +4,9 @@
 #include "foundation/PFJava.h"
 #include "foundation/PRandom.h"
 
+#include <charconv>
+#include <string_view>
+
 TiloTaskStarGiftOne::TiloTaskStarGiftOne(int64_t star_count, int64_t count_1, int64_t count_2,
                                          int64_t count_3, int64_t count_4, int64_t count_5,
                                          int64_t count_6)
@@ -91,21 +94,35 @@ void TiloTask::of_load() {
 }
 
 void TiloTask::of_save() const {
+    // Saved on every booster use and level end: the records are appended in place, with the day
+    // file's tags written out whole, instead of building a string for every tag and line.
     std::string gifts;
-    for (const TiloTaskStarGiftOne& rung : star_gifts)
-        gifts += PF::create_key(star_gift_name(rung), flag_text(rung.awarded)) + "\n";
+    gifts.reserve(star_gifts.size() * 48);
+    for (const TiloTaskStarGiftOne& rung : star_gifts) {
+        char tag[40] = "[have_award_";
+        char* end = std::to_chars(tag + 12, tag + sizeof tag - 1, rung.star_count).ptr;
+        *end++ = ']';
+        PF::append_key(gifts, std::string_view(tag, static_cast<size_t>(end - tag)),
+                       flag_text(rung.awarded));
+        gifts += '\n';
+    }
     PF::save_string(kStarGiftKey, gifts);
 
     std::string day;
-    day += PF::create_key("today_target_play", today_target_play) + "\n";
-    day += PF::create_key("today_target_succ", today_target_succ) + "\n";
-    day += PF::create_key("today_target_use_magic", today_target_use_magic) + "\n";
-    day += PF::create_key("today_target_3star", today_target_3star) + "\n";
-    day += PF::create_key("today_real_play", today_real_play) + "\n";
-    day += PF::create_key("today_real_succ", today_real_succ) + "\n";
-    day += PF::create_key("today_real_use_magic", today_real_use_magic) + "\n";
-    day += PF::create_key("today_real_3star", today_real_3star) + "\n";
-    day += PF::create_key("today_have_award", flag_text(today_have_award)) + "\n";
+    day.reserve(400);
+    const auto line = [&day](std::string_view tag, const auto& value) {
+        PF::append_key(day, tag, value);
+        day += '\n';
+    };
+    line("[today_target_play]", today_target_play);
+    line("[today_target_succ]", today_target_succ);
+    line("[today_target_use_magic]", today_target_use_magic);
+    line("[today_target_3star]", today_target_3star);
+    line("[today_real_play]", today_real_play);
+    line("[today_real_succ]", today_real_succ);
+    line("[today_real_use_magic]", today_real_use_magic);
+    line("[today_real_3star]", today_real_3star);
+    line("[today_have_award]", flag_text(today_have_award));
     PF::save_string(of_get_today_key(), day);
 }
 

@@ -167,6 +167,43 @@ TEST_F(PFText, ToStringMatchesADefaultTextStream) {
     EXPECT_EQ(PF::tostring<const char*>(nullptr), "");
 }
 
+// The appending forms write exactly what create_key and tostring give, onto what is there.
+TEST_F(PFText, AppendKeyWritesWhatCreateKeyGives) {
+    std::string out = "kept";
+    PF::append_key(out, "[a]", 12L);
+    PF::append_key(out, "[b]", "true");
+    PF::append_key(out, "[c]", std::string("x y"));
+    PF::append_key(out, "[d]", static_cast<const char*>(nullptr));
+    EXPECT_EQ(out, "kept" + PF::create_key("a", 12L) + PF::create_key("b", "true") +
+                       PF::create_key<std::string>("c", "x y") +
+                       PF::create_key<const char*>("d", nullptr));
+
+    const float floats[] = {0.5f,       2.0f,    1234567.0f, 0.00001f, 0.0001f, -0.1f,
+                            123456.0f,  999999.5f, 0.0f,     -0.0f,    3.0e38f, 1.0e-38f,
+                            1.0f / 3.0f, 5e-7f,  100000.0f,  1e6f};
+    for (float v : floats) {
+        std::string text;
+        PF::append_text(text, v);
+        EXPECT_EQ(text, stream_text(v)) << stream_text(v);
+    }
+    const double doubles[] = {0.1, -2.5e300, 123456789.0, 1e-300};
+    for (double v : doubles) {
+        std::string text;
+        PF::append_text(text, v);
+        EXPECT_EQ(text, stream_text(v)) << stream_text(v);
+    }
+    const long longs[] = {0, -1, 42, LONG_MAX, LONG_MIN};
+    for (long v : longs) {
+        std::string text;
+        PF::append_text(text, v);
+        EXPECT_EQ(text, stream_text(v)) << v;
+    }
+    std::string text;
+    PF::append_text(text, ULONG_MAX);
+    PF::append_text(text, INT_MIN);
+    EXPECT_EQ(text, stream_text(ULONG_MAX) + stream_text(INT_MIN));
+}
+
 TEST_F(PFText, LeadingNumbersFollowAtoiAndClampInsteadOfOverflowing) {
     struct Case {
         const char* text;

@@ -3,6 +3,7 @@
 #include "manager/TiloMagicButton.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "foundation/PUI.h"
 #include "manager/TiloMagicOneCsb.h"
 #include "testkit/TestKit.h"
 
@@ -141,6 +142,35 @@ TEST_F(MagicButton, AnInLevelBoosterLoopsItsGlowUnderTheSelectedPartAPreLevelOne
     EXPECT_EQ(glow->name(), "csbeffect_magic_hammer_selected");
     EXPECT_EQ(glow->local_z_order(), 1);
     EXPECT_FALSE(glow->running_actions().empty());  // the looping timeline
+}
+
+// A name held twice below the button: the refresh works on the first node a search by name
+// finds (a nested one before a later sibling), and leaves the other alone; a missing part is
+// skipped.
+TEST_F(MagicButton, ARefreshUsesTheFirstNodeOfEachNameAndSkipsMissingOnes) {
+    eng::Node* nested = eng::Node::create();
+    nested->set_name("sp_magic_count_frame");
+    part("node_magic_normal")->add_child(nested);
+    button.get()->remove_child(part("sp_lock"));
+    ASSERT_EQ(PUI::of_find_by_name(button.get(), "sp_magic_count_frame"), nested);
+
+    eng::Node* later = part("sp_magic_count_frame");
+    nested->set_visible(false);
+    later->set_visible(false);
+    TiloMagicOneCsb hammer("hammer", 1200, 3, "clear one");
+    hammer.own_count = 2;
+    hammer.button = button.get();
+    hammer.of_set_gaming_state();
+    EXPECT_TRUE(nested->visible());
+    EXPECT_FALSE(later->visible());
+    EXPECT_EQ(count->string(), "2");
+
+    later->set_visible(true);
+    hammer.gaming_enabled = false;  // would show the missing lock
+    hammer.of_set_gaming_state();
+    EXPECT_FALSE(nested->visible());
+    EXPECT_TRUE(later->visible());
+    EXPECT_FALSE(part("button_magic_for_touch")->visible());
 }
 
 TEST_F(MagicButton, NothingHappensWithoutAButton) {
