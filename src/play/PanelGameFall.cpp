@@ -140,6 +140,16 @@ CellPoint find_pos_to(const TiloScreen& board, int row, int col) {
     return candidates[static_cast<size_t>(PRandom::next()) % count];
 }
 
+// Whether a place the search found lies on the board as PanelGame::is_on_board asks. The
+// search returns only cells of `board`, the view's board, so that leaves the view's matrices,
+// sized from the board when the view was built; asked here without looking the board up again.
+bool on_view_board(const TiloScreen& board, const PanelMatrix<double>& last_clear_time,
+                   CellPoint p) {
+    return board.is_on_board(p.row, p.col) &&
+           static_cast<size_t>(p.row) < last_clear_time.size() &&
+           static_cast<size_t>(p.col) < last_clear_time[static_cast<size_t>(p.row)].size();
+}
+
 }  // namespace
 
 bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col) {
@@ -269,7 +279,7 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
     }
     // A cell whose tile is only now drawn may surely stay as well: then no search.
     const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
-    if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+    if (!next.is_valid() || !on_view_board(screen, last_clear_time, next)) {
         if (tile != nullptr) tile->fall_waiting = false;
         return;
     }
@@ -344,7 +354,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
             const CellPoint next = find_pos_to(*screen, r, c);
-            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+            if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
                 ++landed;
