@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -186,11 +187,8 @@ bool PanelGame::is_any_fall_waiting() const {
 bool PanelGame::is_downing_settled() const {
     const TiloScreen* screen = of_screen();
     if (screen == nullptr) return true;
-    for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c) {
-            const TiloCell* cell = screen->of_cell(r, c);
-            if (cell->generator && cell->is_space()) return false;
-        }
+    for (const TiloCell& cell : screen->cells)
+        if (cell.generator && cell.is_space()) return false;
     return !is_any_fall_waiting();
 }
 
@@ -370,7 +368,12 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
-    if (landed > 0 && g != nullptr) g->play_sound(kLandSound);
+    if (landed > 0 && g != nullptr) {
+        // Made once: the path is longer than a string holds in place, and tiles land in most
+        // frames of a fall.
+        static const std::string land_sound(kLandSound);
+        g->play_sound(land_sound);
+    }
 
     const bool all_landed = moving > 0 && moving == landed;
     if ((all_landed || (moving == 0 && can_downing)) && is_downing_settled()) {
