@@ -209,12 +209,22 @@ void TiloManager::of_set_ui_by_country(eng::Node* node) {
 void TiloManager::play_sound(const std::string& path) {
     if (!sound_on) return;
     const double now = eng::Clock::now();
-    if (std::fabs(now - sound_last_play[path]) <= kSameSoundGap) return;
-    const bool word = path.find(kWordKey) != std::string::npos;
+    // Each entry is looked up once and written through the reference: a map's entries stay
+    // where they are while others are added, and the landing sound of nearly every frame of a
+    // fall needs no copy of its path.
+    double& last = sound_last_play[path];
+    if (std::fabs(now - last) <= kSameSoundGap) return;
+    if (path.find(kWordKey) == std::string::npos) {
+        eng::Audio::play_effect(path);
+        last = now;
+        return;
+    }
     // Spoken words share one entry, so no two of them overlap.
-    if (word && std::fabs(now - sound_last_play[kWordKey]) < kWordClipGap) return;
+    static const std::string word_key(kWordKey);
+    double& last_word = sound_last_play[word_key];
+    if (std::fabs(now - last_word) < kWordClipGap) return;
     eng::Audio::play_effect(path);
-    sound_last_play[word ? std::string(kWordKey) : path] = now;
+    last_word = now;
 }
 
 void TiloManager::of_pub_cal_date_used(long level) {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,6 +141,16 @@ CellPoint find_pos_to(const TiloScreen& board, int row, int col) {
     return candidates[static_cast<size_t>(PRandom::next()) % count];
 }
 
+// Whether a place the search found lies on the board as PanelGame::is_on_board asks. The
+// search returns only cells of `board`, the view's board, so that leaves the view's matrices,
+// sized from the board when the view was built; asked here without looking the board up again.
+bool on_view_board(const TiloScreen& board, const PanelMatrix<double>& last_clear_time,
+                   CellPoint p) {
+    return board.is_on_board(p.row, p.col) &&
+           static_cast<size_t>(p.row) < last_clear_time.size() &&
+           static_cast<size_t>(p.col) < last_clear_time[static_cast<size_t>(p.row)].size();
+}
+
 }  // namespace
 
 bool panel_game_fall_surely_stays(const TiloScreen& screen, int row, int col) {
@@ -176,11 +187,8 @@ bool PanelGame::is_any_fall_waiting() const {
 bool PanelGame::is_downing_settled() const {
     const TiloScreen* screen = of_screen();
     if (screen == nullptr) return true;
-    for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c) {
-            const TiloCell* cell = screen->of_cell(r, c);
-            if (cell->generator && cell->is_space()) return false;
-        }
+    for (const TiloCell& cell : screen->cells)
+        if (cell.generator && cell.is_space()) return false;
     return !is_any_fall_waiting();
 }
 
@@ -269,7 +277,7 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
     }
     // A cell whose tile is only now drawn may surely stay as well: then no search.
     const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
-    if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+    if (!next.is_valid() || !on_view_board(screen, last_clear_time, next)) {
         if (tile != nullptr) tile->fall_waiting = false;
         return;
     }
@@ -344,7 +352,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
             const CellPoint next = find_pos_to(*screen, r, c);
-            if (!next.is_valid() || !is_on_board(next.row, next.col)) {
+            if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
                 ++landed;
@@ -360,7 +368,12 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
-    if (landed > 0 && g != nullptr) g->play_sound(kLandSound);
+    if (landed > 0 && g != nullptr) {
+        // Made once: the path is longer than a string holds in place, and tiles land in most
+        // frames of a fall.
+        static const std::string land_sound(kLandSound);
+        g->play_sound(land_sound);
+    }
 
     const bool all_landed = moving > 0 && moving == landed;
     if ((all_landed || (moving == 0 && can_downing)) && is_downing_settled()) {
