@@ -1,6 +1,8 @@
 #include "board/TiloCell.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "foundation/PRandom.h"
@@ -24,6 +26,18 @@ constexpr StoneRule kStoneRules[] = {
     {30, 30, 4, true},  {40, 40, 201, true}, {50, 50, 200, false}, {60, 60, 5, false},
     {70, 70, 2, false}, {80, 80, 2, false},  {90, 90, 2, false},   {100, 100, 20, false},
 };
+
+// A picture's name: the head, the number and ".png", made straight into one string. Tile
+// pictures are named so for every tile drawn, where joining temporaries cost more than the rest.
+std::string numbered_png(std::string_view head, int number) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), number);
+    const size_t count = static_cast<size_t>(written.ptr - digits);
+    std::string name;
+    name.reserve(head.size() + count + 4);
+    name.append(head).append(digits, count).append(".png");
+    return name;
+}
 
 }  // namespace
 
@@ -485,28 +499,26 @@ std::unique_ptr<TiloCell> TiloCell::of_create_by_code(int code) {
 
 std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
     if (kind != 1 || symbol < 0) return "";
-    const std::string c = std::to_string(symbol);
-    const std::string h = std::to_string(hits);
     if (is_colour(symbol)) {
         switch (tool) {
             case 0:
             case 8:
             case 9:
-                return "f" + c + ".png";
+                return numbered_png("f", symbol);
             case 1:
-                return (use_line_movie ? "f" : "row") + c + ".png";
+                return numbered_png(use_line_movie ? "f" : "row", symbol);
             case 2:
-                return (use_line_movie ? "f" : "col") + c + ".png";
+                return numbered_png(use_line_movie ? "f" : "col", symbol);
             case 4:
-                return "bomb" + c + ".png";
+                return numbered_png("bomb", symbol);
             case 6:
-                return "fish" + c + ".png";
+                return numbered_png("fish", symbol);
             case 10:
-                return "timer_bomb" + c + ".png";
+                return numbered_png("timer_bomb", symbol);
             case 11:
-                return "egg" + c + ".png";
+                return numbered_png("egg", symbol);
             case 12:
-                return "luck" + c + ".png";
+                return numbered_png("luck", symbol);
             default:
                 return "";
         }
@@ -521,9 +533,9 @@ std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
                 case 0:
                     if (hits < 1) return "";
                     if (is_colour(stone_color)) {
-                        return "stone_color" + std::to_string(stone_color) + "_" + h + ".png";
+                        return "stone_color" + std::to_string(stone_color) + "_" + std::to_string(hits) + ".png";
                     }
-                    return "stone" + h + ".png";
+                    return numbered_png("stone", hits);
                 case 1:
                     return hits >= 1 ? "stone_oil.png" : "";
                 case 10:
@@ -541,11 +553,11 @@ std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
                 case 100:
                     return "batch_back_128.png";
                 case 60:
-                    return hits >= 1 ? "hardstone" + h + ".png" : "";
+                    return hits >= 1 ? numbered_png("hardstone", hits) : "";
                 case 70:
-                    return hits >= 1 ? "mushroom" + h + ".png" : "";
+                    return hits >= 1 ? numbered_png("mushroom", hits) : "";
                 case 90:
-                    return "lotus" + h + ".png";
+                    return numbered_png("lotus", hits);
                 default:
                     return "";
             }

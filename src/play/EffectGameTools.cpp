@@ -18,6 +18,7 @@
 #include "play/PanelGame.h"
 #include "play/SpriteTilo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -201,7 +202,9 @@ void EffectGame::of_play_phisical_effect(int row, int col, ToolDoingType kind) {
     const int r = of_get_phisical_radius(kind);
     if (r == 0 || panel == nullptr) return;
     if (kind == 12 || kind == 24) panel->play_panel_shake(0);
-    for (int rr = row - r; rr <= row + r; ++rr)
+    // Rows beyond the tile matrix hold no tile to push: they are not asked about.
+    const int rows = static_cast<int>(panel->sp_symbol_matrix.size());
+    for (int rr = std::max(row - r, 0); rr <= std::min(row + r, rows - 1); ++rr)
         for (int cc = col - r; cc <= col + r; ++cc) {
             const bool corner =
                 (rr == row - r || rr == row + r) && (cc == col - r || cc == col + r);
