@@ -290,7 +290,8 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
-    position_ += std::max(0.0f, dt) * frames_per_unit_;
+    // max(0, dt) as a double (no less than +0, also for a NaN).
+    position_ += (dt > 0 ? double(dt) : 0.0) * frames_per_unit_;
     const double at = position_ + kFrameTolerance;
     if (at < end_at_) {
         // As current_frame(): positions are never below 0 (they start at 0 or above and a
@@ -394,6 +395,7 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
     if (missing > 0) find_track_nodes(target_, missing);
     track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
+    one_track_node_ = tracks_.empty() ? nullptr : tracks_.front().node;
     return tracks_;
 }
 
@@ -408,14 +410,14 @@ void Timeline::apply() {
 inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
     if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
-    if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
     return true;
 }
 
 // A frame below the end frame, itself at most the last frame, needs no test of its range.
 inline bool Timeline::apply_one_track_before_end(int frame) {
     if (!one_track_frames_ || !tracks_current()) return false;
-    if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
     return true;
 }
 

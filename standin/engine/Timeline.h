@@ -176,6 +176,9 @@ private:
     // The baked frames of the data's one track (null for more tracks or none baked): the data
     // never changes, so this is fixed with it.
     const TimelineFrame* one_track_frames_ = nullptr;
+    // That one track's node, as tracks() last found it (null when none has its name): read
+    // only while the tracks are current, when it is tracks_.front().node.
+    Node* one_track_node_ = nullptr;
     int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
 
