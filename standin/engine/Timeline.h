@@ -157,7 +157,7 @@ private:
     std::shared_ptr<const TimelineData> data_;
     int start_ = 0;
     int end_ = 0;
-    double end_at_ = 0;  // end_ as a double, for the test of every tick (set with end_)
+    double end_at_ = 0;    // end_ as a double, for the test of every tick (set with end_)
     double position_ = 0;  // in frames
     bool playing_ = false;
     bool loop_ = false;
