@@ -229,7 +229,7 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(d
     done_ = false;    // never done as an action: it stays on its node to be played again
     resting_ = true;  // until it plays
     if (!data_) data_ = std::make_shared<TimelineData>();
-    end_ = data_->last_frame;
+    set_end(data_->last_frame);
     last_frame_ = data_->last_frame;
     if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
 }
@@ -244,7 +244,7 @@ void Timeline::play(int start_frame, bool loop) { play(start_frame, -1, loop); }
 
 void Timeline::play(int start_frame, int end_frame, bool loop) {
     const int last = data_->last_frame;
-    end_ = end_frame < 0 || end_frame > last ? last : end_frame;
+    set_end(end_frame < 0 || end_frame > last ? last : end_frame);
     start_ = std::min(std::max(0, start_frame), end_);
     position_ = start_;
     loop_ = loop;
@@ -290,9 +290,13 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
-    position_ += std::max(0.0f, dt) * kFramesPerSecond * speed_;
-    if (position_ + kFrameTolerance < end_) {
-        if (!apply_one_track()) apply_all();  // apply, its target known
+    // max(0, dt) as a double (no less than +0, also for a NaN).
+    position_ += (dt > 0 ? double(dt) : 0.0) * frames_per_unit_;
+    const double at = position_ + kFrameTolerance;
+    if (at < end_at_) {
+        // As current_frame(): positions are never below 0 (they start at 0 or above and a
+        // tick adds no less than 0), where a cast rounds down.
+        if (!apply_one_track_before_end(static_cast<int>(at))) apply_all();  // apply, target known
         return;
     }
     reach_end();
@@ -391,6 +395,7 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
     if (missing > 0) find_track_nodes(target_, missing);
     track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
+    one_track_node_ = tracks_.empty() ? nullptr : tracks_.front().node;
     return tracks_;
 }
 
@@ -405,7 +410,14 @@ void Timeline::apply() {
 inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
     if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
-    if (Node* node = tracks_.front().node) set_frame(node, one_track_frames_[frame]);
+    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
+    return true;
+}
+
+// A frame below the end frame, itself at most the last frame, needs no test of its range.
+inline bool Timeline::apply_one_track_before_end(int frame) {
+    if (!one_track_frames_ || !tracks_current()) return false;
+    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
     return true;
 }
 
@@ -438,11 +450,11 @@ Timeline* Timeline::clone() const {
     Timeline* copy = create(data_);
     if (!copy) return nullptr;
     copy->start_ = start_;
-    copy->end_ = end_;
+    copy->set_end(end_);
     copy->position_ = position_;
     copy->set_playing(playing_);
     copy->loop_ = loop_;
-    copy->speed_ = speed_;
+    copy->set_time_speed(speed_);
     return copy;
 }
 

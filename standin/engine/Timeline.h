@@ -104,7 +104,10 @@ public:
     const std::string& path() const { return data_->path; }
     // Frames per tick multiplier (1: 60 frames per second).
     float time_speed() const { return speed_; }
-    void set_time_speed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+    void set_time_speed(float speed) {
+        speed_ = speed < 0 ? 0 : speed;
+        frames_per_unit_ = kFramesPerSecond * speed_;
+    }
 
     // --- action hooks ---------------------------------------------------------------------
     void startWithTarget(Node* target) override;
@@ -122,12 +125,18 @@ private:
     void apply();
     // Every change of playing_ goes here: a timeline that does not play steps for nothing,
     // so it rests (the manager passes it by).
+    void set_end(int frame) {
+        end_ = frame;
+        end_at_ = frame;
+    }
     void set_playing(bool on) {
         playing_ = on;
         resting_ = !on;
     }
     // apply's usual case, a baked single track (false when it does not hold), and the rest.
     bool apply_one_track();
+    // The same for a frame step() found before the end frame (so within the baked frames).
+    bool apply_one_track_before_end(int frame);
     void apply_all();
     // The tracks in turn (apply's general case).
     void apply_tracks(int frame, const TimelineFrame* baked);
@@ -148,10 +157,15 @@ private:
     std::shared_ptr<const TimelineData> data_;
     int start_ = 0;
     int end_ = 0;
+    double end_at_ = 0;    // end_ as a double, for the test of every tick (set with end_)
     double position_ = 0;  // in frames
     bool playing_ = false;
     bool loop_ = false;
     float speed_ = 1;
+    // Frames a second of tick adds: kFramesPerSecond * speed_, kept with the speed. A float
+    // times 60 is exact in a double, and 60 times a float too, so a tick's dt * this rounds
+    // once, to what dt * 60 * speed gives: the same positions, one multiply a tick.
+    double frames_per_unit_ = kFramesPerSecond;
     unsigned generation_ = 0;  // counts play / pause calls, so a callback that replays stops a wrap
     std::function<void()> last_frame_callback_;
     // A playing timeline applies every tick: its tracks' nodes are looked up by name once and
@@ -162,6 +176,9 @@ private:
     // The baked frames of the data's one track (null for more tracks or none baked): the data
     // never changes, so this is fixed with it.
     const TimelineFrame* one_track_frames_ = nullptr;
+    // That one track's node, as tracks() last found it (null when none has its name): read
+    // only while the tracks are current, when it is tracks_.front().node.
+    Node* one_track_node_ = nullptr;
     int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
 

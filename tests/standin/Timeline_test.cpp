@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "standin/OwnAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -106,6 +107,51 @@ TEST_F(TimelineTest, PauseAtStopsOnTheFrameWithItsKeyFramesAppliedAndResumeGoesO
     EXPECT_EQ(t->current_frame(), 60);
     EXPECT_EQ(box->position(), Vec2(100, 50));  // the last key holds after it
     EXPECT_EQ(calls, 1);
+}
+
+// A timeline's speed scales the frames each tick adds (none below 0), a copy plays on at its
+// original's speed from its frame, and the track's node follows the node the copy runs on.
+TEST_F(TimelineTest, TimeSpeedScalesTheFramesATickAddsAndACopyKeepsItOnItsOwnNode) {
+    struct Case {
+        const char* what;
+        float speed;
+        int ticks;
+        int frame;  // current frame after the ticks; the box moves 5 a frame up to frame 20
+    };
+    const Case cases[] = {
+        {"half speed", 0.5f, 30, 15},           {"one and a half", 1.5f, 10, 15},
+        {"more than twice", 2.25f, 8, 18},      {"standing still", 0, 40, 0},
+        {"below zero stands still", -3, 40, 0}, {"fast runs into the end", 4, 30, 60},
+    };
+    put_movie(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        Timeline* t = start(&calls);
+        t->set_time_speed(c.speed);
+        t->play(0, false);
+        tk::tick(c.ticks);
+        EXPECT_EQ(t->current_frame(), c.frame);
+        Node* box = tk::find("box");
+        ASSERT_NE(box, nullptr);
+        EXPECT_FLOAT_EQ(box->position().x, 5.0f * float(std::min(c.frame, 20)));
+
+        // The copy goes on from the same frame at the same speed, on a second movie.
+        Node* other = LayoutLoader::create_node("csb/movie.csb");
+        ASSERT_NE(other, nullptr);
+        scene()->add_child(other);
+        Node* other_box = other->child_by_name("box");
+        ASSERT_NE(other_box, nullptr);
+        Timeline* copy = t->clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FLOAT_EQ(copy->time_speed(), t->time_speed());
+        other->run_action(copy);
+        tk::tick(2);
+        const int expected = std::min(60, c.frame + int(2 * std::max(0.0f, c.speed)));
+        EXPECT_EQ(copy->current_frame(), expected);
+        EXPECT_FLOAT_EQ(other_box->position().x, 5.0f * float(std::min(expected, 20)));
+        scene()->remove_all_children();
+    }
 }
 
 // The timeline keeps the nodes its tracks drive between ticks: a node renamed, added deeper
