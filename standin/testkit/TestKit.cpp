@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
+#include "engine/ReleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "engine/MainThread.h"
@@ -65,6 +66,11 @@ void Fresh::TearDown() {
     eng::Director::instance()->reset();
     eng::MainThread::clear();
     eng::FileUtils::fail_next_writes(0);
+}
+
+void FreshActions::TearDown() {
+    eng::ReleasePool::drain();
+    Fresh::TearDown();
 }
 
 std::string Fresh::fixture(const std::string& name) {

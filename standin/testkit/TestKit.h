@@ -43,6 +43,13 @@ private:
     TempDir dir_;
 };
 
+// A fresh test that makes autoreleased actions and steps them by hand: the pool is drained before
+// the engine is reset, so no action of one test outlives it.
+class FreshActions : public Fresh {
+protected:
+    void TearDown() override;
+};
+
 // Reads a whole file ("" when missing) and writes one (true on success), for assertions on what
 // the game stored.
 std::string read_file(const std::string& path);

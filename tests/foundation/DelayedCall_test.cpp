@@ -6,7 +6,6 @@
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Node.h"
-#include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "testkit/Stage.h"
@@ -16,13 +15,7 @@
 
 namespace {
 
-class DelayedCallTest : public tk::Fresh {
-protected:
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
-    }
-};
+class DelayedCallTest : public tk::FreshActions {};
 
 TEST_F(DelayedCallTest, CallsOnceInTheFrameTheEngineSequenceCalls) {
     const float sixtieth = 1.0f / 60;

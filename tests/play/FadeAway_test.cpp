@@ -7,7 +7,6 @@
 #include "engine/FadeOut.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
-#include "engine/ReleasePool.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Sequence.h"
 #include "testkit/TestKit.h"
@@ -16,13 +15,7 @@
 
 namespace {
 
-class FadeAwayTest : public tk::Fresh {
-protected:
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
-    }
-};
+class FadeAwayTest : public tk::FreshActions {};
 
 TEST_F(FadeAwayTest, FadesAndRemovesANodeAsTheEngineChainDoes) {
     struct Case {

@@ -8,7 +8,6 @@
 #include "engine/DelayTime.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
-#include "engine/ReleasePool.h"
 #include "engine/RemoveSelf.h"
 #include "engine/Sequence.h"
 #include "engine/Show.h"
@@ -21,16 +20,12 @@
 
 namespace {
 
-class ShowFramesOnceTest : public tk::Fresh {
+class ShowFramesOnceTest : public tk::FreshActions {
 protected:
     void SetUp() override {
-        tk::Fresh::SetUp();
+        tk::FreshActions::SetUp();
         for (int k = 0; k <= 7; ++k)
             eng::SpriteFrameCache::add(frame(k), "tex/fx.png", eng::Rect(0, 0, 40, 40));
-    }
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
     }
     static std::string frame(int k) { return "burst_" + std::to_string(k) + ".png"; }
     static eng::Animation animation(int frames, float delay, unsigned loops, bool restore) {

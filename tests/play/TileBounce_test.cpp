@@ -6,7 +6,6 @@
 #include "engine/ActionEase.h"
 #include "engine/MoveTo.h"
 #include "engine/Node.h"
-#include "engine/ReleasePool.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
@@ -50,13 +49,7 @@ eng::Sequence* engine_chain(const Steps& steps) {
     return eng::Sequence::create(parts);
 }
 
-class TileBounceTest : public tk::Fresh {
-protected:
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
-    }
-};
+class TileBounceTest : public tk::FreshActions {};
 
 TEST_F(TileBounceTest, StepsANodeAsTheEngineChainDoesAtAnyFrameRate) {
     Steps steps;

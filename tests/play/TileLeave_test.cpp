@@ -8,7 +8,6 @@
 #include "engine/DelayTime.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
-#include "engine/ReleasePool.h"
 #include "engine/RemoveSelf.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
@@ -19,13 +18,7 @@
 
 namespace {
 
-class TileLeaveTest : public tk::Fresh {
-protected:
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
-    }
-};
+class TileLeaveTest : public tk::FreshActions {};
 
 eng::Sequence* engine_chain(float wait, float swell_time, float swell, float shrink_time) {
     return eng::Sequence::create(

@@ -86,13 +86,7 @@ void jostle(eng::Node& n, size_t frame) {
     if (frame % 3 == 0) n.setScale(n.scale_x(), n.scale_y() * 0.99f);
 }
 
-class TileRecoilTest : public tk::Fresh {
-protected:
-    void TearDown() override {
-        eng::ReleasePool::drain();
-        tk::Fresh::TearDown();
-    }
-};
+class TileRecoilTest : public tk::FreshActions {};
 
 const Aim kAim{eng::Vec2(322.5f, 247.25f), 1.05f * 0.625f, eng::Vec2(310, 260), 0.625f};
 
