@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -95,50 +96,51 @@ private:
 
 namespace {
 
-// True when the cells straight and diagonally below `cell` (at (row, col) in the board's array
-// of `cols` columns) all hold a symbol, or when it lies in the bottom row: none of them is an
-// empty cell to fall into.
-[[gnu::always_inline]] inline bool rests_on_full_cells(const TiloCell* cell, int row, int col,
-                                                       int cols) {
-    if (row < 1) return true;
-    const TiloCell* below = cell - cols;
-    return below->symbol != -1 && (col < 1 || below[-1].symbol != -1) &&
-           (col + 1 >= cols || below[1].symbol != -1);
+// True when the cells straight and diagonally below a cell all hold a symbol: none of them is
+// an empty cell to fall into. `below` is the cell under it in the board's array; kLeft and
+// kRight say whether the column has a neighbour on that side.
+template <bool kLeft, bool kRight>
+[[gnu::always_inline]] inline bool rests_on_full_cells(const TiloCell* below) {
+    return below->symbol != -1 && (!kLeft || below[-1].symbol != -1) &&
+           (!kRight || below[1].symbol != -1);
 }
 
-// Where a tile at (row, col) of the board goes next, as PanelGame::dd_find_pos_to. The fall's
-// scans, which hold the board already, ask it straight.
-CellPoint find_pos_to(const TiloScreen& board, int row, int col) {
-    const TiloScreen* screen = &board;  // the search below reads it as the rules do
-    const TiloCell* here = screen->of_cell(row, col);
-    if (here == nullptr) return CellPoint();
-
-    if (row >= 1 && !here->wall_down) {
-        const TiloCell* below = screen->of_cell(row - 1, col);
-        if (is_empty_feed(below) && !below->wall_up) return CellPoint(row - 1, col);
-    }
+// Where the tile on `here`, the board's cell at (row, col), goes next, as
+// PanelGame::dd_find_pos_to. The fall's scans hold the cell already and ask this straight; the
+// cells below and beside it are read through the board's array, so only a portal's exit is
+// looked up.
+CellPoint find_pos_to(const TiloScreen& screen, const TiloCell* here, int row, int col) {
+    const int cols = screen.column_count;
+    const TiloCell* below = row >= 1 ? here - cols : nullptr;
+    if (below != nullptr && !here->wall_down && is_empty_feed(below) && !below->wall_up)
+        return CellPoint(row - 1, col);
     for (const CellPoint& exit : here->portal_to)
-        if (is_empty_feed(screen->of_cell(exit.row, exit.col))) return exit;
-    if (row < 1) return CellPoint();
+        if (is_empty_feed(screen.of_cell(exit.row, exit.col))) return exit;
+    if (below == nullptr) return CellPoint();
 
     // The two diagonal cells below, left then right (side 3 and side 2 as seen from below). This
     // runs for every resting tile in every frame of a fall, and nearly always both cells are
     // full: that is found before anything else is set up.
-    const TiloCell* left = screen->of_cell(row - 1, col - 1);
-    const TiloCell* right = screen->of_cell(row - 1, col + 1);
+    const TiloCell* left = col >= 1 ? below - 1 : nullptr;
+    const TiloCell* right = col + 1 < cols ? below + 1 : nullptr;
     const bool left_open = is_empty_feed(left);
     const bool right_open = is_empty_feed(right);
     if (!left_open && !right_open) return CellPoint();
     CellPoint candidates[2];
     size_t count = 0;
     if (left_open && left->can_down_from(here, 3) &&
-        !filled_by_own_column(*screen, CellPoint(row - 1, col - 1)))
+        !filled_by_own_column(screen, CellPoint(row - 1, col - 1)))
         candidates[count++] = CellPoint(row - 1, col - 1);
     if (right_open && right->can_down_from(here, 2) &&
-        !filled_by_own_column(*screen, CellPoint(row - 1, col + 1)))
+        !filled_by_own_column(screen, CellPoint(row - 1, col + 1)))
         candidates[count++] = CellPoint(row - 1, col + 1);
     if (count == 0) return CellPoint();
     return candidates[static_cast<size_t>(PRandom::next()) % count];
+}
+
+CellPoint find_pos_to(const TiloScreen& screen, int row, int col) {
+    const TiloCell* here = screen.of_cell(row, col);
+    return here != nullptr ? find_pos_to(screen, here, row, col) : CellPoint();
 }
 
 // Whether a place the search found lies on the board as PanelGame::is_on_board asks. The
@@ -146,8 +148,7 @@ CellPoint find_pos_to(const TiloScreen& board, int row, int col) {
 // sized from the board when the view was built; asked here without looking the board up again.
 bool on_view_board(const TiloScreen& board, const PanelMatrix<double>& last_clear_time,
                    CellPoint p) {
-    return board.is_on_board(p.row, p.col) &&
-           static_cast<size_t>(p.row) < last_clear_time.size() &&
+    return board.is_on_board(p.row, p.col) && static_cast<size_t>(p.row) < last_clear_time.size() &&
            static_cast<size_t>(p.col) < last_clear_time[static_cast<size_t>(p.row)].size();
 }
 
@@ -222,7 +223,9 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
     FallingTiles ignored;
     FallingTiles& moving = falling != nullptr ? *falling : ignored;
-    for (int c = 0; c < cols; ++c) {
+    // A column's walk, made for each side on which it has a neighbour: the tests on the board's
+    // edges are settled when it is compiled, which keeps the few values it needs in registers.
+    const auto walk_column = [&](int c, auto has_left, auto has_right) {
         TiloCell* cell = screen->cells.data() + c;
         for (int r = 0; r < rows; ++r, cell += cols) {
             SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
@@ -232,10 +235,11 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                     continue;
                 }
                 // Nearly every other tile: on a full cell without a portal, not waiting, above
-                // three full cells. It surely stays and nothing is left to do (the whole visit
-                // would say the same); this test reads only symbols.
+                // three full cells or in the bottom row. It surely stays and nothing is left to
+                // do (the whole visit would say the same); this test reads only symbols.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
-                    rests_on_full_cells(cell, r, c, cols) && cell->portal_to.empty())
+                    (r == 0 || rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
+                    cell->portal_to.empty())
                     continue;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
                 // Neither content nor a tile, and no generator to refill: nothing to move or
@@ -243,6 +247,16 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 continue;
             }
             visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
+        }
+    };
+    const std::true_type yes;
+    const std::false_type no;
+    for (int c = 0; c < cols; ++c) {
+        const bool has_right = c + 1 < cols;
+        if (c == 0) {
+            has_right ? walk_column(c, no, yes) : walk_column(c, no, no);
+        } else {
+            has_right ? walk_column(c, yes, yes) : walk_column(c, yes, no);
         }
     }
     return true;
@@ -276,7 +290,7 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
         tile = sp_symbol_matrix[r][c];
     }
     // A cell whose tile is only now drawn may surely stay as well: then no search.
-    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, r, c);
+    const CellPoint next = stays ? CellPoint() : find_pos_to(screen, cell, r, c);
     if (!next.is_valid() || !on_view_board(screen, last_clear_time, next)) {
         if (tile != nullptr) tile->fall_waiting = false;
         return;
@@ -351,7 +365,8 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(dt)) continue;
-            const CellPoint next = find_pos_to(*screen, r, c);
+            const CellPoint next =
+                find_pos_to(*screen, &screen->cells[screen->cell_index(r, c)], r, c);
             if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
