@@ -48,16 +48,17 @@ bool is_empty_feed(const TiloCell* cell) {
     return cell != nullptr && cell->symbol == -1 && cell->is_space() && !cell->generator;
 }
 
-// A cell that its own column will fill is left to that column. `cand` is on the board (an
-// open cell beside the tile); the walk steps up its column through the board's array.
-bool filled_by_own_column(const TiloScreen& screen, CellPoint cand) {
-    const TiloCell* up = &screen.cells[screen.cell_index(cand.row, cand.col)];
-    for (int r = cand.row + 1; r < screen.row_count; ++r) {
+// A cell that its own column will fill is left to that column. `cand` is the board's cell at
+// `row` (an open cell beside the tile); the walk steps up its column through the board's array.
+// An empty cell above is passed unless it is a generator, anything else settles it: content
+// that can move fills the cell, a fixed obstacle or a hole shelters it.
+bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int row) {
+    const TiloCell* up = cand;
+    for (int r = row + 1; r < screen.row_count; ++r) {
         up += screen.column_count;
         if (up->wall_down) return false;
-        if (up->is_space() && up->generator) return true;
-        if (up->can_move()) return true;
-        if (!up->is_space()) return false;  // a fixed obstacle or a hole shelters the cell
+        if (!up->is_space()) return up->can_move();
+        if (up->generator) return true;
     }
     return false;
 }
@@ -128,11 +129,10 @@ CellPoint find_pos_to(const TiloScreen& screen, const TiloCell* here, int row, i
     if (!left_open && !right_open) return CellPoint();
     CellPoint candidates[2];
     size_t count = 0;
-    if (left_open && left->can_down_from(here, 3) &&
-        !filled_by_own_column(screen, CellPoint(row - 1, col - 1)))
+    if (left_open && left->can_down_from(here, 3) && !filled_by_own_column(screen, left, row - 1))
         candidates[count++] = CellPoint(row - 1, col - 1);
     if (right_open && right->can_down_from(here, 2) &&
-        !filled_by_own_column(screen, CellPoint(row - 1, col + 1)))
+        !filled_by_own_column(screen, right, row - 1))
         candidates[count++] = CellPoint(row - 1, col + 1);
     if (count == 0) return CellPoint();
     return candidates[static_cast<size_t>(PRandom::next()) % count];
@@ -246,6 +246,10 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 // to draw (content that can move has a symbol).
                 continue;
             }
+            // The visit moves, draws or refills only content that can move or an empty
+            // generator: a stone or a locked tile above a hole, say, is passed on this test.
+            if (!kEveryCell && !cell->can_move() && !(cell->generator && cell->is_space()))
+                continue;
             visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
         }
     };
