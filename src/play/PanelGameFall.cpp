@@ -407,17 +407,20 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     if (clear == nullptr) return;
 
     // The matcher leaves out tiles still on their way and bombs that wait for their blast;
-    // every other cell's mark is cleared. One pass in the board's own order: the cells are the
-    // rows one after the other.
-    TiloCell* cell = screen->cells.data();
-    for (int r = 0; r < rows; ++r) {
-        const SpriteTilo* const* tiles = sp_symbol_matrix[static_cast<size_t>(r)].data();
-        for (int c = 0; c < cols; ++c, ++cell) {
-            const SpriteTilo* tile = tiles[c];
-            cell->moving =
-                (tile != nullptr && tile->falling &&
-                 tile->position().distance(tile->fall_to) > kMatchDistance * cell_width) ||
-                (cell->tool == 4 && !cell->can_clear);
+    // every other cell's mark is cleared. Every cell is marked for its bomb in one pass in the
+    // board's own order; then the falling tiles are looked at, with the masks only in the rows
+    // marked for them (every falling tile of the frame is marked there).
+    for (TiloCell& k : screen->cells) k.moving = k.tool == 4 && !k.can_clear;
+    const float match_distance = kMatchDistance * cell_width;
+    for (int c = 0; c < cols; ++c) {
+        uint32_t left = (known != nullptr ? known->rows(c) : all_rows) & all_rows;
+        for (; left != 0; left &= left - 1) {
+            const int r = __builtin_ctz(left);
+            const SpriteTilo* tile =
+                sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (tile != nullptr && tile->falling &&
+                tile->position().distance(tile->fall_to) > match_distance)
+                screen->cells[screen->cell_index(r, c)].moving = true;
         }
     }
 

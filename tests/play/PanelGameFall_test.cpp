@@ -429,4 +429,40 @@ TEST_F(FallTest, MatchSeenWhileLandingIsMarkedAfterTheWait) {
     EXPECT_GE(screen().target->move_combo_count, 1);
 }
 
+TEST_F(FallTest, ATileStillOnItsWayTakesNoPartInAMatchSeenWhileOthersLand) {
+    // Row 0 holds three of colour 1 once (0, 1)'s tile is home. A tile in the corner lands in
+    // the frame while another is still on its way, so the board is examined for matches: with (0,
+    // 1)'s tile three cells above its place none is seen, with it at rest the three are. The frame
+    // that goes straight to the falling tiles and the one that visits every cell must agree.
+    for (bool on_its_way : {true, false}) {
+        for (bool every_cell : {false, true}) {
+            SCOPED_TRACE(std::string(on_its_way ? "on its way" : "at rest") +
+                         (every_cell ? ", every cell" : ", falling tiles"));
+            paint_dead();
+            for (int c = 0; c <= 2; ++c) set_colour(0, c, 1);
+            if (on_its_way) {
+                tile(0, 1)->set_position(centre(3, 1));
+                tile(0, 1)->dd_init_downing_state(centre(0, 1));
+            }
+            tile(kRows - 1, kCols - 1)->dd_init_downing_state(centre(kRows - 1, kCols - 1));
+            // One more on its way keeps the frame from settling the board.
+            tile(2, kCols - 1)->set_position(centre(kRows - 1, kCols - 1));
+            tile(2, kCols - 1)->dd_init_downing_state(centre(2, kCols - 1));
+            game->auto_clear_pending = false;
+            game->downing_start_time = eng::Clock::now() - 1;
+            game->can_downing = true;
+            if (every_cell) {
+                game->update_downing_visiting_every_cell(1.0f / 60);
+            } else {
+                game->update(1.0f / 60);
+            }
+            EXPECT_FALSE(tile(kRows - 1, kCols - 1)->falling) << "the corner tile landed";
+            EXPECT_EQ(tile(0, 1)->falling, on_its_way);
+            EXPECT_EQ(game->auto_clear_pending, !on_its_way);
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c) ASSERT_FALSE(cell(r, c).moving);
+        }
+    }
+}
+
 }  // namespace
