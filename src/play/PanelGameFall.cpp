@@ -312,8 +312,11 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
-    TiloCell* source = of_cell(from.row, from.col);
-    TiloCell* target = of_cell(to.row, to.col);
+    // The board is looked up once for both cells: the fall moves a tile in most of its frames.
+    const TiloScreen* screen = of_screen();
+    if (screen == nullptr) return;
+    TiloCell* source = screen->of_cell(from.row, from.col);
+    TiloCell* target = screen->of_cell(to.row, to.col);
     if (source == nullptr || target == nullptr) return;
     TiloCell::of_copy_dynamic(source, target);
     source->do_clear_symbol_for_down();
