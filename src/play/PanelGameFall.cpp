@@ -89,6 +89,7 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
 struct PanelGame::FallingTiles {
     uint32_t rows(int col) const { return rows_[static_cast<size_t>(col)]; }
     void mark(int row, int col) { rows_[static_cast<size_t>(col)] |= 1u << row; }
+    void mark_rows(int col, uint32_t rows) { rows_[static_cast<size_t>(col)] |= rows; }
 
 private:
     static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
@@ -223,35 +224,44 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
     FallingTiles ignored;
     FallingTiles& moving = falling != nullptr ? *falling : ignored;
-    // A column's walk, made for each side on which it has a neighbour: the tests on the board's
-    // edges are settled when it is compiled, which keeps the few values it needs in registers.
+    // A column's walk, made for each side on which it has a neighbour and for the bottom row
+    // apart: the tests on the board's edges are settled when it is compiled, which keeps the few
+    // values it needs in registers. The column's falling tiles are gathered in a register and
+    // handed over after the walk (nothing reads them before the second step).
     const auto walk_column = [&](int c, auto has_left, auto has_right) {
         TiloCell* cell = screen->cells.data() + c;
-        for (int r = 0; r < rows; ++r, cell += cols) {
+        uint32_t falling_rows = 0;
+        const auto step = [&](int r, auto bottom) {
             SpriteTilo* tile = tile_rows[r][static_cast<size_t>(c)];
             if (tile != nullptr) {
                 if (tile->falling) {
-                    moving.mark(r, c);
-                    continue;
+                    falling_rows |= 1u << r;
+                    return;
                 }
                 // Nearly every other tile: on a full cell without a portal, not waiting, above
                 // three full cells or in the bottom row. It surely stays and nothing is left to
                 // do (the whole visit would say the same); this test reads only symbols.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
-                    (r == 0 || rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
+                    (bottom.value ||
+                     rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
                     cell->portal_to.empty())
-                    continue;
+                    return;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
                 // Neither content nor a tile, and no generator to refill: nothing to move or
                 // to draw (content that can move has a symbol).
-                continue;
+                return;
             }
             // The visit moves, draws or refills only content that can move or an empty
             // generator: a stone or a locked tile above a hole, say, is passed on this test.
-            if (!kEveryCell && !cell->can_move() && !(cell->generator && cell->is_space()))
-                continue;
+            if (!kEveryCell && !cell->can_move() && !(cell->generator && cell->is_space())) return;
             visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
+        };
+        if (rows > 0) step(0, std::true_type());
+        for (int r = 1; r < rows; ++r) {
+            cell += cols;
+            step(r, std::false_type());
         }
+        moving.mark_rows(c, falling_rows);
     };
     const std::true_type yes;
     const std::false_type no;
