@@ -55,7 +55,9 @@ SpriteTilo::~SpriteTilo() = default;
 float SpriteTilo::rest_scale() const { return panel != nullptr ? panel->tile_scale_x : 1.0f; }
 
 void SpriteTilo::exclusive_start(bool move, bool swap_move, bool jump, bool push) {
-    stop_all_actions_by_tags(action_tags);
+    // A tile that runs nothing tagged has nothing to stop: a landing finds the list empty, the
+    // fall having stopped and cleared it when the tile set off.
+    if (!action_tags.empty()) stop_all_actions_by_tags(action_tags);
     setScale(rest_scale());
     set_rotation(0);
     action_tags.clear();
