@@ -128,12 +128,15 @@ CellPoint find_pos_to(const TiloScreen& screen, const TiloCell* here, int row, i
     const bool left_open = is_empty_feed(left);
     const bool right_open = is_empty_feed(right);
     if (!left_open && !right_open) return CellPoint();
+    // An open cell beside is nearly always one its own column fills (the tile above it falls
+    // straight in), which the walk up that column finds on its first cell: asked before the
+    // walls, both tests only read.
     CellPoint candidates[2];
     size_t count = 0;
-    if (left_open && left->can_down_from(here, 3) && !filled_by_own_column(screen, left, row - 1))
+    if (left_open && !filled_by_own_column(screen, left, row - 1) && left->can_down_from(here, 3))
         candidates[count++] = CellPoint(row - 1, col - 1);
-    if (right_open && right->can_down_from(here, 2) &&
-        !filled_by_own_column(screen, right, row - 1))
+    if (right_open && !filled_by_own_column(screen, right, row - 1) &&
+        right->can_down_from(here, 2))
         candidates[count++] = CellPoint(row - 1, col + 1);
     if (count == 0) return CellPoint();
     return candidates[static_cast<size_t>(PRandom::next()) % count];
