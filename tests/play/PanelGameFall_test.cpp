@@ -237,6 +237,7 @@ void FallTest::lay_random_board(unsigned seed) {
             x.kind = chance(6) ? 0 : 1;
             x.symbol = chance(25) ? -1 : (chance(12) ? 9 : (r + c) % 2 * 2);
             x.hits = x.symbol == 9 ? 1 : 0;
+            x.lock = x.symbol >= 0 && x.symbol != 9 && chance(6) ? 1 : 0;  // held in place
             x.wind = chance(4) ? 1 : 0;
             x.generator = r == kRows - 1 ? !chance(20) : chance(6);
             x.wall_up = chance(8);
