@@ -16,6 +16,11 @@ namespace {
 // what is remembered never goes stale; a slot another progress takes is simply worked out again.
 // Actions run on the main thread; each thread keeps its own answers.
 class EaseMemo {
+    struct Entry {
+        uint64_t key = 0;
+        float value = 0;
+    };
+
 public:
     float ease(eng::ActionEase::Curve curve, float t) {
         uint32_t bits = 0;
@@ -23,20 +28,21 @@ public:
         const uint32_t c = static_cast<uint32_t>(curve);
         const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
         Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
-        if (entry.key != key) {
-            entry.key = key;
-            entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
-        }
+        if (entry.key != key) return fill(entry, key, curve, t);
         return entry.value;
     }
 
 private:
+    // Out of line: a miss is rare, and the call would cost every frame its registers.
+    [[gnu::noinline, gnu::cold]] static float fill(Entry& entry, uint64_t key,
+                                                   eng::ActionEase::Curve curve, float t) {
+        entry.key = key;
+        entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
+        return entry.value;
+    }
+
     static constexpr int kSlotBits = 6;
     static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
-    struct Entry {
-        uint64_t key = 0;
-        float value = 0;
-    };
     Entry entries_[1 << kSlotBits];
 };
 
@@ -72,9 +78,25 @@ void TileBounce::startWithTarget(eng::Node* target) {
     current_started_ = false;
 }
 
+// Most frames fall inside a step that has started and does not end in them: those take the
+// walk's in-step update here, without the walk, so that the common frame is a short path. The
+// running step's start, end and time are kept beside it for that test.
+void TileBounce::update(float t) {
+    if (current_started_ && t < 1 && target_ != nullptr) {
+        const double now = double(t) * duration();
+        if (now + kTimeTolerance < step_end_) {
+            const double d = step_time_;
+            update_step(steps_[current_],
+                        static_cast<float>(std::max(0.0, (now - step_start_) / d)));
+            return;
+        }
+    }
+    walk(t);
+}
+
 // The Sequence's walk: a step that ends in this frame gets its last update and the next one
 // starts from the pose it left, all at the same moment.
-void TileBounce::update(float t) {
+void TileBounce::walk(float t) {
     if (target_ == nullptr) return;
     const double now = double(t) * duration();
     while (current_ < kSteps) {
@@ -98,6 +120,9 @@ void TileBounce::update(float t) {
 // What a ScaleTo and a MoveTo note when they start.
 void TileBounce::start_step(const Step& step) {
     parts_done_ = false;
+    step_start_ = starts_[current_];
+    step_end_ = ends_[current_];
+    step_time_ = step.time;
     start_x_ = target_->scale_x();
     start_y_ = target_->scale_y();
     start_ = target_->position();
@@ -108,14 +133,16 @@ void TileBounce::start_step(const Step& step) {
 }
 
 // The ease, then the Spawn: its parts get their share of the step, or their end once it is
-// reached (within the tolerance), and nothing after that.
+// reached (within the tolerance), and nothing after that. A part's share is the Spawn's
+// float(double(t) * d / d) for the step's time d > 0: the product and the quotient are each
+// within a double's rounding of exact, some 2^-52 of t, far less than half a float's step at t,
+// so the share rounds back to t itself. It is taken as t, without the division.
 void TileBounce::update_step(const Step& step, float t) {
     if (parts_done_) return;
     if (step.eased) t = ease_memo.ease(step.curve, t);
     const double d = step.time;
-    const double now = double(t) * d;
-    parts_done_ = t >= 1 || now + kTimeTolerance >= d;
-    const float part = parts_done_ ? 1 : static_cast<float>(now / d);
+    parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
+    const float part = parts_done_ ? 1 : t;
     update_scale(step, part);
     update_move(part);
 }
