@@ -31,6 +31,16 @@ public:
         if (entry.key != key) return fill(entry, key, curve, t);
         return entry.value;
     }
+    // The answer for a progress already worked out, if it is remembered.
+    bool find(eng::ActionEase::Curve curve, float t, float& eased) const {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        const uint32_t c = static_cast<uint32_t>(curve);
+        const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
+        const Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
+        eased = entry.value;
+        return entry.key == key;
+    }
 
 private:
     // Out of line: a miss is rare, and the call would cost every frame its registers.
@@ -79,16 +89,22 @@ void TileBounce::startWithTarget(eng::Node* target) {
 }
 
 // Most frames fall inside a step that has started and does not end in them: those take the
-// walk's in-step update here, without the walk, so that the common frame is a short path. The
-// running step's start, end and time are kept beside it for that test.
+// walk's in-step update here, without the walk, so that the common frame is a short path that
+// calls nothing but the scale's setter, last. The running step's start, end and time are kept
+// beside it for that test. An eased progress not yet remembered goes the walk's way, which
+// works it out (nothing has changed before that).
 void TileBounce::update(float t) {
     if (current_started_ && t < 1 && target_ != nullptr) {
         const double now = double(t) * duration();
         if (now + kTimeTolerance < step_end_) {
+            if (parts_done_) return;
             const double d = step_time_;
-            update_step(steps_[current_],
-                        static_cast<float>(std::max(0.0, (now - step_start_) / d)));
-            return;
+            float u = static_cast<float>(std::max(0.0, (now - step_start_) / d));
+            const Step& step = steps_[current_];
+            if (!step.eased || ease_memo.find(step.curve, u, u)) {
+                update_parts(step, u);
+                return;
+            }
         }
     }
     walk(t);
@@ -140,11 +156,19 @@ void TileBounce::start_step(const Step& step) {
 void TileBounce::update_step(const Step& step, float t) {
     if (parts_done_) return;
     if (step.eased) t = ease_memo.ease(step.curve, t);
+    update_parts(step, t);
+}
+
+// The Spawn's update of the parts for the step's (eased) progress t.
+void TileBounce::update_parts(const Step& step, float t) {
     const double d = step.time;
     parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
     const float part = parts_done_ ? 1 : t;
-    update_scale(step, part);
+    // The move before the scale, where the Spawn scales first: a move touches only the position
+    // and a scale only the scale, so the order shows nowhere, and the scale's call, last, needs
+    // nothing of this frame kept for after it.
     update_move(part);
+    update_scale(step, part);
 }
 
 void TileBounce::update_scale(const Step& step, float t) {
