@@ -124,7 +124,7 @@ void TileBounce::walk(float t) {
         if (t >= 1 || now + kTimeTolerance >= ends_[current_]) {
             ++current_;
             current_started_ = false;
-            update_step(step, 1);
+            end_step(step);
             continue;
         }
         const double d = step.time;
@@ -157,6 +157,15 @@ void TileBounce::update_step(const Step& step, float t) {
     if (parts_done_) return;
     if (step.eased) t = ease_memo.ease(step.curve, t);
     update_parts(step, t);
+}
+
+// The step's last update, update_step(step, 1): every ease gives 1 at the end, and the parts
+// their ends, unless they have had them.
+void TileBounce::end_step(const Step& step) {
+    if (parts_done_) return;
+    parts_done_ = true;
+    update_move(1);
+    update_scale(step, 1);
 }
 
 // The Spawn's update of the parts for the step's (eased) progress t.

@@ -48,6 +48,7 @@ private:
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
     [[gnu::always_inline]] inline void update_step(const Step& step, float t);
+    [[gnu::always_inline]] inline void end_step(const Step& step);
     [[gnu::always_inline]] inline void update_parts(const Step& step, float t);
     [[gnu::always_inline]] inline void update_scale(const Step& step, float t);
     [[gnu::always_inline]] inline void update_move(float t);
