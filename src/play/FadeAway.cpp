@@ -4,7 +4,6 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 FadeAway* FadeAway::create(float fade_time) {
@@ -21,14 +20,28 @@ void FadeAway::startWithTarget(eng::Node* target) {
     fade_ended_ = false;
 }
 
-// The FadeOut's update: toward opacity 0, rounded as it rounds.
+namespace {
+
+// lround for a value in [0, 255], without the library call every fading light paid per frame:
+// the whole part and the fraction (v minus its whole part is exact in a double), and the
+// fraction's half rounded away from zero.
+inline uint8_t rounded_byte(double v) {
+    long whole = static_cast<long>(v);
+    if (v - static_cast<double>(whole) >= 0.5) ++whole;
+    return static_cast<uint8_t>(whole);
+}
+
+}  // namespace
+
+// The FadeOut's update: toward opacity 0, rounded as it rounds. Here 0 <= t < 1, so the value
+// lies in [0, 255].
 void FadeAway::update_fade(float t) {
     if (t >= 1) {
         target_->set_opacity(0);
         return;
     }
     const double v = start_ + (0.0 - start_) * t;
-    target_->set_opacity(static_cast<uint8_t>(std::lround(v)));
+    target_->set_opacity(rounded_byte(v));
 }
 
 // The Sequence's walk over its two parts: the fade starts at the first step, and the removal

@@ -30,6 +30,17 @@ public:
         if (target_ == nullptr) return;
         Derived& self = static_cast<Derived&>(*this);
         const double now = double(t) * duration();
+        // Most frames fall inside a part that has started and does not end in them: its update,
+        // as the walk below would make it, without the walk.
+        if (current_started_ && t < 1) {
+            const size_t part = current_;
+            const double d = times_[part];
+            if (now + kTimeTolerance < starts_[part] + d) {
+                self.update_part(part,
+                                 static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));
+                return;
+            }
+        }
         while (current_ < kPartCount) {
             if (target_ == nullptr) return;  // stopped by one of its parts
             const size_t part = current_;

@@ -16,6 +16,11 @@ namespace {
 // what is remembered never goes stale; a slot another progress takes is simply worked out again.
 // Actions run on the main thread; each thread keeps its own answers.
 class EaseMemo {
+    struct Entry {
+        uint64_t key = 0;
+        float value = 0;
+    };
+
 public:
     float ease(eng::ActionEase::Curve curve, float t) {
         uint32_t bits = 0;
@@ -23,20 +28,31 @@ public:
         const uint32_t c = static_cast<uint32_t>(curve);
         const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
         Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
-        if (entry.key != key) {
-            entry.key = key;
-            entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
-        }
+        if (entry.key != key) return fill(entry, key, curve, t);
         return entry.value;
+    }
+    // The answer for a progress already worked out, if it is remembered.
+    bool find(eng::ActionEase::Curve curve, float t, float& eased) const {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        const uint32_t c = static_cast<uint32_t>(curve);
+        const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
+        const Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
+        eased = entry.value;
+        return entry.key == key;
     }
 
 private:
+    // Out of line: a miss is rare, and the call would cost every frame its registers.
+    [[gnu::noinline, gnu::cold]] static float fill(Entry& entry, uint64_t key,
+                                                   eng::ActionEase::Curve curve, float t) {
+        entry.key = key;
+        entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
+        return entry.value;
+    }
+
     static constexpr int kSlotBits = 6;
     static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
-    struct Entry {
-        uint64_t key = 0;
-        float value = 0;
-    };
     Entry entries_[1 << kSlotBits];
 };
 
@@ -72,9 +88,31 @@ void TileBounce::startWithTarget(eng::Node* target) {
     current_started_ = false;
 }
 
+// Most frames fall inside a step that has started and does not end in them: those take the
+// walk's in-step update here, without the walk, so that the common frame is a short path that
+// calls nothing but the scale's setter, last. The running step's start, end and time are kept
+// beside it for that test. An eased progress not yet remembered goes the walk's way, which
+// works it out (nothing has changed before that).
+void TileBounce::update(float t) {
+    if (current_started_ && t < 1 && target_ != nullptr) {
+        const double now = double(t) * duration();
+        if (now + kTimeTolerance < step_end_) {
+            if (parts_done_) return;
+            const double d = step_time_;
+            float u = static_cast<float>(std::max(0.0, (now - step_start_) / d));
+            const Step& step = steps_[current_];
+            if (!step.eased || ease_memo.find(step.curve, u, u)) {
+                update_parts(step, u);
+                return;
+            }
+        }
+    }
+    walk(t);
+}
+
 // The Sequence's walk: a step that ends in this frame gets its last update and the next one
 // starts from the pose it left, all at the same moment.
-void TileBounce::update(float t) {
+void TileBounce::walk(float t) {
     if (target_ == nullptr) return;
     const double now = double(t) * duration();
     while (current_ < kSteps) {
@@ -86,7 +124,7 @@ void TileBounce::update(float t) {
         if (t >= 1 || now + kTimeTolerance >= ends_[current_]) {
             ++current_;
             current_started_ = false;
-            update_step(step, 1);
+            end_step(step);
             continue;
         }
         const double d = step.time;
@@ -98,6 +136,9 @@ void TileBounce::update(float t) {
 // What a ScaleTo and a MoveTo note when they start.
 void TileBounce::start_step(const Step& step) {
     parts_done_ = false;
+    step_start_ = starts_[current_];
+    step_end_ = ends_[current_];
+    step_time_ = step.time;
     start_x_ = target_->scale_x();
     start_y_ = target_->scale_y();
     start_ = target_->position();
@@ -108,16 +149,35 @@ void TileBounce::start_step(const Step& step) {
 }
 
 // The ease, then the Spawn: its parts get their share of the step, or their end once it is
-// reached (within the tolerance), and nothing after that.
+// reached (within the tolerance), and nothing after that. A part's share is the Spawn's
+// float(double(t) * d / d) for the step's time d > 0: the product and the quotient are each
+// within a double's rounding of exact, some 2^-52 of t, far less than half a float's step at t,
+// so the share rounds back to t itself. It is taken as t, without the division.
 void TileBounce::update_step(const Step& step, float t) {
     if (parts_done_) return;
     if (step.eased) t = ease_memo.ease(step.curve, t);
+    update_parts(step, t);
+}
+
+// The step's last update, update_step(step, 1): every ease gives 1 at the end, and the parts
+// their ends, unless they have had them.
+void TileBounce::end_step(const Step& step) {
+    if (parts_done_) return;
+    parts_done_ = true;
+    update_move(1);
+    update_scale(step, 1);
+}
+
+// The Spawn's update of the parts for the step's (eased) progress t.
+void TileBounce::update_parts(const Step& step, float t) {
     const double d = step.time;
-    const double now = double(t) * d;
-    parts_done_ = t >= 1 || now + kTimeTolerance >= d;
-    const float part = parts_done_ ? 1 : static_cast<float>(now / d);
-    update_scale(step, part);
+    parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
+    const float part = parts_done_ ? 1 : t;
+    // The move before the scale, where the Spawn scales first: a move touches only the position
+    // and a scale only the scale, so the order shows nowhere, and the scale's call, last, needs
+    // nothing of this frame kept for after it.
     update_move(part);
+    update_scale(step, part);
 }
 
 void TileBounce::update_scale(const Step& step, float t) {

@@ -41,11 +41,15 @@ public:
 
 private:
     TileBounce() = default;
+    // The Sequence's walk over the steps, for the frames that start or end one.
+    [[gnu::noinline]] void walk(float t);
     void start_step(const Step& step);
     // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
     [[gnu::always_inline]] inline void update_step(const Step& step, float t);
+    [[gnu::always_inline]] inline void end_step(const Step& step);
+    [[gnu::always_inline]] inline void update_parts(const Step& step, float t);
     [[gnu::always_inline]] inline void update_scale(const Step& step, float t);
     [[gnu::always_inline]] inline void update_move(float t);
 
@@ -54,6 +58,10 @@ private:
     double ends_[kSteps] = {};    // its start plus its time, summed once: tested every frame
     size_t current_ = 0;
     bool current_started_ = false;
+    // The running step's start, end and time, as the walk reckons them.
+    double step_start_ = 0;
+    double step_end_ = 0;
+    double step_time_ = 0;
     // The running step's two parts, as its ScaleTo and its MoveTo hold them. Both last the
     // whole step, so they end in the same frame: one flag for the two.
     bool parts_done_ = false;

@@ -14,22 +14,3 @@ TileLeave* TileLeave::create(float wait, float swell_time, float swell_scale, fl
     action->autorelease();
     return action;
 }
-
-void TileLeave::start_scale() {
-    start_x_ = target_->scale_x();
-    start_y_ = target_->scale_y();
-}
-
-void TileLeave::update_scale(size_t part, float t) {
-    if (part == kShrink) {
-        // The engine's cubic-in ease (ActionEase::ease), worked out here: it runs every frame.
-        const double x = t;
-        t = static_cast<float>(x <= 0 ? 0 : x >= 1 ? 1 : x * x * x);
-    }
-    const float end = part == kSwell ? swell_scale_ : 0;
-    if (t >= 1) {
-        target_->setScale(end, end);
-        return;
-    }
-    target_->setScale(start_x_ + (end - start_x_) * t, start_y_ + (end - start_y_) * t);
-}

@@ -6,6 +6,7 @@
 // with the same arithmetic and tolerance. A clear pass retires a tile so for nearly every plain
 // tile it clears: one action in place of six, stepped every frame the tile is on its way out.
 
+#include "engine/Node.h"
 #include "play/PartsThenRemoval.h"
 
 #include <cstddef>
@@ -38,9 +39,27 @@ private:
     void update_part(size_t part, float t) {
         if (part != kWait) update_scale(part, t);
     }
-    // What a ScaleTo notes when it starts, and its update toward the part's end scale.
-    void start_scale();
-    void update_scale(size_t part, float t);
+    // What a ScaleTo notes when it starts, and its update toward the part's end scale. Here in
+    // the header, so that the walk's frames inline them: a call each cost about as much as the
+    // work.
+    void start_scale() {
+        start_x_ = target_->scale_x();
+        start_y_ = target_->scale_y();
+    }
+    void update_scale(size_t part, float t) {
+        if (part == kShrink) {
+            // The engine's cubic-in ease (ActionEase::ease), worked out here: it runs every
+            // frame.
+            const double x = t;
+            t = static_cast<float>(x <= 0 ? 0 : x >= 1 ? 1 : x * x * x);
+        }
+        const float end = part == kSwell ? swell_scale_ : 0;
+        if (t >= 1) {
+            target_->setScale(end, end);
+            return;
+        }
+        target_->setScale(start_x_ + (end - start_x_) * t, start_y_ + (end - start_y_) * t);
+    }
 
     float swell_scale_ = 1;
     float start_x_ = 1;

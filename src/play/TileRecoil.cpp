@@ -66,19 +66,6 @@ void TileRecoil::startWithTarget(eng::Node* target) {
     part_started_ = false;
 }
 
-void TileRecoil::update(float t) {
-    if (!pushed_) {
-        update_alone(t);
-        return;
-    }
-    // Many frames of a push fall in its wait, which does nothing: they leave here, at the test
-    // the walk would make, without setting up for the walk.
-    if (part_ == kWait && part_started_ && t < 1 &&
-        double(t) * duration() + kTimeTolerance < part_ends_[kWait])
-        return;
-    update_push(t);
-}
-
 void TileRecoil::update_alone(float t) { update_recoil(t); }
 
 namespace {
@@ -92,6 +79,23 @@ inline float quadratic_out(float t) {
 }
 
 }  // namespace
+
+// The recoil's step at moment `now` of the push when it stays inside the leg under way, done as
+// update_recoil and update_walk do it; false, having changed nothing, for any other step (the
+// walks take those).
+bool TileRecoil::within_leg(double now) {
+    if (target_ == nullptr || walk_.done || !walk_.current_started) return false;
+    const double d = recoil_duration_;
+    const float u =
+        quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+    const double at = double(u) * d;
+    if (u >= 1 || at + kTimeTolerance >= d) return false;
+    const int leg = walk_.current;
+    if (at + kTimeTolerance >= leg_ends_[leg]) return false;
+    const double leg_time = times_[leg];
+    update_leg(leg, static_cast<float>(std::max(0.0, (at - starts_[leg]) / leg_time)));
+    return true;
+}
 
 // The Sequence's walk: a part that ends in this frame gets its last update and the next one starts
 // at the same moment, so the recoil starts in the frame the wait ends and the call is made in the
@@ -138,7 +142,10 @@ void TileRecoil::update_recoil(float t) {
     const double now = double(u) * d;
     const bool ends = u >= 1 || now + kTimeTolerance >= d;
     walk_.done = ends;
-    update_walk(ends ? 1 : static_cast<float>(now / d));
+    // The Spawn's share float(double(u) * d / d) for d > 0 rounds back to u itself: the product
+    // and the quotient are each within a double's rounding of exact, far less than half a
+    // float's step at u. So the Sequences get u, without the division.
+    update_walk(ends ? 1 : u);
 }
 
 void TileRecoil::update_walk(float t) {
@@ -184,6 +191,22 @@ void TileRecoil::update_leg(int leg, float t) {
     }
     const eng::Vec2& start = leg_.scale_start;
     target_->setScale(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
+}
+
+void TileRecoil::update(float t) {
+    if (!pushed_) {
+        update_alone(t);
+        return;
+    }
+    // Most frames of a push fall in its wait, which does nothing, or inside one leg of its
+    // recoil: they leave here, at the tests the walks would make, without the walks.
+    if (part_started_ && t < 1) {
+        const double now = double(t) * duration();
+        if (part_ == kWait && now + kTimeTolerance < part_ends_[kWait]) return;
+        if (part_ == kRecoil && now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now))
+            return;
+    }
+    update_push(t);
 }
 
 TileRecoil* TileRecoil::clone() const {

@@ -63,6 +63,8 @@ private:
     // on, so that the waiting frames leave without setting up for the walk.
     [[gnu::noinline]] void update_alone(float t);
     [[gnu::noinline]] void update_push(float t);
+    // A recoil frame that stays inside the leg under way, the walks' most common step.
+    [[gnu::always_inline]] inline bool within_leg(double now);
     // The eased recoil for its own progress t.
     [[gnu::always_inline]] inline void update_recoil(float t);
     // The Sequences' walk over their legs for progress t of the whole. The walk and a leg's step

@@ -62,4 +62,31 @@ TEST_F(FadeAwayTest, FadesAndRemovesANodeAsTheEngineChainDoes) {
         }
 }
 
+// Every starting opacity, with frames that put the fade on halves (0.5 of 1, 1.5 of 3 ...) and
+// on many other values: each frame's opacity is rounded as the engine's fade rounds it.
+TEST_F(FadeAwayTest, RoundsEveryOpacityAsTheEnginesFadeDoes) {
+    const std::vector<std::vector<float>> runs = {
+        {0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f, 0.5f},
+        std::vector<float>(70, 1.0f / 60),
+        std::vector<float>(300, 0.0037f),
+    };
+    for (int opacity = 0; opacity <= 255; ++opacity)
+        for (const std::vector<float>& frames : runs) {
+            SCOPED_TRACE(opacity);
+            eng::Retained<eng::Node> lights[2] = {eng::Retained<eng::Node>(eng::Node::create()),
+                                                  eng::Retained<eng::Node>(eng::Node::create())};
+            eng::Retained<eng::ActionInterval> actions[2] = {
+                eng::Retained<eng::ActionInterval>(eng::FadeOut::create(1)),
+                eng::Retained<eng::ActionInterval>(FadeAway::create(1))};
+            for (int i = 0; i < 2; ++i) {
+                lights[i]->set_opacity(static_cast<uint8_t>(opacity));
+                actions[i]->startWithTarget(lights[i].get());
+            }
+            for (size_t f = 0; f < frames.size() && !actions[0]->is_done(); ++f) {
+                for (int i = 0; i < 2; ++i) actions[i]->step(frames[f]);
+                ASSERT_EQ(lights[1]->opacity(), lights[0]->opacity()) << "frame " << f;
+            }
+        }
+}
+
 }  // namespace

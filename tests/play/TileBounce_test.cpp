@@ -95,6 +95,32 @@ TEST_F(TileBounceTest, EasedStepsStayTheEnginesWhateverProgressesCameBefore) {
     }
 }
 
+// Steps of odd lengths, eased and not, stepped by frames of many lengths: every progress a step
+// hands its scale and its move is the engine's, at the steps' ends and in between.
+TEST_F(TileBounceTest, OddStepTimesGiveTheEnginesPosesAtEveryProgress) {
+    Steps steps;
+    landing(steps);
+    const float times[][TileBounce::kSteps] = {
+        {0.013f, 1.0f / 3, 0.0f, 7.9f, 0.0999f},
+        {0.3f, 0.0001f, 0.12f, 0.05f, 2.5f},
+        {1e-5f, 0.7f, 0.33f, 0.0f, 0.001f},
+    };
+    for (const auto& row : times) {
+        for (size_t i = 0; i < TileBounce::kSteps; ++i) {
+            steps[i].time = row[i];
+            steps[i].eased = i % 2 == 0;
+        }
+        for (int k = 1; k <= 30; ++k) {
+            SCOPED_TRACE(k);
+            std::vector<float> frames;
+            for (int i = 0; i < 400; ++i)
+                frames.push_back(0.0007f * static_cast<float>(k + 11 * i % 17));
+            frames.push_back(10.0f);
+            tk::expect_same_frames(engine_chain(steps), TileBounce::create(steps), frames);
+        }
+    }
+}
+
 TEST_F(TileBounceTest, CarriesAlongWhatOtherMotionsDoMeanwhile) {
     Steps steps;
     landing(steps);

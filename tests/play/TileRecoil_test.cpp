@@ -153,6 +153,29 @@ TEST_F(TileRecoilTest, MadeWithAnEndCallItIsTheWholePushFrameByFrame) {
             pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames,
                                jostle);
         }
+        // Frames that end a little short of the out and the hold legs' ends (at 0.0670178 s and
+        // 0.1240408 s of the eased recoil), within the engine's tolerance.
+        const std::vector<float> short_of_legs = {delay, 0.06699f, 0.05702f, 0.2f};
+        pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), short_of_legs,
+                           jostle);
+    }
+}
+
+// Frames of many lengths, so that the recoil's eased progress falls on many values inside each
+// leg and at its ends: every frame the push's pose is the engine's.
+TEST_F(TileRecoilTest, APushSteppedByFramesOfManyLengthsStaysTheEngines) {
+    Pushes pushes;
+    for (float delay : {0.0f, 0.1414f}) {
+        for (int k = 1; k <= 40; ++k) {
+            SCOPED_TRACE(k);
+            std::vector<float> frames;
+            for (int i = 0; i < 120; ++i)
+                frames.push_back(0.0009f * static_cast<float>(k + 7 * i % 13));
+            frames.push_back(1.0f);
+            pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames);
+            pushes.expect_same(pushes.engine(kAim, delay), pushes.recoil(kAim, delay), frames,
+                               jostle);
+        }
     }
 }
 
