@@ -2,8 +2,10 @@
 
 #include "engine/Journal.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -111,24 +113,55 @@ const char* kind_name(PlatformValue::Kind kind) {
     return "?";
 }
 
+bool needs_escape(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+
+// Whether any byte of the eight is '"', '\\' or a control byte (the classic tests for a zero
+// byte and for a byte below a bound, each exact about whether there is one).
+bool word_needs_escape(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t quote = w ^ (kOnes * '"');
+    const uint64_t backslash = w ^ (kOnes * '\\');
+    const uint64_t found =
+        ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w);
+    return (found & kHighs) != 0;
+}
+
+// The first byte at or after `from` that needs an escape (the size when none does); eight
+// bytes at a time, since most of a long text needs none.
+size_t next_escape(const std::string& text, size_t from) {
+    const char* bytes = text.data();
+    const size_t n = text.size();
+    size_t at = from;
+    for (; at + 8 <= n; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word_needs_escape(word)) break;
+    }
+    for (; at < n; ++at)
+        if (needs_escape(static_cast<unsigned char>(bytes[at]))) return at;
+    return n;
+}
+
 // A text in double quotes with '"', '\\' and control bytes escaped. Analytics calls pass long
 // texts, and every call is journaled: the plain runs between escapes are appended whole.
 void append_quoted(std::string& out, const std::string& text) {
     out.reserve(out.size() + text.size() + 2);
     out += '"';
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c != '"' && c != '\\' && c >= 0x20) continue;
-        out.append(text, run, i - run);
-        run = i + 1;
-        if (c == '"' || c == '\\') {
+    for (size_t at = next_escape(text, 0); at < text.size(); at = next_escape(text, run)) {
+        out.append(text, run, at - run);
+        run = at + 1;
+        const char ch = text[at];
+        if (ch == '"' || ch == '\\') {
             out += '\\';
-            out += static_cast<char>(c);
+            out += ch;
         } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            out += code;
+            // "\\x" and two lower-case hex digits (texts carry many line breaks).
+            static constexpr char kHex[] = "0123456789abcdef";
+            const auto c = static_cast<unsigned char>(ch);
+            const char code[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(code, sizeof code);
         }
     }
     out.append(text, run, std::string::npos);
