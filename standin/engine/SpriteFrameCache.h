@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // Removes the frames an atlas added; returns how many went.
     static size_t remove_atlas(const std::string& plist);
     static bool has_atlas(const std::string& plist);
+
+    // Changes whenever a frame is added, replaced or removed: a frame pointer looked up under an
+    // earlier stamp may be gone.
+    static uint64_t stamp();
 
     static std::vector<std::string> names();
     static size_t size();
