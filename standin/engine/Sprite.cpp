@@ -51,7 +51,7 @@ bool Sprite::initWithFile(const std::string& file) {
     // one as every loader does.
     const Texture* texture = TextureCache::add_image(file);
     if (!texture || !Sprite::init()) return false;
-    texture_ = file;
+    texture_ = shared(file);
     placeholder_ = texture->placeholder();
     set_texture_rect(Rect(Vec2(), texture->pixel_size()));
     return true;
@@ -60,7 +60,7 @@ bool Sprite::initWithFile(const std::string& file) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     if (const SpriteFrame* frame = SpriteFrameCache::get(name)) return initWithSpriteFrame(*frame);
     if (!AssetPolicy::allow_missing(name) || !Sprite::init()) return false;
-    frame_name_ = name;
+    frame_name_ = shared(name);
     placeholder_ = true;
     return true;
 }
@@ -77,18 +77,33 @@ bool Sprite::set_sprite_frame_name(const std::string& name) {
         return true;
     }
     AssetPolicy::note_missing(name);
-    frame_name_ = name;
+    frame_name_ = shared(name);
     placeholder_ = true;
     return false;
 }
 
 void Sprite::set_sprite_frame(const SpriteFrame& frame) {
-    frame_name_ = frame.name;
-    texture_ = frame.texture;
+    // The cache's texts where they still read as the frame's (a copy of a cached frame may have
+    // been changed), else texts of the sprite's own.
+    const bool cached = frame.shared_name && frame.shared_texture &&
+                        *frame.shared_name == frame.name && *frame.shared_texture == frame.texture;
+    frame_name_ = cached ? frame.shared_name : shared(frame.name);
+    texture_ = cached ? frame.shared_texture : shared(frame.texture);
     placeholder_ = false;
     rect_ = frame.rect;
     set_content_size(frame.original_size == Size() ? frame.rect.size : frame.original_size);
 }
+
+const std::string& Sprite::text_of(const SharedText& text) {
+    static const std::string kNone;
+    return text ? *text : kNone;
+}
+
+Sprite::SharedText Sprite::shared(const std::string& text) {
+    return text.empty() ? nullptr : std::make_shared<const std::string>(text);
+}
+
+void Sprite::set_texture_name(const std::string& texture) { texture_ = shared(texture); }
 
 void Sprite::set_texture_rect(const Rect& rect) {
     rect_ = rect;
@@ -97,10 +112,10 @@ void Sprite::set_texture_rect(const Rect& rect) {
 
 std::string Sprite::describe() const {
     std::string out;
-    if (!frame_name_.empty()) {
-        out += " frame=\"" + frame_name_ + "\"";
-    } else if (!texture_.empty()) {
-        out += " file=\"" + texture_ + "\"";
+    if (!sprite_frame_name().empty()) {
+        out += " frame=\"" + sprite_frame_name() + "\"";
+    } else if (!texture_name().empty()) {
+        out += " file=\"" + texture_name() + "\"";
     }
     if (placeholder_) out += " missing";
     if (flip_x_) out += " flip-x";

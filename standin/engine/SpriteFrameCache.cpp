@@ -85,6 +85,8 @@ void SpriteFrameCache::add(const SpriteFrame& frame) {
     if (frame.name.empty()) return;
     auto copy = std::make_unique<SpriteFrame>(frame);
     if (copy->original_size == Size()) copy->original_size = copy->rect.size;
+    copy->shared_name = std::make_shared<const std::string>(copy->name);
+    copy->shared_texture = std::make_shared<const std::string>(copy->texture);
     frames()[frame.name] = std::move(copy);
     ++g_stamp;
 }

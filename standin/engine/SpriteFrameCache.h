@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct SpriteFrame {
     bool rotated = false;
     Vec2 offset;
     Size original_size;  // untrimmed size; the rect's size when left empty
+    // The name and the texture as the cache shares them with the sprites that show the frame
+    // (set by the cache; empty in a frame made elsewhere): a sprite made per cleared tile then
+    // copies no text. A sprite takes them only while they still read as name and texture.
+    std::shared_ptr<const std::string> shared_name;
+    std::shared_ptr<const std::string> shared_texture;
 };
 
 class SpriteFrameCache {
