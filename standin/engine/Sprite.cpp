@@ -87,8 +87,14 @@ void Sprite::set_sprite_frame(const SpriteFrame& frame) {
     // been changed), else texts of the sprite's own.
     const bool cached = frame.shared_name && frame.shared_texture &&
                         *frame.shared_name == frame.name && *frame.shared_texture == frame.texture;
-    frame_name_ = cached ? frame.shared_name : shared(frame.name);
-    texture_ = cached ? frame.shared_texture : shared(frame.texture);
+    if (!cached) {
+        frame_name_ = shared(frame.name);
+        texture_ = shared(frame.texture);
+    } else {
+        // An animation's frames come from one texture: the texture is mostly the one held.
+        if (frame_name_ != frame.shared_name) frame_name_ = frame.shared_name;
+        if (texture_ != frame.shared_texture) texture_ = frame.shared_texture;
+    }
     placeholder_ = false;
     rect_ = frame.rect;
     set_content_size(frame.original_size == Size() ? frame.rect.size : frame.original_size);
