@@ -24,6 +24,8 @@
 #include "foundation/PRandom.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 const char* const PUI::kMessageTopLayout = "csb_ui999/message/panel_message_show.csb";
 std::string PUI::str_loading_tip = "sp_loading_help0";
@@ -191,12 +193,51 @@ void scale_particles_off(eng::Node* node) {
 
 // ---- Finding, showing and hiding -------------------------------------------------------------
 
+namespace {
+
+eng::Node* walk_for_name(eng::Node* node, const std::string& name) {
+    if (node->name() == name) return node;
+    for (eng::Node* child : node->children())
+        if (eng::Node* found = walk_for_name(child, name)) return found;
+    return nullptr;
+}
+
+// The last walks' answers, by the node walked from and the name. Panels look their parts up by
+// name at every refresh, each time a walk of their whole subtree. An answer (a node or none)
+// stands while the node's tree stamp does: any add, remove or rename below it moves the stamp,
+// and a node made later never shows an earlier stamp, so a node at a freed one's address is
+// never taken for it.
+struct FoundByName {
+    const eng::Node* from = nullptr;
+    uint64_t stamp = 0;
+    std::string name;
+    eng::Node* found = nullptr;
+};
+constexpr size_t kFoundKept = 64;  // a power of two
+FoundByName g_found[kFoundKept];
+
+FoundByName& found_slot(const eng::Node* from, const std::string& name) {
+    const size_t key = std::hash<std::string>()(name) ^
+                       (reinterpret_cast<uintptr_t>(from) >> 4) * 0x9E3779B97F4A7C15ull;
+    return g_found[(key ^ (key >> 29)) & (kFoundKept - 1)];
+}
+
+}  // namespace
+
 eng::Node* PUI::of_find_by_name(eng::Node* node, const std::string& name) {
     if (node == nullptr) return nullptr;
     if (node->name() == name) return node;
+    FoundByName& slot = found_slot(node, name);
+    if (slot.from == node && slot.stamp == node->tree_stamp() && slot.name == name)
+        return slot.found;
+    eng::Node* found = nullptr;
     for (eng::Node* child : node->children())
-        if (eng::Node* found = of_find_by_name(child, name)) return found;
-    return nullptr;
+        if ((found = walk_for_name(child, name)) != nullptr) break;
+    slot.from = node;
+    slot.stamp = node->tree_stamp();
+    slot.name = name;
+    slot.found = found;
+    return found;
 }
 
 void PUI::of_hide_allchildren(eng::Node* node, const std::string& name) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -125,8 +126,9 @@ public:
     std::vector<eng::SkeletonData*> map_skeletons;
     eng::SkeletonData* girl_skeleton = nullptr;
 
-    // Clock seconds of the last play of each sound path, and of the shared word-clip key.
-    std::map<std::string, double> sound_last_play;
+    // Clock seconds of the last play of each sound path, and of the shared word-clip key. Hashed:
+    // effects and landings look their sound up many times a frame.
+    std::unordered_map<std::string, double> sound_last_play;
     std::string pending_string;               // hand-over text between scenes and dialogs
     std::string start_gift;                   // start-gift tag of the next level start
     eng::ShaderState* blur_shader = nullptr;  // retained; no live code reads it

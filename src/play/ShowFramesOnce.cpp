@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <new>
@@ -12,6 +13,7 @@ ShowFramesOnce* ShowFramesOnce::create(float wait, const eng::Animation& animati
     if (action == nullptr) return nullptr;
     action->animation_ = animation;
     if (action->animation_.loops == 0) action->animation_.loops = 1;
+    action->frames_ = frames_of(action->animation_.frames);
     // The frames take the Animate's duration; the show and the removal take no time.
     action->set_part_times({wait, 0, action->animation_.duration(), 0});
     action->autorelease();
@@ -67,6 +69,38 @@ void ShowFramesOnce::update_frames(float t) {
     const int index = static_cast<int>(slot % n);
     if (index != shown_) {
         shown_ = index;
-        sprite_->set_sprite_frame_name(animation_.frames[slot % n]);
+        show_frame(slot % n);
     }
+}
+
+// What set_sprite_frame_name shows, without the look-up by name while the cache is unchanged; a
+// frame the cache lacks goes by name (the sprite notes it missing).
+void ShowFramesOnce::show_frame(size_t index) {
+    Frames& shared = *frames_;
+    const uint64_t stamp = eng::SpriteFrameCache::stamp();
+    if (!shared.looked_up || shared.stamp != stamp) {
+        shared.frames.clear();
+        for (const std::string& name : shared.names)
+            shared.frames.push_back(eng::SpriteFrameCache::get(name));
+        shared.stamp = stamp;
+        shared.looked_up = true;
+    }
+    if (const eng::SpriteFrame* frame = shared.frames[index])
+        sprite_->set_sprite_frame(*frame);
+    else
+        sprite_->set_sprite_frame_name(animation_.frames[index]);
+}
+
+std::shared_ptr<ShowFramesOnce::Frames> ShowFramesOnce::frames_of(
+    const eng::AnimationFrames& names) {
+    // The lists in play lately, the latest last; an action keeps its own list's entry.
+    constexpr size_t kKept = 16;
+    static std::vector<std::shared_ptr<Frames>> kept;
+    for (const std::shared_ptr<Frames>& f : kept)
+        if (&f->names.names() == &names.names()) return f;
+    auto fresh = std::make_shared<Frames>();
+    fresh->names = names;
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back(fresh);
+    return fresh;
 }

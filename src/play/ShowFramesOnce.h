@@ -9,11 +9,15 @@
 #include "play/PartsThenRemoval.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Sprite;
-}
+struct SpriteFrame;
+}  // namespace eng
 
 class ShowFramesOnce : public PartsThenRemoval<ShowFramesOnce, 4> {
 public:
@@ -39,8 +43,22 @@ private:
         if (part == kFrames) update_frames(t);
     }
     void update_frames(float t);
+    void show_frame(size_t index);
+
+    // The frames of one list of names as the frame cache held them at its stamp, shared by the
+    // actions that play that list: a clear pass plays the same few lists on most tiles it
+    // empties, and each frame change looked its frame up by name. Looked up again once the
+    // cache's stamp moves on (a frame added, replaced or removed).
+    struct Frames {
+        eng::AnimationFrames names;  // keeps the list, so no other list takes its place
+        std::vector<const eng::SpriteFrame*> frames;
+        uint64_t stamp = 0;
+        bool looked_up = false;
+    };
+    static std::shared_ptr<Frames> frames_of(const eng::AnimationFrames& names);
 
     eng::Animation animation_;
+    std::shared_ptr<Frames> frames_;
     // The Animate's state while its part runs.
     eng::Sprite* sprite_ = nullptr;
     std::string original_frame_;

@@ -12,21 +12,28 @@ bool g_effects_since_stop = false;
 Audio::MusicState g_music_state = Audio::MusicState::Stopped;
 std::string g_music_path;
 bool g_music_loop = false;
-// The path as the journal shows it, noting a file that is not there.
-std::string checked(const std::string& path) {
-    if (FileUtils::exists(path)) return path;
-    AssetPolicy::note_missing(path);
-    return path + " (missing)";
+// The journal's text: the verb, the path (noting a file that is not there) and the tail. Made
+// in one string, since every effect's play is journaled.
+std::string journal_text(const char* verb, const std::string& path, const char* tail = "") {
+    const bool there = FileUtils::exists(path);
+    if (!there) AssetPolicy::note_missing(path);
+    std::string text;
+    text.reserve(16 + path.size());
+    text += verb;
+    text += path;
+    if (!there) text += " (missing)";
+    text += tail;
+    return text;
 }
 
 }  // namespace
 
 void Audio::preload_effect(const std::string& path) {
-    Journal::record("sound", "preload " + checked(path));
+    Journal::record("sound", journal_text("preload ", path));
 }
 
 int Audio::play_effect(const std::string& path) {
-    Journal::record("sound", "play " + checked(path));
+    Journal::record("sound", journal_text("play ", path));
     g_effects_since_stop = true;
     return ++g_last_effect_id;
 }
@@ -41,7 +48,7 @@ void Audio::play_music(const std::string& path, bool loop) {
     g_music_path = path;
     g_music_loop = loop;
     g_music_state = MusicState::Playing;
-    Journal::record("music", "play " + checked(path) + (loop ? " loop" : " once"));
+    Journal::record("music", journal_text("play ", path, loop ? " loop" : " once"));
 }
 
 void Audio::stop_music() {

@@ -2,8 +2,10 @@
 
 #include "engine/Journal.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -111,53 +113,102 @@ const char* kind_name(PlatformValue::Kind kind) {
     return "?";
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
+bool needs_escape(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+
+// Whether any byte of the eight is '"', '\\' or a control byte (the classic tests for a zero
+// byte and for a byte below a bound, each exact about whether there is one).
+bool word_needs_escape(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t quote = w ^ (kOnes * '"');
+    const uint64_t backslash = w ^ (kOnes * '\\');
+    const uint64_t found =
+        ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w);
+    return (found & kHighs) != 0;
+}
+
+// The first byte at or after `from` that needs an escape (the size when none does); eight
+// bytes at a time, since most of a long text needs none.
+size_t next_escape(const std::string& text, size_t from) {
+    const char* bytes = text.data();
+    const size_t n = text.size();
+    size_t at = from;
+    for (; at + 8 <= n; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word_needs_escape(word)) break;
+    }
+    for (; at < n; ++at)
+        if (needs_escape(static_cast<unsigned char>(bytes[at]))) return at;
+    return n;
+}
+
+// A text in double quotes with '"', '\\' and control bytes escaped. Analytics calls pass long
+// texts, and every call is journaled: the plain runs between escapes are appended whole.
+void append_quoted(std::string& out, const std::string& text) {
+    out.reserve(out.size() + text.size() + 2);
+    out += '"';
+    size_t run = 0;
+    for (size_t at = next_escape(text, 0); at < text.size(); at = next_escape(text, run)) {
+        out.append(text, run, at - run);
+        run = at + 1;
+        const char ch = text[at];
+        if (ch == '"' || ch == '\\') {
             out += '\\';
             out += ch;
-        } else if (c < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            out += code;
         } else {
-            out += ch;
+            // "\\x" and two lower-case hex digits (texts carry many line breaks).
+            static constexpr char kHex[] = "0123456789abcdef";
+            const auto c = static_cast<unsigned char>(ch);
+            const char code[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(code, sizeof code);
         }
     }
-    return out + "\"";
+    out.append(text, run, std::string::npos);
+    out += '"';
+}
+
+void append_where(std::string& out, const std::string& class_path, const std::string& method,
+                  const std::string& descriptor) {
+    out += class_path;
+    out += '.';
+    out += method;
+    out += descriptor;
 }
 
 std::string where(const std::string& class_path, const std::string& method,
                   const std::string& descriptor) {
-    return class_path + "." + method + descriptor;
+    std::string out;
+    append_where(out, class_path, method, descriptor);
+    return out;
 }
 
 // The common path of the three calls: checks, lookup, call, log. Returns whether the method was
 // found and answered as its descriptor says.
 bool call(const std::string& class_path, const std::string& method, const std::string& descriptor,
           const BridgeArgs& args, PlatformValue::Kind expected, BridgeCall& record) {
-    const std::string name = where(class_path, method, descriptor);
+    // The method's full name goes only into a misuse report.
+    const auto name = [&] { return where(class_path, method, descriptor); };
     Signature signature;
     if (!parse_signature(descriptor, signature)) {
-        misuse(name + ": malformed descriptor");
+        misuse(name() + ": malformed descriptor");
         return false;
     }
     if (signature.result != expected) {
-        misuse(name + ": called for " + kind_name(expected) + " but returns " +
+        misuse(name() + ": called for " + kind_name(expected) + " but returns " +
                kind_name(signature.result));
         return false;
     }
     if (signature.args.size() != args.size()) {
-        misuse(name + ": " + std::to_string(args.size()) + " arguments for " +
+        misuse(name() + ": " + std::to_string(args.size()) + " arguments for " +
                std::to_string(signature.args.size()));
         return false;
     }
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i].kind != signature.args[i]) {
-            misuse(name + ": argument " + std::to_string(i + 1) + " is " + kind_name(args[i].kind) +
-                   ", the descriptor wants " + kind_name(signature.args[i]));
+            misuse(name() + ": argument " + std::to_string(i + 1) + " is " +
+                   kind_name(args[i].kind) + ", the descriptor wants " +
+                   kind_name(signature.args[i]));
             return false;
         }
     }
@@ -197,7 +248,7 @@ bool call(const std::string& class_path, const std::string& method, const std::s
     if (g_platform) g_platform->called(record);
     if (!record.found) return false;
     if (record.returned != expected) {
-        misuse(name + ": the platform answered " + kind_name(record.returned));
+        misuse(name() + ": the platform answered " + kind_name(record.returned));
         return false;
     }
     return true;
@@ -366,22 +417,37 @@ void Bridge::set_misuse_handler(std::function<void(const std::string&)> handler)
 }
 
 std::string Bridge::format(const BridgeCall& call) {
-    std::string line = where(call.class_path, call.name, call.descriptor) + " (";
+    std::string line;
+    line.reserve(call.class_path.size() + call.name.size() + call.descriptor.size() + 32);
+    append_where(line, call.class_path, call.name, call.descriptor);
+    line += " (";
     for (size_t i = 0; i < call.args.size(); ++i) {
         if (i > 0) line += ", ";
         const BridgeArg& a = call.args[i];
-        line += a.kind == BridgeArg::Kind::Text ? quoted(a.text) : std::to_string(a.number);
+        if (a.kind == BridgeArg::Kind::Text)
+            append_quoted(line, a.text);
+        else
+            line += std::to_string(a.number);
     }
     line += ") -> ";
-    if (!call.found) return line + "missing";
+    if (!call.found) {
+        line += "missing";
+        return line;
+    }
     switch (call.returned) {
         case PlatformValue::Kind::Void:
-            return line + "done";
+            line += "done";
+            break;
         case PlatformValue::Kind::Int:
         case PlatformValue::Kind::Long:
-            return line + std::to_string(call.number);
+            line += std::to_string(call.number);
+            break;
         case PlatformValue::Kind::Text:
-            return line + (call.null_text ? "null" : quoted(call.text));
+            if (call.null_text)
+                line += "null";
+            else
+                append_quoted(line, call.text);
+            break;
     }
     return line;
 }

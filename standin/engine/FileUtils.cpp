@@ -547,6 +547,12 @@ std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path)
 }
 
 bool FileUtils::exists(const std::string& name_or_path) {
+    // Sounds ask at every play: a name found in the first root is answered without a copy of
+    // its path, as full_path would answer it.
+    if (!name_or_path.empty() && name_or_path[0] != '/' && !is_external(name_or_path) &&
+        !starts_with(name_or_path, g_writable) && !has_parent_part(name_or_path) &&
+        found_assets().count(name_or_path) != 0)
+        return true;
     bool is_asset_name = false;
     const std::string path = resolve(name_or_path, &is_asset_name);
     if (path.empty()) return false;

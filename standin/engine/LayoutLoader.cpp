@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -180,9 +181,41 @@ std::shared_ptr<TimelineData> parse_timeline(const json& doc, const std::string&
 // name. The fields common to all kinds, a sprite's own and the children are read ahead (by the
 // same readers, so the values are those the document gives); the rarer kinds still read their
 // own fields from the object.
+// The kinds a build makes, told apart once when the file is parsed rather than by comparing the
+// kind's name with each known one at every node built.
+enum class NodeKind {
+    kNode,  // "Node", and kinds this engine does not know
+    kSprite,
+    kImageView,
+    kButton,
+    kText,
+    kBitmapText,
+    kTextField,
+    kLoadingBar,
+    kScrollView,
+    kPanel,
+    kParticles,
+    kSkeleton,
+};
+
+NodeKind kind_named(const std::string& kind) {
+    static const std::pair<const char*, NodeKind> kKinds[] = {
+        {"Sprite", NodeKind::kSprite},         {"ImageView", NodeKind::kImageView},
+        {"Button", NodeKind::kButton},         {"Text", NodeKind::kText},
+        {"BitmapText", NodeKind::kBitmapText}, {"TextField", NodeKind::kTextField},
+        {"LoadingBar", NodeKind::kLoadingBar}, {"ScrollView", NodeKind::kScrollView},
+        {"Panel", NodeKind::kPanel},           {"Particles", NodeKind::kParticles},
+        {"Skeleton", NodeKind::kSkeleton},
+    };
+    for (const auto& k : kKinds)
+        if (kind == k.first) return k.second;
+    return NodeKind::kNode;
+}
+
 struct NodeRecipe {
     const json* object = nullptr;  // in the parsed document, kept with the recipe
     std::string kind;
+    NodeKind made = NodeKind::kNode;
     bool include = false;
     // Past the nesting a build allows (a build stops before it reaches this one).
     bool too_deep = false;
@@ -218,6 +251,7 @@ NodeRecipe recipe_of(const json& j, int depth) {
     }
     r.kind = str_or(j, "kind", "Node");
     r.include = r.kind == "Include";
+    r.made = kind_named(r.kind);
     r.name = read_field<std::string>(j, "name", get_str);
     r.tag = read_field<int>(j, "tag", get_int);
     r.z = read_field<int>(j, "z", get_int);
@@ -233,8 +267,8 @@ NodeRecipe recipe_of(const json& j, int depth) {
     r.enabled = read_field<bool>(j, "enabled", get_bool);
     r.touch = read_field<bool>(j, "touch", get_bool);
     r.swallow = read_field<bool>(j, "swallow", get_bool);
-    if (r.kind == "ScrollView") r.inner = read_field<Vec2>(j, "inner", get_vec);
-    if (r.kind == "Sprite") {
+    if (r.made == NodeKind::kScrollView) r.inner = read_field<Vec2>(j, "inner", get_vec);
+    if (r.made == NodeKind::kSprite) {
         r.picture = own_picture(j);
         r.flip_x = read_field<bool>(j, "flip_x", get_bool);
         r.flip_y = read_field<bool>(j, "flip_y", get_bool);
@@ -310,19 +344,32 @@ public:
 private:
     Node* make(const NodeRecipe& r) {
         const json& j = *r.object;
-        const std::string& kind = r.kind;
-        if (kind == "Sprite") return sprite(r);
-        if (kind == "ImageView") return image_view(j);
-        if (kind == "Button") return button(j);
-        if (kind == "Text") return text(j);
-        if (kind == "BitmapText")
-            return BitmapText::create(str_or(j, "text", ""), str_or(j, "font", ""));
-        if (kind == "TextField") return text_field(j);
-        if (kind == "LoadingBar") return loading_bar(j);
-        if (kind == "ScrollView") return scroll_view(j);
-        if (kind == "Panel") return panel(j);
-        if (kind == "Particles") return particles(j);
-        if (kind == "Skeleton") return skeleton(j);
+        switch (r.made) {
+            case NodeKind::kSprite:
+                return sprite(r);
+            case NodeKind::kImageView:
+                return image_view(j);
+            case NodeKind::kButton:
+                return button(j);
+            case NodeKind::kText:
+                return text(j);
+            case NodeKind::kBitmapText:
+                return BitmapText::create(str_or(j, "text", ""), str_or(j, "font", ""));
+            case NodeKind::kTextField:
+                return text_field(j);
+            case NodeKind::kLoadingBar:
+                return loading_bar(j);
+            case NodeKind::kScrollView:
+                return scroll_view(j);
+            case NodeKind::kPanel:
+                return panel(j);
+            case NodeKind::kParticles:
+                return particles(j);
+            case NodeKind::kSkeleton:
+                return skeleton(j);
+            case NodeKind::kNode:
+                break;
+        }
         return Node::create();  // "Node", and kinds this engine does not know
     }
 

@@ -51,7 +51,7 @@ bool Sprite::initWithFile(const std::string& file) {
     // one as every loader does.
     const Texture* texture = TextureCache::add_image(file);
     if (!texture || !Sprite::init()) return false;
-    texture_ = file;
+    texture_ = shared(file);
     placeholder_ = texture->placeholder();
     set_texture_rect(Rect(Vec2(), texture->pixel_size()));
     return true;
@@ -60,7 +60,7 @@ bool Sprite::initWithFile(const std::string& file) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     if (const SpriteFrame* frame = SpriteFrameCache::get(name)) return initWithSpriteFrame(*frame);
     if (!AssetPolicy::allow_missing(name) || !Sprite::init()) return false;
-    frame_name_ = name;
+    frame_name_ = shared(name);
     placeholder_ = true;
     return true;
 }
@@ -77,18 +77,39 @@ bool Sprite::set_sprite_frame_name(const std::string& name) {
         return true;
     }
     AssetPolicy::note_missing(name);
-    frame_name_ = name;
+    frame_name_ = shared(name);
     placeholder_ = true;
     return false;
 }
 
 void Sprite::set_sprite_frame(const SpriteFrame& frame) {
-    frame_name_ = frame.name;
-    texture_ = frame.texture;
+    // The cache's texts where they still read as the frame's (a copy of a cached frame may have
+    // been changed), else texts of the sprite's own.
+    const bool cached = frame.shared_name && frame.shared_texture &&
+                        *frame.shared_name == frame.name && *frame.shared_texture == frame.texture;
+    if (!cached) {
+        frame_name_ = shared(frame.name);
+        texture_ = shared(frame.texture);
+    } else {
+        // An animation's frames come from one texture: the texture is mostly the one held.
+        if (frame_name_ != frame.shared_name) frame_name_ = frame.shared_name;
+        if (texture_ != frame.shared_texture) texture_ = frame.shared_texture;
+    }
     placeholder_ = false;
     rect_ = frame.rect;
     set_content_size(frame.original_size == Size() ? frame.rect.size : frame.original_size);
 }
+
+const std::string& Sprite::text_of(const SharedText& text) {
+    static const std::string kNone;
+    return text ? *text : kNone;
+}
+
+Sprite::SharedText Sprite::shared(const std::string& text) {
+    return text.empty() ? nullptr : std::make_shared<const std::string>(text);
+}
+
+void Sprite::set_texture_name(const std::string& texture) { texture_ = shared(texture); }
 
 void Sprite::set_texture_rect(const Rect& rect) {
     rect_ = rect;
@@ -97,10 +118,10 @@ void Sprite::set_texture_rect(const Rect& rect) {
 
 std::string Sprite::describe() const {
     std::string out;
-    if (!frame_name_.empty()) {
-        out += " frame=\"" + frame_name_ + "\"";
-    } else if (!texture_.empty()) {
-        out += " file=\"" + texture_ + "\"";
+    if (!sprite_frame_name().empty()) {
+        out += " frame=\"" + sprite_frame_name() + "\"";
+    } else if (!texture_name().empty()) {
+        out += " file=\"" + texture_name() + "\"";
     }
     if (placeholder_) out += " missing";
     if (flip_x_) out += " flip-x";

@@ -5,6 +5,9 @@
 
 #include "engine/Node.h"
 
+#include <memory>
+#include <string>
+
 namespace eng {
 
 struct SpriteFrame;
@@ -31,10 +34,10 @@ public:
     bool set_sprite_frame_name(const std::string& name);
     void set_sprite_frame(const SpriteFrame& frame);
     // The frame shown ("" for an image file or an empty sprite).
-    const std::string& sprite_frame_name() const { return frame_name_; }
+    const std::string& sprite_frame_name() const { return text_of(frame_name_); }
     // The texture the picture comes from: the image file or the frame's texture.
-    const std::string& texture_name() const { return texture_; }
-    void set_texture_name(const std::string& texture) { texture_ = texture; }
+    const std::string& texture_name() const { return text_of(texture_); }
+    void set_texture_name(const std::string& texture);
     const Rect& texture_rect() const { return rect_; }
     void set_texture_rect(const Rect& rect);
 
@@ -55,8 +58,13 @@ protected:
     Sprite() = default;
 
 private:
-    std::string frame_name_;
-    std::string texture_;
+    using SharedText = std::shared_ptr<const std::string>;
+    static const std::string& text_of(const SharedText& text);
+    static SharedText shared(const std::string& text);
+
+    // Shared with the frame cache where the frame came from it (see SpriteFrame); null is "".
+    SharedText frame_name_;
+    SharedText texture_;
     Rect rect_;
     bool flip_x_ = false;
     bool flip_y_ = false;

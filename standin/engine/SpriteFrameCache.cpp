@@ -20,6 +20,8 @@ std::unordered_map<std::string, std::unique_ptr<SpriteFrame>>& frames() {
     return all;
 }
 
+uint64_t g_stamp = 0;
+
 // Frame names each atlas added, by atlas file.
 std::map<std::string, std::vector<std::string>>& atlases() {
     static std::map<std::string, std::vector<std::string>> all;
@@ -83,7 +85,10 @@ void SpriteFrameCache::add(const SpriteFrame& frame) {
     if (frame.name.empty()) return;
     auto copy = std::make_unique<SpriteFrame>(frame);
     if (copy->original_size == Size()) copy->original_size = copy->rect.size;
+    copy->shared_name = std::make_shared<const std::string>(copy->name);
+    copy->shared_texture = std::make_shared<const std::string>(copy->texture);
     frames()[frame.name] = std::move(copy);
+    ++g_stamp;
 }
 
 void SpriteFrameCache::add(const std::string& name, const std::string& texture, const Rect& rect) {
@@ -101,7 +106,9 @@ const SpriteFrame* SpriteFrameCache::get(const std::string& name) {
     return it == frames().end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::remove(const std::string& name) { frames().erase(name); }
+void SpriteFrameCache::remove(const std::string& name) {
+    if (frames().erase(name) != 0) ++g_stamp;
+}
 
 size_t SpriteFrameCache::remove_by_texture(const std::string& texture) {
     size_t n = 0;
@@ -109,6 +116,7 @@ size_t SpriteFrameCache::remove_by_texture(const std::string& texture) {
         if (it->second->texture == texture) {
             it = frames().erase(it);
             ++n;
+            ++g_stamp;
         } else {
             ++it;
         }
@@ -138,12 +146,16 @@ size_t SpriteFrameCache::remove_atlas(const std::string& plist) {
     size_t n = 0;
     for (const auto& name : it->second) n += frames().erase(name);
     atlases().erase(it);
+    if (n != 0) ++g_stamp;
     return n;
 }
 
 bool SpriteFrameCache::has_atlas(const std::string& plist) { return atlases().count(plist) != 0; }
 
+uint64_t SpriteFrameCache::stamp() { return g_stamp; }
+
 void SpriteFrameCache::clear() {
+    ++g_stamp;
     frames().clear();
     atlases().clear();
 }

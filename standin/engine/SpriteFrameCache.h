@@ -9,6 +9,8 @@
 #include "engine/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ struct SpriteFrame {
     bool rotated = false;
     Vec2 offset;
     Size original_size;  // untrimmed size; the rect's size when left empty
+    // The name and the texture as the cache shares them with the sprites that show the frame
+    // (set by the cache; empty in a frame made elsewhere): a sprite made per cleared tile then
+    // copies no text. A sprite takes them only while they still read as name and texture.
+    std::shared_ptr<const std::string> shared_name;
+    std::shared_ptr<const std::string> shared_texture;
 };
 
 class SpriteFrameCache {
@@ -47,6 +54,10 @@ public:
     // Removes the frames an atlas added; returns how many went.
     static size_t remove_atlas(const std::string& plist);
     static bool has_atlas(const std::string& plist);
+
+    // Changes whenever a frame is added, replaced or removed: a frame pointer looked up under an
+    // earlier stamp may be gone.
+    static uint64_t stamp();
 
     static std::vector<std::string> names();
     static size_t size();

@@ -13,6 +13,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
@@ -104,6 +105,53 @@ TEST_F(PUITest, FindByNameWalksDepthFirstTheNodeItselfFirst) {
     for (const auto& c : cases) EXPECT_EQ(PUI::of_find_by_name(x, c.name), c.expected) << c.name;
     EXPECT_EQ(PUI::of_find_by_name(a, "x"), inner_x);
     EXPECT_EQ(PUI::of_find_by_name(nullptr, "x"), nullptr);
+}
+
+// Panels find their parts by name again and again: each answer follows every change of the
+// tree since the last one, as a fresh walk finds it.
+TEST_F(PUITest, FindByNameAgainFollowsEveryChangeOfTheTreeBelow) {
+    eng::Node* top = add(root(), "top");
+    eng::Node* a = add(top, "a");
+    eng::Node* b = add(top, "b");
+    eng::Node* late_x = add(b, "x");
+    const auto find_x = [&] { return PUI::of_find_by_name(top, "x"); };
+    EXPECT_EQ(find_x(), late_x);
+    EXPECT_EQ(find_x(), late_x);
+    EXPECT_EQ(PUI::of_find_by_name(top, "none"), nullptr);
+
+    // An "x" earlier in the walk, added deep below a child.
+    eng::Node* deep = add(add(a, "inner"), "x");
+    EXPECT_EQ(find_x(), deep);
+    // Renamed away, then another node renamed to it.
+    deep->set_name("y");
+    EXPECT_EQ(find_x(), late_x);
+    a->set_name("x");
+    EXPECT_EQ(find_x(), a);
+    a->set_name("a");
+    // A name looked for and not there, then added.
+    EXPECT_EQ(PUI::of_find_by_name(top, "none"), nullptr);
+    eng::Node* none = add(b, "none");
+    EXPECT_EQ(PUI::of_find_by_name(top, "none"), none);
+    // The found node taken away, then its subtree moved elsewhere.
+    late_x->remove_from_parent(true);
+    EXPECT_EQ(find_x(), nullptr);
+    eng::Retained<eng::Node> kept(b);
+    b->remove_from_parent(false);
+    EXPECT_EQ(PUI::of_find_by_name(top, "none"), nullptr);
+    EXPECT_EQ(PUI::of_find_by_name(b, "none"), none);
+    // The node walked from itself renamed: found as itself.
+    top->set_name("x");
+    EXPECT_EQ(find_x(), top);
+
+    // A node made after another went, at whatever address, holding other nodes.
+    for (int round = 0; round < 4; ++round) {
+        eng::Retained<eng::Node> fresh(eng::Node::create());
+        fresh->set_name("fresh");
+        eng::Node* part = eng::Node::create();
+        part->set_name(round % 2 == 0 ? "x" : "other");
+        fresh->add_child(part);
+        EXPECT_EQ(PUI::of_find_by_name(fresh.get(), "x"), round % 2 == 0 ? part : nullptr);
+    }
 }
 
 TEST_F(PUITest, HideAllChildrenHidesOnlyTheDirectChildrenOfTheFoundNode) {

@@ -15,6 +15,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "testkit/TestKit.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,89 @@ TEST_F(ShowFramesOnceTest, AStopFromOutsideLeavesTheSpriteAsTheEngineChainLeaves
             expect_same_frames(engine_chain(0.1f, a), ShowFramesOnce::create(0.1f, a), frames,
                                stop_at);
         }
+}
+
+// Actions playing one list share its frames as the frame cache held them: a frame replaced,
+// removed or added while they play shows at the next change as a look-up by name shows it.
+TEST_F(ShowFramesOnceTest, FramesChangedInTheCacheWhilePlayingShowAsTheCacheHoldsThemNow) {
+    const eng::Animation a = animation(7, 0.04f, 1, false);
+    eng::Retained<eng::Node> parent(eng::Node::create());
+    std::vector<eng::Retained<eng::Sprite>> sprites;
+    std::vector<eng::Retained<eng::ActionInterval>> actions;
+    for (int i = 0; i < 2; ++i) {
+        sprites.emplace_back(eng::Sprite::create_with_sprite_frame_name("burst_0.png"));
+        parent->add_child(sprites.back().get());
+        actions.emplace_back(ShowFramesOnce::create(0, a));
+        actions.back()->startWithTarget(sprites.back().get());
+    }
+    // Steps of one frame delay each: frame k shows after step k.
+    const auto step_to = [&](int k) {
+        for (auto& action : actions) action->step(k == 1 ? 0.001f : 0.04f);
+        for (auto& sprite : sprites) {
+            EXPECT_EQ(sprite->sprite_frame_name(), frame(k));
+        }
+    };
+    step_to(1);
+    EXPECT_EQ(sprites[0]->texture_rect().size.width, 40);
+
+    eng::SpriteFrameCache::add(frame(2), "tex/other.png", eng::Rect(5, 6, 20, 30));
+    step_to(2);
+    for (auto& sprite : sprites) {
+        EXPECT_EQ(sprite->texture_name(), "tex/other.png");
+        EXPECT_EQ(sprite->texture_rect().origin.x, 5);
+        EXPECT_EQ(sprite->content_size().height, 30);
+        EXPECT_FALSE(sprite->placeholder());
+    }
+
+    eng::SpriteFrameCache::remove(frame(3));
+    step_to(3);
+    for (auto& sprite : sprites) EXPECT_TRUE(sprite->placeholder());
+
+    eng::SpriteFrameCache::remove_by_texture("tex/fx.png");
+    eng::SpriteFrameCache::add(frame(4), "tex/late.png", eng::Rect(0, 0, 12, 12));
+    step_to(4);
+    for (auto& sprite : sprites) {
+        EXPECT_FALSE(sprite->placeholder());
+        EXPECT_EQ(sprite->texture_name(), "tex/late.png");
+    }
+    step_to(5);
+    for (auto& sprite : sprites) EXPECT_TRUE(sprite->placeholder());
+
+    // A fresh cache: every frame looked up anew.
+    eng::SpriteFrameCache::clear();
+    eng::SpriteFrameCache::add(frame(6), "tex/again.png", eng::Rect(0, 0, 8, 8));
+    step_to(6);
+    for (auto& sprite : sprites) {
+        EXPECT_FALSE(sprite->placeholder());
+        EXPECT_EQ(sprite->texture_name(), "tex/again.png");
+    }
+}
+
+// The stamp moves on with every change of the cache's frames, and only with one.
+TEST_F(ShowFramesOnceTest, TheFrameCacheStampMovesOnWithEveryChangeOfItsFrames) {
+    uint64_t stamp = eng::SpriteFrameCache::stamp();
+    const auto moved = [&stamp] {
+        const uint64_t now = eng::SpriteFrameCache::stamp();
+        const bool changed = now != stamp;
+        stamp = now;
+        return changed;
+    };
+    eng::SpriteFrameCache::get(frame(1));
+    EXPECT_FALSE(moved()) << "a look-up";
+    eng::SpriteFrameCache::add(frame(1), "tex/fx.png", eng::Rect(0, 0, 1, 1));
+    EXPECT_TRUE(moved()) << "a frame replaced";
+    eng::SpriteFrameCache::add("new.png", "tex/fx.png", eng::Rect(0, 0, 1, 1));
+    EXPECT_TRUE(moved()) << "a frame added";
+    eng::SpriteFrameCache::remove("none.png");
+    EXPECT_FALSE(moved()) << "nothing to remove";
+    eng::SpriteFrameCache::remove("new.png");
+    EXPECT_TRUE(moved()) << "a frame removed";
+    EXPECT_EQ(eng::SpriteFrameCache::remove_by_texture("tex/none.png"), 0u);
+    EXPECT_FALSE(moved()) << "no frame of the texture";
+    eng::SpriteFrameCache::remove_by_texture("tex/fx.png");
+    EXPECT_TRUE(moved()) << "a texture's frames removed";
+    eng::SpriteFrameCache::clear();
+    EXPECT_TRUE(moved()) << "the cache emptied";
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "platform/Registry.h"
 #include "testkit/TestKit.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 
 using eng::Bridge;
@@ -220,6 +224,49 @@ TEST_F(BridgeTest, JournalLinesShowArgumentsAndAnswer) {
         "org/example/Side.of_gone()V () -> missing",
     };
     EXPECT_EQ(Journal::texts("bridge"), expected);
+}
+
+// Every byte that needs an escape, alone and among long plain runs, at each place within and
+// across eight-byte words, and bytes next to the escaped ones that need none.
+TEST_F(BridgeTest, JournalLinesEscapeEveryQuoteBackslashAndControlByteOfALongText) {
+    const auto escaped = [](const std::string& text) {
+        std::string out = "\"";
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += ch;
+            } else if (c < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02x", c);
+                out += code;
+            } else {
+                out += ch;
+            }
+        }
+        return out + "\"";
+    };
+    Registry::define(kClass, "of_t", "(Ljava/lang/String;)Ljava/lang/String;",
+                     [](const PlatformArgs& a) { return a[0]; });
+    const std::string specials = std::string("\"\\\x01\x1f\n", 5) + std::string(1, '\0');
+    const std::string neighbours = "!#[]^ ~\x7f";  // one off a special, or far above them
+    std::vector<std::string> texts = {"", "plain", std::string(40, 'a')};
+    for (const char special : specials)
+        for (size_t at = 0; at < 19; ++at) {
+            std::string text(19, 'k');
+            text[at] = special;
+            texts.push_back(text);
+            texts.push_back(text + neighbours + text);
+        }
+    for (const std::string& text : texts) {
+        Journal::clear();
+        Bridge::call_text(kClass, "of_t", "(Ljava/lang/String;)Ljava/lang/String;", {text});
+        const std::string e = escaped(text);
+        EXPECT_EQ(Journal::texts("bridge"),
+                  std::vector<std::string>{std::string(kClass) +
+                                           ".of_t(Ljava/lang/String;)Ljava/lang/String; (" + e +
+                                           ") -> " + e});
+    }
 }
 
 TEST_F(BridgeTest, AMethodThatRemovesItselfWhileAnsweringIsSafe) {

@@ -220,6 +220,9 @@ TEST_F(FileUtilsTest, AnAssetResolvesToTheFrontmostRootThatHoldsItAsTheRootsStan
     EXPECT_EQ(eng::FileUtils::get_string("music/a.mp3"), "front");
     EXPECT_TRUE(eng::FileUtils::exists("music/c.mp3"));
     EXPECT_EQ(eng::FileUtils::full_path("music/b.mp3"), front + "music/b.mp3");
+    // Asked again as a sound asks at every play: still there, in the front root.
+    EXPECT_TRUE(eng::FileUtils::exists("music/a.mp3"));
+    EXPECT_TRUE(eng::FileUtils::exists("music/a.mp3"));
 
     // Other roots: a name found before resolves in them, not where it was found.
     eng::FileUtils::set_asset_roots({other});

@@ -25,6 +25,42 @@ TEST_F(SpriteTest, AFrameSpriteTakesItsSizeAndTextureFromTheCache) {
     EXPECT_FALSE(eng::SpriteFrameCache::has("tile_3.png"));
 }
 
+// Sprites share the cache's texts of a frame; what each shows stays its own, whatever happens
+// to the frame in the cache afterwards or to a copy of it made by hand.
+TEST_F(SpriteTest, AFrameSpriteKeepsTheNameAndTextureItWasGivenWhateverTheCacheDoesLater) {
+    eng::SpriteFrameCache::add("fx_a.png", "tex/fx.png", eng::Rect(0, 0, 10, 10));
+    eng::Sprite* shown = eng::Sprite::create_with_sprite_frame_name("fx_a.png");
+    ASSERT_NE(shown, nullptr);
+
+    // A copy of the cached frame changed by hand shows as changed.
+    eng::SpriteFrame copy = *eng::SpriteFrameCache::get("fx_a.png");
+    copy.name = "fx_b.png";
+    copy.texture = "tex/other.png";
+    eng::Sprite* changed = eng::Sprite::create_with_sprite_frame(copy);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->sprite_frame_name(), "fx_b.png");
+    EXPECT_EQ(changed->texture_name(), "tex/other.png");
+    copy.name = "fx_a.png";  // the name the cache's again, the texture still not
+    changed->set_sprite_frame(copy);
+    EXPECT_EQ(changed->sprite_frame_name(), "fx_a.png");
+    EXPECT_EQ(changed->texture_name(), "tex/other.png");
+
+    // The cached frame replaced, then the cache emptied: the sprite shows what it was given.
+    eng::SpriteFrameCache::add("fx_a.png", "tex/later.png", eng::Rect(0, 0, 5, 5));
+    EXPECT_EQ(shown->texture_name(), "tex/fx.png");
+    eng::SpriteFrameCache::clear();
+    EXPECT_EQ(shown->sprite_frame_name(), "fx_a.png");
+    EXPECT_EQ(shown->texture_name(), "tex/fx.png");
+    EXPECT_NE(shown->describe().find("frame=\"fx_a.png\""), std::string::npos);
+
+    // Texts of its own: a set texture, an empty frame.
+    shown->set_texture_name("tex/set.png");
+    EXPECT_EQ(shown->texture_name(), "tex/set.png");
+    shown->set_texture_name("");
+    EXPECT_EQ(shown->texture_name(), "");
+    EXPECT_EQ(eng::Sprite::create()->sprite_frame_name(), "");
+}
+
 TEST_F(SpriteTest, AMissingPictureIsNullWhenStrictAndAPlaceholderNotedOtherwise) {
     eng::AssetPolicy::set_strict(true);
     EXPECT_EQ(eng::Sprite::create_with_sprite_frame_name("nope.png"), nullptr);
