@@ -483,26 +483,24 @@ void TiloScreenClear::measure_runs() {
     measure_sames_of(pool_.data(), height, cols, across, up, same_stream_.data(),
                      same_stream_.data() + same_stream_.size() / 2);
     RunRow* out = run_rows_.data();
-    // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
-    // and so on. The rows walk upwards, so the lines that start below the row are the ones
-    // that started below the row before: they move along a window of locals.
-    std::uint32_t three1 = 0, three2 = 0;           // from one and two rows below
-    std::uint32_t four1 = 0, four2 = 0, four3 = 0;  // from one to three rows below
-    std::uint32_t five1 = 0, five2 = 0, five3 = 0, five4 = 0;
+    // Lines up through a row come from the same-as-upper words of the rows around it: the
+    // padding rows below and above the board hold 0, so every window reads them as no line.
+    // (Read from memory rather than carried along in locals: a window of nine words carried
+    // from row to row does not fit the registers.)
     std::uint32_t square_below = 0;  // squares from the row below
     std::uint32_t kind_rows[4] = {0, 0, 0, 0};
     for (int r = 0; r < height; ++r) {
-        const std::uint32_t same = across[r], here_up = up[r];
+        const std::uint32_t same = across[r];
         const LineBits h = line_bits(same);
-        const std::uint32_t three0 = here_up & up[r + 1];
-        const std::uint32_t four0 = three0 & up[r + 2];
-        const std::uint32_t five0 = four0 & up[r + 3];
-        const std::uint32_t three_up = three0 | three1 | three2;
-        const std::uint32_t four_up = four0 | four1 | four2 | four3;
-        const std::uint32_t five_up = five0 | five1 | five2 | five3 | five4;
-        three2 = three1, three1 = three0;
-        four3 = four2, four2 = four1, four1 = four0;
-        five4 = five3, five3 = five2, five2 = five1, five1 = five0;
+        // u[k]: the place of row k has the colour of the one above. A line up of n places
+        // through row r is n - 1 consecutive such rows from some start k, r - n + 1 <= k <= r.
+        const std::uint32_t z = up[r - 4], a = up[r - 3], b = up[r - 2], c = up[r - 1];
+        const std::uint32_t here_up = up[r], e = up[r + 1], f = up[r + 2], g = up[r + 3];
+        const std::uint32_t bc = b & c, de = here_up & e;
+        const std::uint32_t abc = a & bc, bcd = bc & here_up, cde = c & de, def = de & f;
+        const std::uint32_t three_up = (c & (b | here_up)) | de;
+        const std::uint32_t four_up = abc | bcd | cde | def;
+        const std::uint32_t five_up = (abc & (z | here_up)) | (bcd & e) | (cde & f) | (def & g);
         // A square by its bottom-left place: like its right and upper neighbour, and the right one
         // like the one above it. A place lies in the squares from itself, left, below, both.
         const std::uint32_t square_here = same & here_up & (here_up >> 1);
