@@ -406,8 +406,9 @@ struct LineBits {
 LineBits line_bits(std::uint32_t same) {
     // Bit c of each: a line of that length starts at c.
     const std::uint32_t p = same & (same >> 1), q = p & (same >> 2), f = q & (same >> 3);
-    return {p | p << 1 | p << 2, q | q << 1 | q << 2 | q << 3,
-            f | f << 1 | f << 2 | f << 3 | f << 4};
+    // Each start spread over its line, two places at a time where it can.
+    const std::uint32_t q2 = q | q << 1, f2 = f | f << 1;
+    return {p | p << 1 | p << 2, q2 | q2 << 2, f2 | f2 << 2 | f << 4};
 }
 
 }  // namespace
