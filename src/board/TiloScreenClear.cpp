@@ -316,6 +316,7 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     same_stream_.assign(2 * stream_bytes, 0);
     pool_rows_.assign(static_cast<size_t>(rows), 0u);
     holds_rows_.assign(static_cast<size_t>(rows + 2), 0u);
+    mute_rows_.assign(static_cast<size_t>(rows), 0u);
     area_.resize(static_cast<size_t>(rows * cols));
     sources_.reserve(static_cast<size_t>(rows * cols));
     around_.assign(bordered, 0);
@@ -405,8 +406,9 @@ struct LineBits {
 LineBits line_bits(std::uint32_t same) {
     // Bit c of each: a line of that length starts at c.
     const std::uint32_t p = same & (same >> 1), q = p & (same >> 2), f = q & (same >> 3);
-    return {p | p << 1 | p << 2, q | q << 1 | q << 2 | q << 3,
-            f | f << 1 | f << 2 | f << 3 | f << 4};
+    // Each start spread over its line, two places at a time where it can.
+    const std::uint32_t q2 = q | q << 1, f2 = f | f << 1;
+    return {p | p << 1 | p << 2, q2 | q2 << 2, f2 | f2 << 2 | f << 4};
 }
 
 }  // namespace
@@ -483,26 +485,24 @@ void TiloScreenClear::measure_runs() {
     measure_sames_of(pool_.data(), height, cols, across, up, same_stream_.data(),
                      same_stream_.data() + same_stream_.size() / 2);
     RunRow* out = run_rows_.data();
-    // Lines up by the row they start on: a line of three from row k holds up[k] and up[k + 1],
-    // and so on. The rows walk upwards, so the lines that start below the row are the ones
-    // that started below the row before: they move along a window of locals.
-    std::uint32_t three1 = 0, three2 = 0;           // from one and two rows below
-    std::uint32_t four1 = 0, four2 = 0, four3 = 0;  // from one to three rows below
-    std::uint32_t five1 = 0, five2 = 0, five3 = 0, five4 = 0;
+    // Lines up through a row come from the same-as-upper words of the rows around it: the
+    // padding rows below and above the board hold 0, so every window reads them as no line.
+    // (Read from memory rather than carried along in locals: a window of nine words carried
+    // from row to row does not fit the registers.)
     std::uint32_t square_below = 0;  // squares from the row below
     std::uint32_t kind_rows[4] = {0, 0, 0, 0};
     for (int r = 0; r < height; ++r) {
-        const std::uint32_t same = across[r], here_up = up[r];
+        const std::uint32_t same = across[r];
         const LineBits h = line_bits(same);
-        const std::uint32_t three0 = here_up & up[r + 1];
-        const std::uint32_t four0 = three0 & up[r + 2];
-        const std::uint32_t five0 = four0 & up[r + 3];
-        const std::uint32_t three_up = three0 | three1 | three2;
-        const std::uint32_t four_up = four0 | four1 | four2 | four3;
-        const std::uint32_t five_up = five0 | five1 | five2 | five3 | five4;
-        three2 = three1, three1 = three0;
-        four3 = four2, four2 = four1, four1 = four0;
-        five4 = five3, five3 = five2, five2 = five1, five1 = five0;
+        // u[k]: the place of row k has the colour of the one above. A line up of n places
+        // through row r is n - 1 consecutive such rows from some start k, r - n + 1 <= k <= r.
+        const std::uint32_t z = up[r - 4], a = up[r - 3], b = up[r - 2], c = up[r - 1];
+        const std::uint32_t here_up = up[r], e = up[r + 1], f = up[r + 2], g = up[r + 3];
+        const std::uint32_t bc = b & c, de = here_up & e;
+        const std::uint32_t abc = a & bc, bcd = bc & here_up, cde = c & de, def = de & f;
+        const std::uint32_t three_up = (c & (b | here_up)) | de;
+        const std::uint32_t four_up = abc | bcd | cde | def;
+        const std::uint32_t five_up = (abc & (z | here_up)) | (bcd & e) | (cde & f) | (def & g);
         // A square by its bottom-left place: like its right and upper neighbour, and the right one
         // like the one above it. A place lies in the squares from itself, left, below, both.
         const std::uint32_t square_here = same & here_up & (here_up >> 1);
@@ -571,6 +571,7 @@ struct PlaceSnapshot {
     signed char carpet;
     unsigned char holds;
     unsigned char traits;
+    unsigned char mute;  // 1: the content passes no blows on (is_blow_source is false)
 };
 
 // The OR of the fields that hold 0 on a plain colour tile besides its kind and symbol: carpet,
@@ -615,7 +616,7 @@ std::uint64_t zero_on_plain_tile(const TiloCell& k) {
     }
     const signed char carpet_here = playable && k.footcloth == 1 ? 1 : 0;
     return PlaceSnapshot{static_cast<signed char>(colour_here), carpet_here, holds_here,
-                         traits_here};
+                         traits_here, static_cast<unsigned char>(is_blow_source(k) ? 0 : 1)};
 }
 
 }  // namespace
@@ -629,10 +630,13 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
     int all_carpets = 0;
     unsigned all_traits = 0;
     std::uint32_t* holds_rows = holds_rows_.data() + 1;
+    std::uint32_t* mute_rows = mute_rows_.data();
     const std::uint32_t marked_rows = tool_mark_rows_;
     tool_mark_rows_ = 0;
     for (int r = 0; r < rows; ++r) {
-        std::uint32_t holds_bits = 0;
+        // Bit c: the place holds what a blow may reach; bit 32 + c: its content passes no blows
+        // on. One word, so that the loop keeps one more value in its registers, not two.
+        std::uint64_t place_bits = 0;
         const int first = M.index(r, 0);
         signed char* colour = M.v + first;
         unsigned char* holds = around_.data() + first;
@@ -663,9 +667,10 @@ void TiloScreenClear::take_snapshot(bool& other_tool_active, bool& any_carpet, b
             holds[c] = p.holds;
             all_traits |= p.traits;
             all_carpets |= p.carpet;
-            holds_bits |= (p.holds != 0 ? 1u : 0u) << c;
+            place_bits |= (std::uint64_t{p.holds != 0} | std::uint64_t{p.mute} << 32) << c;
         }
-        holds_rows[r] = holds_bits;
+        holds_rows[r] = static_cast<std::uint32_t>(place_bits);
+        mute_rows[r] = static_cast<std::uint32_t>(place_bits >> 32);
     }
     other_tool_active = tool_waits;
     any_carpet = all_carpets != 0;
@@ -726,48 +731,8 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
         counted = scan_in_order(falling, matching, other_tool_active);
         any_in_pool = list_pool_rows() != 0;
     } else {
-        sources_.clear();
-        // Locals: the record writes below may alias any member, which the loop would read anew.
-        const int width = cols, stride = M.stride();
-        const RunRow* runs = run_rows_.data();
-        const TiloCell* cells = s.cells.data();
-        const unsigned char* around = around_.data();
-        signed char* pool = M.v;
-        const std::uint32_t* holds = holds_rows_.data() + 1;
-        std::uint32_t* in_pool = pool_rows_.data();
-        std::uint32_t any = 0;
-        for (int r = 0; r < rows; ++r) {
-            TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
-            const TiloCell* line = cells + static_cast<size_t>(r) * static_cast<size_t>(width);
-            const std::uint32_t matched = matching ? runs[r].match : 0u;
-            // The marked cells of the row still in the pool: every matched one (the match test
-            // holds only on a colour), and the others below that hold a colour.
-            std::uint32_t kept = matched;
-            // The places beside something a blow may reach: only those can be listed sources.
-            const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
-            signed char* row_pool = pool + M.index(r, 0);
-            for (int c = 0; c < width; ++c) {
-                TiloCellClear& rec = records[c];
-                // A matched cell's colour is its symbol (its record then holds a reason).
-                if (((matched >> c) & 1u) != 0) {
-                    rec.of_add_reason(1, row_pool[c]);
-                } else if (rec.reasons.empty()) {
-                    row_pool[c] = -1;
-                    continue;
-                } else if (row_pool[c] != -1) {
-                    kept |= 1u << c;
-                }
-                ++counted;
-                if (((near >> c) & 1u) != 0 &&
-                    is_listed_source(line[c], rec, around + M.index(r, c), stride)) {
-                    sources_.push_back(CellPoint(r, c));
-                }
-            }
-            in_pool[r] = kept;
-            any |= kept;
-        }
+        counted = scan_by_runs(matching, any_in_pool);
         sources_listed = true;
-        any_in_pool = any != 0;
     }
     if (!any_in_pool) return counted;
     const std::uint32_t* in_pool = pool_rows_.data();
@@ -870,6 +835,58 @@ int TiloScreenClear::mark(bool falling, bool& sources_listed) {
             }
         }
     }
+    return counted;
+}
+
+[[gnu::noinline]] int TiloScreenClear::scan_by_runs(bool matching, bool& any_in_pool) {
+    TiloScreen& s = *screen;
+    FlatGrid M{pool_.data(), rows, cols};
+    int counted = 0;
+    sources_.clear();
+    // Locals: the record writes below may alias any member, which the loop would read anew.
+    const int height = rows, width = cols;
+    const RunRow* runs = run_rows_.data();
+    signed char* pool = M.v;
+    const std::uint32_t* holds = holds_rows_.data() + 1;
+    const std::uint32_t* mute = mute_rows_.data();
+    std::uint32_t* in_pool = pool_rows_.data();
+    std::uint32_t any = 0;
+    for (int r = 0; r < height; ++r) {
+        TiloCellClear* records = s.cell_clears[static_cast<size_t>(r)].data();
+        const std::uint32_t matched = matching ? runs[r].match : 0u;
+        // The marked cells of the row still in the pool: every matched one (the match test
+        // holds only on a colour), and the others below that hold a colour.
+        std::uint32_t kept = matched;
+        std::uint32_t held = 0;  // the unmatched cells whose record holds a reason already
+        signed char* row_pool = pool + M.index(r, 0);
+        for (int c = 0; c < width; ++c) {
+            TiloCellClear& rec = records[c];
+            // A matched cell's colour is its symbol (its record then holds a reason).
+            if (((matched >> c) & 1u) != 0) {
+                rec.of_add_reason(1, row_pool[c]);
+            } else if (rec.reasons.empty()) {
+                row_pool[c] = -1;
+            } else {
+                held |= 1u << c;
+                if (row_pool[c] != -1) kept |= 1u << c;
+            }
+        }
+        const std::uint32_t marked = matched | held;
+        for (std::uint32_t x = marked; x != 0; x &= x - 1) ++counted;
+        // The listed sources (is_listed_source), in the order list_blow_sources gives them: the
+        // marked tiles that pass blows on, with something a blow may reach beside them (the
+        // snapshot's words tell both), that have not passed both kinds of blow on yet.
+        const std::uint32_t near = holds[r] << 1 | holds[r] >> 1 | holds[r - 1] | holds[r + 1];
+        for (std::uint32_t x = marked & near & ~mute[r]; x != 0; x &= x - 1) {
+            const int c = lowest_bit(x);
+            if (!(records[c].blew_obstacles && records[c].blew_layers)) {
+                sources_.push_back(CellPoint(r, c));
+            }
+        }
+        in_pool[r] = kept;
+        any |= kept;
+    }
+    any_in_pool = any != 0;
     return counted;
 }
 

@@ -192,6 +192,12 @@ private:
     void list_blow_sources();
     // The neighbour blows of one step from the listed sources, over the board as last mapped.
     void blow_from_listed_sources();
+    // The marking scan of a board with no activated tools, second blasts or fruit on an exit:
+    // every cell takes the match test alone, rows from 0 up, listing the marked cells still in
+    // the pool (pool_rows_; any_in_pool: whether there is one) and the sources of the neighbour
+    // blows on the way. Returns the cells whose record holds a reason. Out of line: inside the
+    // marking pass its loop has too few registers.
+    int scan_by_runs(bool matching, bool& any_in_pool);
     // The marking scan in its rule order, for a board with activated tools, second blasts or
     // fruit on an exit; returns the cells whose record holds a reason.
     int scan_in_order(bool falling, bool matching, bool other_tool_active);
@@ -243,6 +249,10 @@ private:
     // The same as the snapshot took it, a word per row (bit c: around_ is not 0), with a row of
     // none below and above the board.
     std::vector<std::uint32_t> holds_rows_;
+    // As the snapshot took it, a word per row: bit c where the place's content passes no blows
+    // on (is_blow_source is false). A plain colour tile always passes them on, so only the
+    // snapshot's long way sets bits.
+    std::vector<std::uint32_t> mute_rows_;
     int newly_marked_ = 0;  // cells whose first reason came from a blow
     // Bit r: row r's tool marks (tool_create, tool_area_size) may be set. The snapshot clears
     // only those rows; placing a tool sets its row's bit (its area lies on the same cell), a

@@ -1099,6 +1099,55 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoards
     EXPECT_GT(edge_blown, 100);
 }
 
+// The pass takes from its snapshot which marked cells pass blows on (a playable tile without
+// wind) and which have something a blow may reach beside them. Tiles under wind or moving oil,
+// holes and obstacles with hits queued before the pass, beside stones, chocolate, moving stones
+// and oil: it lists the same sources, and so blows the same cells, as the per-cell rules.
+TEST_F(TiloScreenClearTest, TheBlowSourcesOfThePassAreTheTilesThatPassBlowsOn) {
+    std::mt19937 gen(53);
+    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const char kinds[] = "00111222012SCM.#";
+    int blown = 0, quiet_marked = 0;
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<std::string> picture = random_picture(pick, kinds);
+        const int rows = static_cast<int>(picture.size());
+        const int cols = static_cast<int>(picture[0].size());
+        const std::string text = board_picture::level(picture, 3);
+        TiloScreen s(text);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TiloCell& k = *s.of_cell(r, c);
+                k.wind = pick(8) == 0 ? 2 : 0;
+                k.moveoil = pick(10) == 0 ? 1 : 0;
+                k.oil = pick(10) == 0 ? 1 : 0;
+                if (pick(6) == 0) s.cell_clears[r][c].of_add_reason(1 + pick(4));
+            }
+        }
+        TiloScreen twin(text);
+        take_play_state(s, twin);
+
+        const int marked_cells = s.screen_clear->do_clear_auto(false);
+        mark_cell_by_cell(twin, false);
+        ASSERT_EQ(marks_of(s), marks_of(twin))
+            << "round " << round << " (" << rows << " x " << cols << ")\n"
+            << text;
+        EXPECT_EQ(marked_cells, twin.of_count_clearing()) << "round " << round;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const TiloCell& k = *s.of_cell(r, c);
+                const bool hit = !s.cell_clears[r][c].reasons.empty();
+                blown += (k.symbol >= 9 || k.oil > 0) && hit ? 1 : 0;
+                const bool passes_blows =
+                    k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
+                quiet_marked += hit && !passes_blows ? 1 : 0;
+            }
+        }
+    }
+    // Blows happened, and many marked cells passed none on.
+    EXPECT_GT(blown, 300);
+    EXPECT_GT(quiet_marked, 300);
+}
+
 TEST_F(TiloScreenClearTest, BoosterHitsSpareFruitAndWindUnlessAsked) {
     const std::vector<std::string> picture = {"S1F", "121"};
     TiloScreen s(board_picture::level(picture));
