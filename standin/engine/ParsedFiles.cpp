@@ -31,6 +31,7 @@ struct Entry {
     Stamp stamp;
     bool settled = false;  // the stamp alone tells a change
     bool parsed_once = false;
+    bool in_asset_roots = false;  // found under an asset root, outside the writable folders
     std::string bytes;
     std::shared_ptr<const void> parsed;
 };
@@ -45,6 +46,7 @@ struct Kind {
 std::deque<Kind> g_entries;        // a new kind leaves the others' entries in place
 std::vector<std::string> g_roots;  // the asset roots the entries were resolved under
 uint64_t g_parses = 0;
+int g_settled_seconds = ParsedFiles::kSettledSeconds;
 
 // Another set of roots may resolve a name to another file; the entries go with the old set.
 void follow_roots() {
@@ -68,8 +70,23 @@ bool stamp_of(const std::string& path, Stamp& out) {
 // when a stamp can be trusted, never what a caller gets.
 bool settled(const Stamp& stamp) {
     const std::time_t now = std::time(nullptr);
-    return stamp.modified.tv_sec + ParsedFiles::kSettledSeconds < now &&
-           stamp.changed.tv_sec + ParsedFiles::kSettledSeconds < now;
+    return stamp.modified.tv_sec + g_settled_seconds < now &&
+           stamp.changed.tv_sec + g_settled_seconds < now;
+}
+
+bool starts_with(const std::string& text, const std::string& head) {
+    return !head.empty() && text.compare(0, head.size(), head) == 0;
+}
+
+// Whether a path lies below one of the asset roots and not in a folder the game writes to (the
+// writable folder, external storage), which may sit below a root too.
+bool in_asset_roots(const std::string& path) {
+    if (starts_with(path, FileUtils::writable_path()) ||
+        starts_with(path, FileUtils::external_root()))
+        return false;
+    for (const std::string& root : FileUtils::asset_roots())
+        if (starts_with(path, root)) return true;
+    return false;
 }
 
 std::unordered_map<std::string, Entry>& entries_of(const char* kind) {
@@ -92,10 +109,15 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
                                                  const AnyParse& parse) {
     follow_roots();
     const std::string path = FileUtils::resolved_path(name);
-    Stamp stamp;
-    if (path.empty() || !stamp_of(path, stamp)) return nullptr;
+    if (path.empty()) return nullptr;
     Entry& entry = entry_of(kind, name);
     const bool same_file = entry.parsed_once && entry.path == path;
+    // A settled asset is not asked again: a system call per effect is a large part of a busy
+    // frame, and the asset roots, like FileUtils' own look-ups in them, are taken as fixed while
+    // the cache lives. Files the game itself writes are always asked.
+    if (same_file && entry.settled && entry.in_asset_roots) return entry.parsed;
+    Stamp stamp;
+    if (!stamp_of(path, stamp)) return nullptr;
     if (same_file && entry.settled && entry.stamp == stamp) return entry.parsed;
     std::string bytes = FileUtils::get_string(path);
     if (!same_file || bytes != entry.bytes) {
@@ -108,6 +130,7 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
     // The stamp was taken before the read: a write in between gives a later stamp next time.
     entry.stamp = stamp;
     entry.settled = settled(stamp);
+    entry.in_asset_roots = in_asset_roots(path);
     return entry.parsed;
 }
 
@@ -123,5 +146,7 @@ size_t ParsedFiles::size() {
 }
 
 uint64_t ParsedFiles::parses() { return g_parses; }
+
+void ParsedFiles::set_settled_seconds(int seconds) { g_settled_seconds = seconds; }
 
 }  // namespace eng

@@ -5,9 +5,12 @@
 // file's stamp (device, inode, size, modification and change times); it is used again while the
 // name resolves to the same file with the same stamp. A file changed within the last seconds may
 // change again without a new stamp (time stamps are coarse), so until its stamp has settled its
-// bytes are read and compared at every use. Nothing built from a parse is shared: loaders build
-// their trees and journal as before. A fresh engine (a director reset) or a change of the asset
-// roots empties the cache.
+// bytes are read and compared at every use. Once settled, a file found under an asset root is
+// not asked again while the cache lives (shipped assets do not change under a running game, and
+// the question is a system call per effect); a file in a folder the game writes to (the writable
+// folder, external storage) has its stamp asked at every use. Nothing built from a parse is
+// shared: loaders build their trees and journal as before. A fresh engine (a director reset) or a
+// change of the asset roots empties the cache.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +41,8 @@ public:
     // A file whose modification and change times are this much older than the wall clock counts
     // as settled: a later write gives it another stamp.
     static constexpr int kSettledSeconds = 2;
+    // Tests shorten the wait (-1: every file counts as settled at once); kSettledSeconds else.
+    static void set_settled_seconds(int seconds);
 
 private:
     using AnyParse = std::function<std::shared_ptr<const void>(const std::string&)>;

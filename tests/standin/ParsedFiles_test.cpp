@@ -123,6 +123,33 @@ TEST_F(ParsedFilesTest, ADirectorResetOrOtherAssetRootsEmptyTheCache) {
     EXPECT_EQ(ParsedFiles::size(), 1u);
 }
 
+TEST_F(ParsedFilesTest, ASettledAssetIsTakenAsItIsWhileAFileInTheWritableFolderIsAskedAgain) {
+    ParsedFiles::set_settled_seconds(-1);  // every file counts as settled at once
+    std::string outside = (std::filesystem::temp_directory_path() / "tilo-parsed-XXXXXX").string();
+    ASSERT_NE(mkdtemp(outside.data()), nullptr);
+    outside += "/";
+    std::filesystem::create_directories(outside + "csb");
+    auto write = [](const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(eng::FileUtils::write_atomic(path, bytes));
+    };
+    eng::FileUtils::set_asset_roots({outside, assets()});
+
+    write(outside + "csb/shipped.csb", layout("first"));
+    put("csb/written.csb", layout("first"));
+    EXPECT_EQ(root_name("csb/shipped.csb"), "first");
+    EXPECT_EQ(root_name("csb/written.csb"), "first");
+
+    write(outside + "csb/shipped.csb", layout("other"));
+    put("csb/written.csb", layout("other"));
+    EXPECT_EQ(root_name("csb/shipped.csb"), "first");  // a shipped asset is not asked again
+    EXPECT_EQ(root_name("csb/written.csb"), "other");  // the writable folder is
+    eng::Director::instance()->reset();
+    EXPECT_EQ(root_name("csb/shipped.csb"), "other");  // a fresh engine reads it again
+
+    ParsedFiles::set_settled_seconds(ParsedFiles::kSettledSeconds);
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(ParsedFilesTest, ABundledLayoutIsParsedOnceAcrossLoads) {
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     const char* const path = "csb_ui999/message/panel_message_show.csb";
