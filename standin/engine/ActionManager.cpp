@@ -173,8 +173,11 @@ void ActionManager::update(float dt) {
                 action->startWithTarget(target);
             }
             action->step(dt);
+            // Most steps do not end their action: that is asked first, of the action held in a
+            // register, before the slot is reached again.
+            if (!action->is_done()) continue;
             Slot& slot = entry->slots[0];
-            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
+            if (slot.action == action) drop(*entry, slot, true);
             continue;
         }
         const size_t slot_count = entry->slots.size();
@@ -192,8 +195,9 @@ void ActionManager::update(float dt) {
             action->step(dt);
             // The step may have removed it (slot emptied) or a neighbour, or run actions that
             // moved the slots.
+            if (!action->is_done()) continue;
             Slot& slot = entry->slots[i];
-            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
+            if (slot.action == action) drop(*entry, slot, true);
         }
     }
     stepping_ = false;

@@ -15,10 +15,9 @@
 
 namespace eng {
 
-Director* Director::instance() {
-    // Never destroyed: nodes still alive at exit may reach it from their destructors.
-    static Director* director = new Director();
-    return director;
+Director* Director::make_instance() {
+    if (!instance_) instance_ = new Director();
+    return instance_;
 }
 
 Director::Director()
