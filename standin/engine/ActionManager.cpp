@@ -20,12 +20,12 @@ void ActionManager::add_action(Action* action, Node* target) {
     Entry* entry = target->action_entry_;
     if (!entry) {
         if (spare_.empty()) {
-            entries_.push_back(std::make_unique<Entry>());
+            entry = new Entry();
         } else {
-            entries_.push_back(std::move(spare_.back()));
+            entry = spare_.back();
             spare_.pop_back();
         }
-        entry = entries_.back().get();
+        entries_.push_back(entry);
         entry->target = target;
         entry->pos = entries_.size() - 1;
         target->action_entry_ = entry;
@@ -53,7 +53,7 @@ void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
 
 void ActionManager::remove_action(Action* action) {
     if (!action) return;
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         for (Slot& s : entry->slots)
             if (s.action == action) {
                 drop(*entry, s, true);
@@ -153,7 +153,7 @@ void ActionManager::update(float dt) {
     // Entries and slots added during the walk wait for the next tick.
     const size_t entry_count = entries_.size();
     for (size_t e = 0; e < entry_count; ++e) {
-        Entry* entry = entries_[e].get();
+        Entry* entry = entries_[e];
         Node* target = entry->target;
         if (!target || target->paused()) continue;
         Slot* const first = entry->slots.data();
@@ -231,15 +231,14 @@ void ActionManager::sweep() {
     if (first_gone_ >= entries_.size()) return;
     size_t kept = first_gone_;
     for (size_t e = first_gone_; e < entries_.size(); ++e) {
-        std::unique_ptr<Entry>& entry = entries_[e];
+        Entry* entry = entries_[e];
         if (entry->target) {
             entry->pos = kept;
-            if (kept != e) entries_[kept] = std::move(entry);
-            ++kept;
+            entries_[kept++] = entry;
             continue;
         }
         entry->slots.clear();
-        spare_.push_back(std::move(entry));
+        spare_.push_back(entry);
     }
     entries_.resize(kept);
     first_gone_ = kNoneGone;
@@ -257,10 +256,12 @@ void ActionManager::forget_target(const Node* target) {
 }
 
 void ActionManager::clear() {
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         for (Slot& s : entry->slots) drop(*entry, s, true);
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         if (entry->target) entry->target->action_entry_ = nullptr;
+    for (Entry* entry : entries_) delete entry;
+    for (Entry* entry : spare_) delete entry;
     entries_.clear();
     spare_.clear();
     holey_.clear();
@@ -268,7 +269,7 @@ void ActionManager::clear() {
 }
 
 bool ActionManager::has_finite_work() const {
-    for (const auto& entry : entries_) {
+    for (const Entry* entry : entries_) {
         if (!entry->target || entry->target->paused()) continue;
         for (const Slot& s : entry->slots)
             if (s.action && !s.action->is_endless()) return true;

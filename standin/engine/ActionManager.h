@@ -81,10 +81,12 @@ private:
     // Both, at the end of a tick.
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Owned (deleted by clear): plain pointers, so that the sweep after a tick moves them as
+    // words, with nothing to reset behind them.
+    std::vector<Entry*> entries_;
     // Entries of targets whose actions all ended, kept with their slot storage for the next
     // target: tiles gain and lose their actions at every landing.
-    std::vector<std::unique_ptr<Entry>> spare_;
+    std::vector<Entry*> spare_;  // owned too
     // The entries with holes since the last compaction: most frames drop nothing, and those
     // that do drop a few actions among many entries, so compaction visits only these (and the
     // entries from the first one that went).
