@@ -51,6 +51,12 @@ private:
 // Exact sine and cosine for the quarter turns, so that a node turned by 90 degrees maps points
 // without rounding noise. An infinite angle is no quarter turn (its remainder would not convert).
 void sin_cos_degrees(double degrees, double& s, double& c) {
+    if (degrees == 0) {
+        // Most nodes are not turned: the quarter-turn case below, without its remainder.
+        s = 0;
+        c = 1;
+        return;
+    }
     const double turns = degrees / 90.0;
     if (std::isfinite(turns) && turns == std::floor(turns)) {
         const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
