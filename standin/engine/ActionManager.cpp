@@ -157,10 +157,9 @@ void ActionManager::update(float dt) {
         Node* target = entry->target;
         if (!target || target->paused()) continue;
         Slot* const first = entry->slots.data();
-        if (entry->slots.begin() + 1 == entry->slots.end()) {
+        if (entry->slots.size() == 1) {
             // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers; one slot told by its end, not by
-            // a count).
+            // (a shorter path the compiler keeps in registers).
             Action* action = first->action;
             const bool started = first->started;
             if (!action || (started && action->resting())) continue;
@@ -180,28 +179,34 @@ void ActionManager::update(float dt) {
             if (slot.action == action) drop(*entry, slot, true);
             continue;
         }
-        const size_t slot_count = entry->slots.size();
-        Retained<Node> hold_target(target);  // as above, for all its actions
-        for (size_t i = 0; i < slot_count; ++i) {
-            // A step that took the target off the stage ends the walk over its actions.
-            if (i > 0 && target->paused()) break;
-            Action* action = entry->slots[i].action;
-            if (!action || (action->resting() && entry->slots[i].started)) continue;
-            Retained<Action> hold_action(action);
-            if (!entry->slots[i].started) {
-                entry->slots[i].started = true;
-                action->startWithTarget(target);
-            }
-            action->step(dt);
-            // The step may have removed it (slot emptied) or a neighbour, or run actions that
-            // moved the slots.
-            if (!action->is_done()) continue;
-            Slot& slot = entry->slots[i];
-            if (slot.action == action) drop(*entry, slot, true);
-        }
+        step_slots(*entry, target, dt);
     }
     stepping_ = false;
     compact();
+}
+
+// A target with more than one action (the walk's rare case, kept out of it so that the walk of
+// the single actions holds all it needs in registers).
+void ActionManager::step_slots(Entry& entry, Node* target, float dt) {
+    const size_t slot_count = entry.slots.size();
+    Retained<Node> hold_target(target);  // as above, for all its actions
+    for (size_t i = 0; i < slot_count; ++i) {
+        // A step that took the target off the stage ends the walk over its actions.
+        if (i > 0 && target->paused()) break;
+        Action* action = entry.slots[i].action;
+        if (!action || (action->resting() && entry.slots[i].started)) continue;
+        Retained<Action> hold_action(action);
+        if (!entry.slots[i].started) {
+            entry.slots[i].started = true;
+            action->startWithTarget(target);
+        }
+        action->step(dt);
+        // The step may have removed it (slot emptied) or a neighbour, or run actions that
+        // moved the slots.
+        if (!action->is_done()) continue;
+        Slot& slot = entry.slots[i];
+        if (slot.action == action) drop(entry, slot, true);
+    }
 }
 
 void ActionManager::compact() {
@@ -214,9 +219,7 @@ void ActionManager::close_holes() {
     for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(),
-                                   [](const Slot& s) { return s.action == nullptr; }),
-                    slots.end());
+        slots.remove_empty();
         // Only an entry with holes can go: every entry gets its first slot when it is made. It
         // leaves its target at once (an action run on it next makes a new entry, at the end).
         if (entry->target && !slots.empty()) continue;
