@@ -52,7 +52,7 @@ void Director::tick(double dt) {
     if (!animating_) return;
     ++frames_;
     Journal::set_frame(frames_);
-    apply_scene_switch();
+    if (switch_pending()) apply_scene_switch();  // most ticks switch nothing: asked first
     MainThread::drain();
     const double scaled = dt * scheduler_->time_scale();
     actions_->update(static_cast<float>(scaled));

@@ -21,10 +21,9 @@ void MainThread::run(std::function<void()> work) {
     g_queued.store(g_queue.size(), std::memory_order_release);
 }
 
-size_t MainThread::drain() {
-    // The director drains every tick and the queue is nearly always empty: a deque allocates even
-    // when empty, so the batch is only made when there is work.
-    if (g_queued.load(std::memory_order_acquire) == 0) return 0;
+namespace {
+// The drain's work, kept out of drain() so that a tick with nothing queued pays only the test.
+[[gnu::noinline]] size_t drain_queued() {
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> hold(g_lock);
@@ -33,6 +32,14 @@ size_t MainThread::drain() {
     }
     for (auto& work : batch) work();
     return batch.size();
+}
+}  // namespace
+
+size_t MainThread::drain() {
+    // The director drains every tick and the queue is nearly always empty: a deque allocates even
+    // when empty, so the batch is only made when there is work.
+    if (g_queued.load(std::memory_order_acquire) == 0) return 0;
+    return drain_queued();
 }
 
 size_t MainThread::pending() {
