@@ -210,8 +210,10 @@ void ActionManager::step_slots(Entry& entry, Node* target, float dt) {
 }
 
 void ActionManager::compact() {
-    close_holes();
-    sweep();
+    // Most ticks stop nothing: their tests are made here, before a call (each function would
+    // save its registers first).
+    if (!holey_.empty()) close_holes();
+    if (first_gone_ < entries_.size()) sweep();
 }
 
 void ActionManager::close_holes() {
