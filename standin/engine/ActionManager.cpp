@@ -20,12 +20,12 @@ void ActionManager::add_action(Action* action, Node* target) {
     Entry* entry = target->action_entry_;
     if (!entry) {
         if (spare_.empty()) {
-            entries_.push_back(std::make_unique<Entry>());
+            entry = new Entry();
         } else {
-            entries_.push_back(std::move(spare_.back()));
+            entry = spare_.back();
             spare_.pop_back();
         }
-        entry = entries_.back().get();
+        entries_.push_back(entry);
         entry->target = target;
         entry->pos = entries_.size() - 1;
         target->action_entry_ = entry;
@@ -53,7 +53,7 @@ void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
 
 void ActionManager::remove_action(Action* action) {
     if (!action) return;
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         for (Slot& s : entry->slots)
             if (s.action == action) {
                 drop(*entry, s, true);
@@ -153,14 +153,13 @@ void ActionManager::update(float dt) {
     // Entries and slots added during the walk wait for the next tick.
     const size_t entry_count = entries_.size();
     for (size_t e = 0; e < entry_count; ++e) {
-        Entry* entry = entries_[e].get();
+        Entry* entry = entries_[e];
         Node* target = entry->target;
         if (!target || target->paused()) continue;
         Slot* const first = entry->slots.data();
-        if (entry->slots.begin() + 1 == entry->slots.end()) {
+        if (entry->slots.size() == 1) {
             // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers; one slot told by its end, not by
-            // a count).
+            // (a shorter path the compiler keeps in registers).
             Action* action = first->action;
             const bool started = first->started;
             if (!action || (started && action->resting())) continue;
@@ -173,36 +172,48 @@ void ActionManager::update(float dt) {
                 action->startWithTarget(target);
             }
             action->step(dt);
+            // Most steps do not end their action: that is asked first, of the action held in a
+            // register, before the slot is reached again.
+            if (!action->is_done()) continue;
             Slot& slot = entry->slots[0];
-            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
+            if (slot.action == action) drop(*entry, slot, true);
             continue;
         }
-        const size_t slot_count = entry->slots.size();
-        Retained<Node> hold_target(target);  // as above, for all its actions
-        for (size_t i = 0; i < slot_count; ++i) {
-            // A step that took the target off the stage ends the walk over its actions.
-            if (i > 0 && target->paused()) break;
-            Action* action = entry->slots[i].action;
-            if (!action || (action->resting() && entry->slots[i].started)) continue;
-            Retained<Action> hold_action(action);
-            if (!entry->slots[i].started) {
-                entry->slots[i].started = true;
-                action->startWithTarget(target);
-            }
-            action->step(dt);
-            // The step may have removed it (slot emptied) or a neighbour, or run actions that
-            // moved the slots.
-            Slot& slot = entry->slots[i];
-            if (slot.action == action && action->is_done()) drop(*entry, slot, true);
-        }
+        step_slots(*entry, target, dt);
     }
     stepping_ = false;
     compact();
 }
 
+// A target with more than one action (the walk's rare case, kept out of it so that the walk of
+// the single actions holds all it needs in registers).
+void ActionManager::step_slots(Entry& entry, Node* target, float dt) {
+    const size_t slot_count = entry.slots.size();
+    Retained<Node> hold_target(target);  // as above, for all its actions
+    for (size_t i = 0; i < slot_count; ++i) {
+        // A step that took the target off the stage ends the walk over its actions.
+        if (i > 0 && target->paused()) break;
+        Action* action = entry.slots[i].action;
+        if (!action || (action->resting() && entry.slots[i].started)) continue;
+        Retained<Action> hold_action(action);
+        if (!entry.slots[i].started) {
+            entry.slots[i].started = true;
+            action->startWithTarget(target);
+        }
+        action->step(dt);
+        // The step may have removed it (slot emptied) or a neighbour, or run actions that
+        // moved the slots.
+        if (!action->is_done()) continue;
+        Slot& slot = entry.slots[i];
+        if (slot.action == action) drop(entry, slot, true);
+    }
+}
+
 void ActionManager::compact() {
-    close_holes();
-    sweep();
+    // Most ticks stop nothing: their tests are made here, before a call (each function would
+    // save its registers first).
+    if (!holey_.empty()) close_holes();
+    if (first_gone_ < entries_.size()) sweep();
 }
 
 void ActionManager::close_holes() {
@@ -210,9 +221,7 @@ void ActionManager::close_holes() {
     for (Entry* entry : holey_) {
         entry->holes = false;
         auto& slots = entry->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(),
-                                   [](const Slot& s) { return s.action == nullptr; }),
-                    slots.end());
+        slots.remove_empty();
         // Only an entry with holes can go: every entry gets its first slot when it is made. It
         // leaves its target at once (an action run on it next makes a new entry, at the end).
         if (entry->target && !slots.empty()) continue;
@@ -227,15 +236,14 @@ void ActionManager::sweep() {
     if (first_gone_ >= entries_.size()) return;
     size_t kept = first_gone_;
     for (size_t e = first_gone_; e < entries_.size(); ++e) {
-        std::unique_ptr<Entry>& entry = entries_[e];
+        Entry* entry = entries_[e];
         if (entry->target) {
             entry->pos = kept;
-            if (kept != e) entries_[kept] = std::move(entry);
-            ++kept;
+            entries_[kept++] = entry;
             continue;
         }
         entry->slots.clear();
-        spare_.push_back(std::move(entry));
+        spare_.push_back(entry);
     }
     entries_.resize(kept);
     first_gone_ = kNoneGone;
@@ -253,10 +261,12 @@ void ActionManager::forget_target(const Node* target) {
 }
 
 void ActionManager::clear() {
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         for (Slot& s : entry->slots) drop(*entry, s, true);
-    for (auto& entry : entries_)
+    for (Entry* entry : entries_)
         if (entry->target) entry->target->action_entry_ = nullptr;
+    for (Entry* entry : entries_) delete entry;
+    for (Entry* entry : spare_) delete entry;
     entries_.clear();
     spare_.clear();
     holey_.clear();
@@ -264,7 +274,7 @@ void ActionManager::clear() {
 }
 
 bool ActionManager::has_finite_work() const {
-    for (const auto& entry : entries_) {
+    for (const Entry* entry : entries_) {
         if (!entry->target || entry->target->paused()) continue;
         for (const Slot& s : entry->slots)
             if (s.action && !s.action->is_endless()) return true;

@@ -20,12 +20,66 @@ struct ActionSlot {
     bool started = false;
 };
 
+// The slots of one node: a vector's few operations, with the first two slots in place. Most
+// nodes run one action at a time, and the walk of every tick then finds it inside the node's
+// entry, in the memory it reads anyway, instead of behind a pointer of its own.
+class ActionSlots {
+public:
+    ActionSlots() = default;
+    ~ActionSlots() {
+        if (data_ != in_place_) delete[] data_;
+    }
+    ActionSlots(const ActionSlots&) = delete;
+    ActionSlots& operator=(const ActionSlots&) = delete;
+
+    ActionSlot* data() { return data_; }
+    ActionSlot* begin() { return data_; }
+    ActionSlot* end() { return data_ + size_; }
+    const ActionSlot* begin() const { return data_; }
+    const ActionSlot* end() const { return data_ + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ActionSlot& operator[](size_t i) { return data_[i]; }
+    const ActionSlot& operator[](size_t i) const { return data_[i]; }
+
+    // Moves the slots to a block twice as big when full (the old block goes at once, as a
+    // vector's does: a slot reached before a push is reached again through its index).
+    void push_back(const ActionSlot& slot) {
+        if (size_ == capacity_) grow();
+        data_[size_++] = slot;
+    }
+    // Closes up the emptied slots, keeping the others in order; the storage stays.
+    void remove_empty() {
+        size_t kept = 0;
+        for (size_t i = 0; i < size_; ++i)
+            if (data_[i].action) data_[kept++] = data_[i];
+        size_ = kept;
+    }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr size_t kInPlace = 2;
+    void grow() {
+        const size_t capacity = capacity_ * 2;
+        ActionSlot* block = new ActionSlot[capacity];
+        for (size_t i = 0; i < size_; ++i) block[i] = data_[i];
+        if (data_ != in_place_) delete[] data_;
+        data_ = block;
+        capacity_ = capacity;
+    }
+
+    ActionSlot* data_ = in_place_;
+    size_t size_ = 0;
+    size_t capacity_ = kInPlace;
+    ActionSlot in_place_[kInPlace];
+};
+
 // The running actions of one node, in the order they were run. The node points at its own entry
 // (while it has one), so running, stopping and finding a node's actions needs no lookup: tiles
 // gain and lose their actions at every landing.
 struct ActionEntry {
     Node* target = nullptr;
-    std::vector<ActionSlot> slots;
+    ActionSlots slots;
     // Where the entry stands in the manager's list, kept by compaction: it closes up from the
     // first entry that went, not from the front.
     size_t pos = 0;
@@ -69,6 +123,7 @@ private:
     static Entry* find(const Node* target);
     void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
+    [[gnu::noinline]] void step_slots(Entry& entry, Node* target, float dt);
     // Drops an action found at index hint of the entry's slots before other actions stopped
     // (a stop may run code that changes the slots).
     void drop_found(Entry& entry, size_t hint, const Action* action);
@@ -81,10 +136,12 @@ private:
     // Both, at the end of a tick.
     void compact();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Owned (deleted by clear): plain pointers, so that the sweep after a tick moves them as
+    // words, with nothing to reset behind them.
+    std::vector<Entry*> entries_;
     // Entries of targets whose actions all ended, kept with their slot storage for the next
     // target: tiles gain and lose their actions at every landing.
-    std::vector<std::unique_ptr<Entry>> spare_;
+    std::vector<Entry*> spare_;  // owned too
     // The entries with holes since the last compaction: most frames drop nothing, and those
     // that do drop a few actions among many entries, so compaction visits only these (and the
     // entries from the first one that went).

@@ -15,10 +15,9 @@
 
 namespace eng {
 
-Director* Director::instance() {
-    // Never destroyed: nodes still alive at exit may reach it from their destructors.
-    static Director* director = new Director();
-    return director;
+Director* Director::make_instance() {
+    if (!instance_) instance_ = new Director();
+    return instance_;
 }
 
 Director::Director()
@@ -53,7 +52,7 @@ void Director::tick(double dt) {
     if (!animating_) return;
     ++frames_;
     Journal::set_frame(frames_);
-    apply_scene_switch();
+    if (switch_pending()) apply_scene_switch();  // most ticks switch nothing: asked first
     MainThread::drain();
     const double scaled = dt * scheduler_->time_scale();
     actions_->update(static_cast<float>(scaled));

@@ -26,7 +26,9 @@ class Director {
 public:
     enum class Projection { kDefault, k2D, k3D };
 
-    static Director* instance();
+    // Inline: every node's clean-up and destruction reaches the action manager, the scheduler
+    // and the event dispatcher through it, by the thousand in a turn.
+    static Director* instance() { return instance_ ? instance_ : make_instance(); }
 
     // --- screen ---------------------------------------------------------------------------
     // The visible area in points (480 x 800 unless the host or a test sets another).
@@ -91,6 +93,10 @@ public:
 
 private:
     Director();
+    static Director* make_instance();
+    // Made on first use and never destroyed: nodes still alive at exit may reach it from their
+    // destructors.
+    static inline Director* instance_ = nullptr;
     void apply_scene_switch();
     void set_top(Scene* scene, bool push, const char* how);
 

@@ -17,24 +17,46 @@ uint64_t g_arrivals = 0;
 uint64_t g_tree_stamps = 0;
 
 // Keeps every node of a list alive while it is walked: callbacks run during the walk may remove
-// (and release) any of them.
+// (and release) any of them. Entering, leaving and clean-up walk the children of every node of a
+// subtree, and effect nodes come and go by the hundred in a turn: a short list is copied into the
+// hold itself, with no allocation.
 class HoldAll {
 public:
-    explicit HoldAll(std::vector<Node*> nodes) : nodes_(std::move(nodes)) {
-        for (Node* n : nodes_) n->retain();
+    explicit HoldAll(const std::vector<Node*>& nodes) : count_(nodes.size()) {
+        if (count_ > kInPlace) {
+            heap_ = nodes;
+            nodes_ = heap_.data();
+        } else {
+            std::copy(nodes.begin(), nodes.end(), in_place_);
+            nodes_ = in_place_;
+        }
+        for (size_t i = 0; i < count_; ++i) nodes_[i]->retain();
     }
+    HoldAll(const HoldAll&) = delete;
+    HoldAll& operator=(const HoldAll&) = delete;
     ~HoldAll() {
-        for (Node* n : nodes_) n->release();
+        for (size_t i = 0; i < count_; ++i) nodes_[i]->release();
     }
-    const std::vector<Node*>& nodes() const { return nodes_; }
+    Node* const* begin() const { return nodes_; }
+    Node* const* end() const { return nodes_ + count_; }
 
 private:
-    std::vector<Node*> nodes_;
+    static constexpr size_t kInPlace = 16;
+    size_t count_;
+    Node** nodes_;
+    Node* in_place_[kInPlace];
+    std::vector<Node*> heap_;
 };
 
 // Exact sine and cosine for the quarter turns, so that a node turned by 90 degrees maps points
 // without rounding noise. An infinite angle is no quarter turn (its remainder would not convert).
 void sin_cos_degrees(double degrees, double& s, double& c) {
+    if (degrees == 0) {
+        // Most nodes are not turned: the quarter-turn case below, without its remainder.
+        s = 0;
+        c = 1;
+        return;
+    }
     const double turns = degrees / 90.0;
     if (std::isfinite(turns) && turns == std::floor(turns)) {
         const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
@@ -178,8 +200,8 @@ void Node::detach_child(Node* child, bool cleanup) {
 
 void Node::remove_all_children(bool cleanup) {
     if (Node* holder = child_holder(); holder != this) return holder->remove_all_children(cleanup);
-    HoldAll hold(children_snapshot());
-    for (Node* child : hold.nodes())
+    HoldAll hold(children_);
+    for (Node* child : hold)
         if (child->parent_ == this) detach_child(child, cleanup);
 }
 
@@ -267,26 +289,30 @@ bool Node::visible_on_screen() const {
 void Node::onEnter() {
     running_ = true;
     resume();
-    HoldAll hold(children_snapshot());
-    for (Node* child : hold.nodes())
+    HoldAll hold(children_);
+    for (Node* child : hold)
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
     pause();
-    HoldAll hold(children_snapshot());
-    for (Node* child : hold.nodes())
+    HoldAll hold(children_);
+    for (Node* child : hold)
         if (child->parent_ == this && child->running_) child->onExit();
 }
 
 void Node::cleanup() {
-    stop_all_actions();
-    unschedule_all_callbacks();
-    unschedule_update();
-    Director::instance()->event_dispatcher()->remove_listeners_for(this);
-    HoldAll hold(children_snapshot());
-    for (Node* child : hold.nodes()) child->cleanup();
+    // As stop_all_actions, unschedule_all_callbacks and unschedule_update, in that order, with
+    // the director looked up once: every node of a removed subtree is cleaned up.
+    Director* director = Director::instance();
+    director->action_manager()->remove_all_for(this);
+    Scheduler* scheduler = director->scheduler();
+    scheduler->unschedule_all_for(this);
+    scheduler->unschedule_update(this);
+    director->event_dispatcher()->remove_listeners_for(this);
+    HoldAll hold(children_);
+    for (Node* child : hold) child->cleanup();
 }
 
 void Node::pause() { paused_ = true; }

@@ -27,9 +27,10 @@ void ReleasePool::add(Ref* object) {
     if (object) queue().push_back(object);
 }
 
-size_t ReleasePool::drain() {
-    // Most ticks make nothing that waits here: nothing to swap.
-    if (queue().empty()) return 0;
+namespace {
+// The drain's work, kept out of drain() so that a tick that made nothing to release pays only
+// the test (no registers saved for the loop).
+[[gnu::noinline]] size_t release_queued() {
     // The batch is taken out first: a release may hand new objects to the pool, which wait for
     // the next drain.
     std::vector<Ref*> batch;
@@ -40,6 +41,13 @@ size_t ReleasePool::drain() {
     batch.clear();
     if (spare().capacity() < batch.capacity()) batch.swap(spare());
     return released;
+}
+}  // namespace
+
+size_t ReleasePool::drain() {
+    // Most ticks make nothing that waits here: nothing to swap.
+    if (!g_queue || g_queue->empty()) return 0;
+    return release_queued();
 }
 
 void ReleasePool::drain_all() {

@@ -250,8 +250,16 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
     loop_ = loop;
     set_playing(true);
     ++generation_;
-    Journal::record("timeline", data_->path + " play " + std::to_string(start_) + "-" +
-                                    std::to_string(end_) + (loop ? " loop" : " once"));
+    // Every movie played is journaled: its line is made in one string, sized once.
+    std::string line;
+    line.reserve(data_->path.size() + 40);
+    line += data_->path;
+    line += " play ";
+    line += std::to_string(start_);
+    line += '-';
+    line += std::to_string(end_);
+    line += loop ? " loop" : " once";
+    Journal::record("timeline", std::move(line));
     apply();
 }
 

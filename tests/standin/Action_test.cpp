@@ -339,6 +339,45 @@ TEST_F(ActionTest, ANodeFindsItsActionsAgainAfterTheyEndedOrItsNeighbourWent) {
     EXPECT_EQ(c->number_of_running_actions(), 1u);
 }
 
+TEST_F(ActionTest, ANodeRunningMoreActionsFromItsOwnStepsKeepsThemInOrder) {
+    // A node's first actions are kept beside it and more go elsewhere: actions run from one of
+    // its own steps, as the list grows past the first ones and while a neighbour stops, start at
+    // the next tick, after the others, and the list closes up in order.
+    std::vector<std::string> heard;
+    auto say = [&](std::string word) {
+        return eng::CallFunc::create([&heard, word] { heard.push_back(word); });
+    };
+    Node* n = on_stage();
+    eng::Action* first = n->run_action(eng::MoveBy::create(1, Vec2(1, 0)));
+    n->run_action(eng::CallFunc::create([&] {
+        heard.push_back("grow");
+        n->stop_action(first);
+        for (const char* w : {"x", "y", "z"})
+            n->run_action(eng::Sequence::create(eng::DelayTime::create(1.0f / 60), say(w)));
+        n->run_action(eng::MoveBy::create(10, Vec2(0, 1)));  // stays on
+    }));
+    EXPECT_EQ(n->number_of_running_actions(), 2u);
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"grow"}));
+    EXPECT_EQ(n->number_of_running_actions(), 4u);
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"grow", "x", "y", "z"}));
+    EXPECT_EQ(n->number_of_running_actions(), 1u);
+    // Back to one action, then more again: each still steps once a tick, in the order run.
+    n->run_action(say("p"));
+    n->run_action(say("q"));
+    heard.clear();
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(n->number_of_running_actions(), 1u);
+    n->stop_all_actions();
+    EXPECT_EQ(n->number_of_running_actions(), 0u);
+    n->run_action(say("alone"));
+    heard.clear();
+    tk::tick();
+    EXPECT_EQ(heard, (std::vector<std::string>{"alone"}));
+}
+
 TEST_F(ActionTest, ACallbackThatRemovesItsOwnNodeIsSafe) {
     int deaths = 0;
     bool after = false;

@@ -152,6 +152,74 @@ TEST_F(NodeTest, SnapshotSurvivesRemovalDuringTheWalk) {
     EXPECT_EQ(names_of(scene()->children()), (std::vector<std::string>{"a", "c"}));
 }
 
+// Leaves the stage removing a sibling of its own from their parent (with clean-up) as it goes.
+class SiblingRemover : public Node {
+public:
+    static SiblingRemover* make(Node* victim) {
+        auto* n = new SiblingRemover();
+        n->init();
+        n->victim_ = victim;
+        n->autorelease();
+        return n;
+    }
+    void onExit() override {
+        Node::onExit();
+        if (victim_) victim_->remove_from_parent();
+    }
+
+private:
+    SiblingRemover() = default;
+    Node* victim_ = nullptr;
+};
+
+TEST_F(NodeTest, AnExitHookThatRemovesALaterSiblingLeavesEveryChildOffStageAndClean) {
+    // Walks over a few children and over more than a walk keeps in place.
+    for (const size_t count : {size_t(3), size_t(16), size_t(17), size_t(40)}) {
+        SCOPED_TRACE(count);
+        Node* parent = Node::create();
+        scene()->add_child(parent);
+        std::vector<Node*> kids;
+        for (size_t i = 0; i + 1 < count; ++i) kids.push_back(named("kid" + std::to_string(i)));
+        Node* last = kids.back();
+        parent->add_child(SiblingRemover::make(last));
+        for (Node* k : kids) parent->add_child(k);
+        for (Node* k : kids) {
+            k->retain();
+            k->run_action(eng::MoveBy::create(1, Vec2(1, 0)));
+        }
+        parent->remove_from_parent();
+        for (Node* k : kids) {
+            EXPECT_FALSE(k->running()) << k->name();
+            EXPECT_EQ(k->number_of_running_actions(), 0u) << k->name();
+        }
+        EXPECT_EQ(last->parent(), nullptr);
+        EXPECT_EQ(parent->child_count(), count - 1);
+        tk::tick();
+        for (Node* k : kids) {
+            EXPECT_EQ(k->reference_count(), 1u) << k->name();
+            k->release();
+        }
+    }
+}
+
+TEST_F(NodeTest, NoTurnAndWholeTurnsMapPointsExactlyAsAnUnturnedNode) {
+    for (const float degrees : {0.0f, -0.0f, 360.0f, -720.0f}) {
+        SCOPED_TRACE(degrees);
+        Node* node = Node::create();
+        node->set_content_size(eng::Size(20, 10));
+        node->set_anchor_point(Vec2(0.25f, 0.5f));
+        node->set_position(33.5f, -12.25f);
+        node->setScale(1.5f, 0.75f);
+        node->set_rotation(degrees);
+        const eng::AffineTransform t = node->node_to_parent_transform();
+        EXPECT_EQ(t.a, 1.5);
+        EXPECT_EQ(t.b, 0.0);
+        EXPECT_EQ(t.c, 0.0);
+        EXPECT_EQ(t.d, 0.75);
+        EXPECT_EQ(node->convert_to_world_space(Vec2(5, 5)), Vec2(33.5f, -12.25f));
+    }
+}
+
 struct TransformCase {
     const char* what;
     Vec2 position;
