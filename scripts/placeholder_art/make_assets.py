@@ -412,7 +412,9 @@ for sound in ['sound_switch', 'sound_no_swap', 'sound_clear_box', 'sound_clear_b
               'sound_tool_fish', 'sound_tool_same', 'sound_tool_samesame', 'sound_land',
               'sound_clear_stone', 'sound_clear_move_stone',
               'sound_road', 'sound_create_factory', 'sound_clear_luck',
-              'sound_firefly',
+              'sound_firefly', 'sound_clear_chocolate', 'sound_create_chocolate',
+              'sound_clear_lock', 'sound_clear_oil', 'sound_clear_stone_oil', 'sound_coin',
+              'sound_competiton_row_move',
               'sound_time_over'] + \
              ['sound_combo%d' % n for n in range(1, 6)]:
     silent_mp3('music/%s.mp3' % sound)
