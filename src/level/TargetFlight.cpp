@@ -1,11 +1,25 @@
 #include "level/TargetFlight.h"
 
-#include "engine/ActionEase.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 
+#include <cmath>
 #include <new>
 #include <utility>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The engine's sine ease in, worked out as its ActionEase works it out for progress t: here, in
+// place of a call through the ease's choice of curves, as every flying piece needs it every frame.
+inline double sine_in(double t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return 1 - std::cos(t * kPi / 2);
+}
+
+}  // namespace
 
 TargetFlight* TargetFlight::create(float lead, float seconds, const eng::BezierConfig& path,
                                    float scale, std::function<void()> arrived, float linger) {
@@ -58,8 +72,7 @@ void TargetFlight::update_flight(float t) {
         return;
     }
     const float u = static_cast<float>(now / d);
-    update_curve(static_cast<float>(
-        eng::ActionEase::ease(eng::ActionEase::Curve::kSineIn, 1, static_cast<double>(u))));
+    update_curve(static_cast<float>(sine_in(u)));
     if (target_ != nullptr) update_scale(u);
 }
 
