@@ -31,7 +31,8 @@ constexpr StoneRule kStoneRules[] = {
 // pictures are named so for every tile drawn, where joining temporaries cost more than the rest.
 std::string numbered_png(std::string_view head, int number) {
     char digits[16];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), number);
+    const std::to_chars_result written =
+        std::to_chars(std::begin(digits), std::end(digits), number);
     const size_t count = static_cast<size_t>(written.ptr - digits);
     std::string name;
     name.reserve(head.size() + count + 4);
@@ -533,7 +534,8 @@ std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
                 case 0:
                     if (hits < 1) return "";
                     if (is_colour(stone_color)) {
-                        return "stone_color" + std::to_string(stone_color) + "_" + std::to_string(hits) + ".png";
+                        return "stone_color" + std::to_string(stone_color) + "_" +
+                               std::to_string(hits) + ".png";
                     }
                     return numbered_png("stone", hits);
                 case 1:
@@ -591,11 +593,11 @@ std::string TiloCell::of_get_tex_file_symbol(bool use_line_movie) const {
 
 std::string TiloCell::of_get_spine_symbol_face() const {
     if (kind != 1 || symbol < 0) return "";
-    const std::string c = std::to_string(symbol);
     if (is_colour(symbol)) {
-        if (tool == 1) return "row" + c;
-        if (tool == 2) return "col" + c;
-        if (tool == 4) return "bomb" + c;
+        // Most tiles are plain colours with no face: their number is not written out.
+        if (tool == 1) return "row" + std::to_string(symbol);
+        if (tool == 2) return "col" + std::to_string(symbol);
+        if (tool == 4) return "bomb" + std::to_string(symbol);
         return "";
     }
     if (symbol == 8 && tool == 5) return "same";

@@ -4,29 +4,26 @@
 #include "level/PanelUp.h"
 
 #include "board/TiloTarget.h"
-#include "engine/ActionEase.h"
 #include "engine/Animate.h"
-#include "engine/BezierTo.h"
 #include "engine/BitmapText.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/JumpBy.h"
 #include "engine/LayoutLoader.h"
 #include "engine/MoveTo.h"
-#include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/RotateTo.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Show.h"
 #include "engine/SkeletonNode.h"
-#include "engine/Spawn.h"
 #include "engine/Sprite.h"
 #include "engine/Timeline.h"
 #include "events/TiloCompetition.h"
 #include "foundation/PRandom.h"
 #include "foundation/PUI.h"
 #include "level/LayerGame.h"
+#include "level/TargetFlight.h"
 #include "manager/TiloManager.h"
 #include "play/PanelGame.h"
 #include "play/SpriteTilo.h"
@@ -330,12 +327,9 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
             sprite->set_position(origin.x + 0.25f * ch, origin.y + 0.25f * cw);
         }
 
-        eng::FiniteTimeAction* main = eng::Sequence::create(
-            eng::DelayTime::create(0.1f),
-            eng::Spawn::create(eng::ActionEase::sine_in(eng::BezierTo::create(seconds, path)),
-                               eng::ScaleTo::create(seconds, final_scale)),
-            eng::CallFunc::create([this, name] { of_refresh_target(true, name); }),
-            eng::DelayTime::create(0.05f), eng::RemoveSelf::create());
+        eng::FiniteTimeAction* main = TargetFlight::create(
+            0.1f, seconds, path, final_scale, [this, name] { of_refresh_target(true, name); },
+            0.05f);
 
         if (is_factory(name)) {
             sprite->run_action(

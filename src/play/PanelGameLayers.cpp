@@ -147,7 +147,7 @@ bool retire_tile(PanelGame& game, int row, int col, const TiloCell& cell, float 
 
 // The tile's picture name: the model's, the invisible frame for a piece without a picture
 // (reported once per attempt) or with a skeleton face, and the stone without a goal mark.
-std::string tile_frame(PanelGame& game, const TiloCell& cell) {
+std::string tile_frame(PanelGame& game, const TiloCell& cell, const std::string& face) {
     std::string name = cell.of_get_tex_file_symbol(g != nullptr && g->use_line_movie);
     if (name.size() <= 2) {
         name = kNoPicture;
@@ -157,7 +157,7 @@ std::string tile_frame(PanelGame& game, const TiloCell& cell) {
                 g->ravik_track->of_track_magic_use("ErrorLevel" + PF::tostring(g->current_level));
         }
     }
-    if (!cell.of_get_spine_symbol_face().empty()) name = kNoPicture;
+    if (!face.empty()) name = kNoPicture;
     if (name == "stone1.png" && !plain_stone_goal()) name = "stone1_none.png";
     return name;
 }
@@ -167,8 +167,7 @@ eng::Node* looping_movie(eng::Node* tile, const std::string& csb, float x, float
 }
 
 // The skeleton face of a tool tile, and a colour bomb's glow.
-void add_face(eng::Node* tile, const TiloCell& cell) {
-    const std::string face = cell.of_get_spine_symbol_face();
+void add_face(eng::Node* tile, const TiloCell& cell, const std::string& face) {
     if (face.empty() || g == nullptr) return;
     eng::SkeletonNode* spine = eng::SkeletonNode::create_with_data(g->symbol_skeleton);
     if (spine == nullptr) return;
@@ -200,8 +199,9 @@ void add_line_animation(eng::Node* tile, const TiloCell& cell) {
 }
 
 // The overlays of a tile, in their drawing order. True when a second-colour mark was added.
-bool add_overlays(PanelGame& game, int row, int col, TiloCell& cell, SpriteTilo* tile) {
-    add_face(tile, cell);
+bool add_overlays(PanelGame& game, int row, int col, TiloCell& cell, SpriteTilo* tile,
+                  const std::string& face) {
+    add_face(tile, cell, face);
     if (cell.symbol == 9 && cell.hits > 0)
         game.of_init_symbol_single_stone_other1(row, col, cell, tile);
     if (cell.symbol == 10) {
@@ -251,7 +251,9 @@ bool add_overlays(PanelGame& game, int row, int col, TiloCell& cell, SpriteTilo*
 void add_tile(PanelGame& game, int row, int col, TiloCell& cell, const eng::Vec2& p, float d,
               bool grow_in) {
     if (cell.symbol < 0) return;
-    const std::string name = tile_frame(game, cell);
+    // The tile's skeleton face decides its picture and its face overlay: worked out once.
+    const std::string face = cell.of_get_spine_symbol_face();
+    const std::string name = tile_frame(game, cell, face);
     SpriteTilo* tile = SpriteTilo::createWithSpriteFrameName(name, &game);
     eng::Node* parent = cell.symbol == 9 ? static_cast<eng::Node*>(game.sp_effect_back)
                                          : static_cast<eng::Node*>(game.sp_clip_back);
@@ -265,7 +267,7 @@ void add_tile(PanelGame& game, int row, int col, TiloCell& cell, const eng::Vec2
     parent->add_child(tile, cell.symbol == 9 ? -1 : 1);
     at(game.sp_symbol_matrix, row, col) = tile;
 
-    if (add_overlays(game, row, col, cell, tile) && grow_in) {
+    if (add_overlays(game, row, col, cell, tile, face) && grow_in) {
         tile->setScale(0);
         tile->run_action(eng::Sequence::create(
             eng::DelayTime::create(0.4f),
