@@ -1043,34 +1043,21 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAgreesWithItsRuleOnBoardsOfEverySize) 
     EXPECT_GT(edge_marks, 500);
 }
 
-// The pass keeps the board's rows as words of one bit per column: the sources of the neighbour
-// blows (cells beside a stone, chocolate, a moving stone or oil), the marked cells still in the
-// pool and the rows holding each kind of shape. On boards up to the largest size, with obstacles
-// and oil among long lines and squares, hits queued before the pass (also on cells of no colour)
-// and carpets, it marks, blows and makes tools exactly as the per-cell rules do, up to every edge.
-TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoardsOfEverySize) {
-    std::mt19937 gen(41);
+// Random boards up to the largest size, of the given kinds and then changed by `prepare`, are
+// marked by the pass and, on a twin, by the per-cell rules: the marks and the count of marked
+// cells must agree. `tally` sees every cell of each board after its pass.
+template <class Prepare, class Tally>
+void expect_pass_agrees_with_its_rules(unsigned seed, const char* kinds, int rounds,
+                                       Prepare prepare, Tally tally) {
+    std::mt19937 gen(seed);
     auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
-    const char kinds[] = "0001112220120SCM.#";
-    int blown = 0, tools_made = 0, edge_blown = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::vector<std::string> picture = random_picture(pick, kinds);
         const int rows = static_cast<int>(picture.size());
         const int cols = static_cast<int>(picture[0].size());
         const std::string text = board_picture::level(picture, 3);
         TiloScreen s(text);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                TiloCell& k = *s.of_cell(r, c);
-                k.oil = pick(12) == 0 ? 1 : 0;
-                k.footcloth = pick(12) == 0 ? 1 : 0;
-                k.moving = pick(40) == 0;
-                if (pick(12) == 0) s.cell_clears[r][c].of_add_reason(3);
-            }
-        }
-        for (int i = pick(4); i > 0; --i) {
-            s.screen_clear->swap_history.emplace_back(pick(rows), pick(cols));
-        }
+        prepare(s, pick);
         TiloScreen twin(text);
         take_play_state(s, twin);
 
@@ -1080,18 +1067,42 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoards
             << "round " << round << " (" << rows << " x " << cols << ")\n"
             << text;
         EXPECT_EQ(marked_cells, twin.of_count_clearing()) << "round " << round;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const TiloCell& k = *s.of_cell(r, c);
-                const bool hit = !s.cell_clears[r][c].reasons.empty();
-                tools_made += s.tool_create[r][c] > 0 ? 1 : 0;
-                const bool obstacle = k.symbol >= 9 || k.oil > 0;
-                blown += obstacle && hit ? 1 : 0;
-                const bool edge = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
-                edge_blown += edge && obstacle && hit ? 1 : 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) tally(s, r, c);
+    }
+}
+
+// The pass keeps the board's rows as words of one bit per column: the sources of the neighbour
+// blows (cells beside a stone, chocolate, a moving stone or oil), the marked cells still in the
+// pool and the rows holding each kind of shape. On boards up to the largest size, with obstacles
+// and oil among long lines and squares, hits queued before the pass (also on cells of no colour)
+// and carpets, it marks, blows and makes tools exactly as the per-cell rules do, up to every edge.
+TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoardsOfEverySize) {
+    int blown = 0, tools_made = 0, edge_blown = 0;
+    auto prepare = [](TiloScreen& s, auto& pick) {
+        for (int r = 0; r < s.row_count; ++r) {
+            for (int c = 0; c < s.column_count; ++c) {
+                TiloCell& k = *s.of_cell(r, c);
+                k.oil = pick(12) == 0 ? 1 : 0;
+                k.footcloth = pick(12) == 0 ? 1 : 0;
+                k.moving = pick(40) == 0;
+                if (pick(12) == 0) s.cell_clears[r][c].of_add_reason(3);
             }
         }
-    }
+        for (int i = pick(4); i > 0; --i) {
+            s.screen_clear->swap_history.emplace_back(pick(s.row_count), pick(s.column_count));
+        }
+    };
+    auto tally = [&](const TiloScreen& s, int r, int c) {
+        const TiloCell& k = *s.of_cell(r, c);
+        const bool hit = !s.cell_clears[r][c].reasons.empty();
+        tools_made += s.tool_create[r][c] > 0 ? 1 : 0;
+        const bool obstacle = k.symbol >= 9 || k.oil > 0;
+        blown += obstacle && hit ? 1 : 0;
+        const bool edge = r == 0 || c == 0 || r == s.row_count - 1 || c == s.column_count - 1;
+        edge_blown += edge && obstacle && hit ? 1 : 0;
+    };
+    expect_pass_agrees_with_its_rules(41, "0001112220120SCM.#", 120, prepare, tally);
     // The boards passed blows and made tools often enough, at the edges too, for the comparison
     // to mean something.
     EXPECT_GT(blown, 500);
@@ -1104,18 +1115,10 @@ TEST_F(TiloScreenClearTest, TheMarkingPassAndItsBlowsAgreeWithTheirRulesOnBoards
 // holes and obstacles with hits queued before the pass, beside stones, chocolate, moving stones
 // and oil: it lists the same sources, and so blows the same cells, as the per-cell rules.
 TEST_F(TiloScreenClearTest, TheBlowSourcesOfThePassAreTheTilesThatPassBlowsOn) {
-    std::mt19937 gen(53);
-    auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
-    const char kinds[] = "00111222012SCM.#";
     int blown = 0, quiet_marked = 0;
-    for (int round = 0; round < 150; ++round) {
-        const std::vector<std::string> picture = random_picture(pick, kinds);
-        const int rows = static_cast<int>(picture.size());
-        const int cols = static_cast<int>(picture[0].size());
-        const std::string text = board_picture::level(picture, 3);
-        TiloScreen s(text);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
+    auto prepare = [](TiloScreen& s, auto& pick) {
+        for (int r = 0; r < s.row_count; ++r) {
+            for (int c = 0; c < s.column_count; ++c) {
                 TiloCell& k = *s.of_cell(r, c);
                 k.wind = pick(8) == 0 ? 2 : 0;
                 k.moveoil = pick(10) == 0 ? 1 : 0;
@@ -1123,26 +1126,15 @@ TEST_F(TiloScreenClearTest, TheBlowSourcesOfThePassAreTheTilesThatPassBlowsOn) {
                 if (pick(6) == 0) s.cell_clears[r][c].of_add_reason(1 + pick(4));
             }
         }
-        TiloScreen twin(text);
-        take_play_state(s, twin);
-
-        const int marked_cells = s.screen_clear->do_clear_auto(false);
-        mark_cell_by_cell(twin, false);
-        ASSERT_EQ(marks_of(s), marks_of(twin))
-            << "round " << round << " (" << rows << " x " << cols << ")\n"
-            << text;
-        EXPECT_EQ(marked_cells, twin.of_count_clearing()) << "round " << round;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const TiloCell& k = *s.of_cell(r, c);
-                const bool hit = !s.cell_clears[r][c].reasons.empty();
-                blown += (k.symbol >= 9 || k.oil > 0) && hit ? 1 : 0;
-                const bool passes_blows =
-                    k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
-                quiet_marked += hit && !passes_blows ? 1 : 0;
-            }
-        }
-    }
+    };
+    auto tally = [&](const TiloScreen& s, int r, int c) {
+        const TiloCell& k = *s.of_cell(r, c);
+        const bool hit = !s.cell_clears[r][c].reasons.empty();
+        blown += (k.symbol >= 9 || k.oil > 0) && hit ? 1 : 0;
+        const bool passes_blows = k.kind == 1 && k.symbol >= 0 && k.symbol <= 8 && k.wind <= 0;
+        quiet_marked += hit && !passes_blows ? 1 : 0;
+    };
+    expect_pass_agrees_with_its_rules(53, "00111222012SCM.#", 150, prepare, tally);
     // Blows happened, and many marked cells passed none on.
     EXPECT_GT(blown, 300);
     EXPECT_GT(quiet_marked, 300);
