@@ -101,11 +101,14 @@ Node* Node::create() {
 
 Node::~Node() {
     // A node that goes without clean-up (released directly) must leave nothing behind that
-    // points at it.
-    Director* director = Director::instance();
-    director->action_manager()->forget_target(this);
-    director->scheduler()->forget_target(this);
-    director->event_dispatcher()->forget_node(this);
+    // points at it. Most effect nodes never had an action, a callback or a listener, or lost
+    // them in their clean-up: the flags the managers keep on the node say so without a call.
+    if (action_entry_ || may_be_scheduled_ || may_have_listeners_) {
+        Director* director = Director::instance();
+        if (action_entry_) director->action_manager()->forget_target(this);
+        if (may_be_scheduled_) director->scheduler()->forget_target(this);
+        if (may_have_listeners_) director->event_dispatcher()->forget_node(this);
+    }
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
@@ -136,8 +139,10 @@ void Node::add_child(Node* child, int z, const std::string& name) {
 
 void Node::insert_child(Node* child, int z) {
     if (!child || child->parent_ || child == this) return;
-    for (const Node* up = parent_; up; up = up->parent_)
-        if (up == child) return;  // would make a cycle
+    // Only a node with children can be an ancestor of this one: most nodes added are leaves.
+    if (!child->children_.empty())
+        for (const Node* up = parent_; up; up = up->parent_)
+            if (up == child) return;  // would make a cycle
     child->retain();
     child->parent_ = this;
     child->z_ = z;
@@ -289,6 +294,7 @@ bool Node::visible_on_screen() const {
 void Node::onEnter() {
     running_ = true;
     resume();
+    if (children_.empty()) return;
     HoldAll hold(children_);
     for (Node* child : hold)
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -297,6 +303,7 @@ void Node::onEnter() {
 void Node::onExit() {
     running_ = false;
     pause();
+    if (children_.empty()) return;
     HoldAll hold(children_);
     for (Node* child : hold)
         if (child->parent_ == this && child->running_) child->onExit();
@@ -304,13 +311,20 @@ void Node::onExit() {
 
 void Node::cleanup() {
     // As stop_all_actions, unschedule_all_callbacks and unschedule_update, in that order, with
-    // the director looked up once: every node of a removed subtree is cleaned up.
-    Director* director = Director::instance();
-    director->action_manager()->remove_all_for(this);
-    Scheduler* scheduler = director->scheduler();
-    scheduler->unschedule_all_for(this);
-    scheduler->unschedule_update(this);
-    director->event_dispatcher()->remove_listeners_for(this);
+    // the director looked up once: every node of a removed subtree is cleaned up. Each manager
+    // has nothing of a node whose flag is clear (the managers test the same flags), and most
+    // nodes of an effect's tree have none of the three: no call for those.
+    if (action_entry_ || may_be_scheduled_ || may_have_listeners_) {
+        Director* director = Director::instance();
+        if (action_entry_) director->action_manager()->remove_all_for(this);
+        Scheduler* scheduler = director->scheduler();
+        if (may_be_scheduled_) {
+            scheduler->unschedule_all_for(this);
+            scheduler->unschedule_update(this);
+        }
+        if (may_have_listeners_) director->event_dispatcher()->remove_listeners_for(this);
+    }
+    if (children_.empty()) return;
     HoldAll hold(children_);
     for (Node* child : hold) child->cleanup();
 }

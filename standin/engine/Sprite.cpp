@@ -84,9 +84,11 @@ bool Sprite::set_sprite_frame_name(const std::string& name) {
 
 void Sprite::set_sprite_frame(const SpriteFrame& frame) {
     // The cache's texts where they still read as the frame's (a copy of a cached frame may have
-    // been changed), else texts of the sprite's own.
+    // been changed; the cache's own frames stay as they were added), else texts of the sprite's
+    // own.
     const bool cached = frame.shared_name && frame.shared_texture &&
-                        *frame.shared_name == frame.name && *frame.shared_texture == frame.texture;
+                        (frame.cached.on() || (*frame.shared_name == frame.name &&
+                                               *frame.shared_texture == frame.texture));
     if (!cached) {
         frame_name_ = shared(frame.name);
         texture_ = shared(frame.texture);

@@ -87,6 +87,7 @@ void SpriteFrameCache::add(const SpriteFrame& frame) {
     if (copy->original_size == Size()) copy->original_size = copy->rect.size;
     copy->shared_name = std::make_shared<const std::string>(copy->name);
     copy->shared_texture = std::make_shared<const std::string>(copy->texture);
+    copy->cached.on_ = true;  // kept as it stands from here on
     frames()[frame.name] = std::move(copy);
     ++g_stamp;
 }

@@ -18,6 +18,23 @@ namespace eng {
 
 class Texture;
 
+class SpriteFrameCache;
+
+// Set by the cache on the frames it keeps and never carried over by a copy or an assignment: a
+// frame that holds it is one of the cache's own, which nobody changes, so its shared texts read
+// as its name and texture without comparing them (a sprite takes a frame per animation step).
+class CachedFrameMark {
+public:
+    CachedFrameMark() = default;
+    CachedFrameMark(const CachedFrameMark&) noexcept {}
+    CachedFrameMark& operator=(const CachedFrameMark&) noexcept { return *this; }
+    bool on() const { return on_; }
+
+private:
+    friend class SpriteFrameCache;
+    bool on_ = false;
+};
+
 struct SpriteFrame {
     std::string name;
     std::string texture;  // texture key (the atlas picture)
@@ -30,6 +47,7 @@ struct SpriteFrame {
     // copies no text. A sprite takes them only while they still read as name and texture.
     std::shared_ptr<const std::string> shared_name;
     std::shared_ptr<const std::string> shared_texture;
+    CachedFrameMark cached;
 };
 
 class SpriteFrameCache {

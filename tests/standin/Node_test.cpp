@@ -1,5 +1,7 @@
 #include "engine/Node.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MoveBy.h"
@@ -90,6 +92,86 @@ TEST_F(NodeTest, AddingRefusesANodeWithAParentAndCycles) {
     EXPECT_EQ(a->parent(), scene());
     a->add_child(a);
     EXPECT_EQ(a->child_count(), 1u);
+}
+
+TEST_F(NodeTest, AddingRefusesAnAncestorFromDeepBelowAndTakesLeaves) {
+    Node* a = named("a");
+    Node* b = named("b");
+    Node* c = named("c");
+    scene()->add_child(a);
+    a->add_child(b);
+    b->add_child(c);
+    scene()->remove_child(a, false);  // a has no parent now, but still its children
+    a->retain();
+    c->add_child(a);  // a is c's grandparent
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(c->child_count(), 0u);
+    Node* leaf = named("leaf");
+    c->add_child(leaf);
+    EXPECT_EQ(leaf->parent(), c);
+    scene()->add_child(a);
+    EXPECT_TRUE(leaf->running());
+    a->release();
+}
+
+// A removed subtree loses the actions, callbacks and listeners of every node in it, whichever
+// nodes have them; nodes that had none (and nodes that lost theirs before) are cleaned up too.
+TEST_F(NodeTest, CleanUpReachesEveryKindOfHoldingDeepInTheSubtree) {
+    eng::Director* director = eng::Director::instance();
+    eng::EventDispatcher* events = director->event_dispatcher();
+    const size_t listeners_before = events->listener_count();
+    Node* root = named("root");
+    Node* bare = named("bare");
+    Node* moving = named("moving");
+    Node* ticking = named("ticking");
+    Node* hearing = named("hearing");
+    Node* emptied = named("emptied");
+    root->add_child(bare);
+    bare->add_child(moving);
+    bare->add_child(ticking);
+    root->add_child(emptied);
+    emptied->add_child(hearing);
+    scene()->add_child(root);
+    moving->run_action(eng::MoveBy::create(1, Vec2(10, 0)));
+    ticking->schedule_update();
+    ticking->schedule([](float) {}, 0.1f, "poll");
+    events->add_listener_with_scene_graph_priority(eng::EventListenerTouchOneByOne::create(),
+                                                   hearing);
+    emptied->run_action(eng::MoveBy::create(0.01f, Vec2(1, 0)));
+    emptied->schedule_once([](float) {}, 0.f, "once");
+    tk::tick(3);  // the emptied node's action and callback are over
+    EXPECT_EQ(events->listener_count(), listeners_before + 1);
+    for (Node* n : {root, moving, ticking, hearing}) n->retain();
+    root->remove_from_parent();
+    const Vec2 left_at = moving->position();
+    EXPECT_EQ(moving->number_of_running_actions(), 0u);
+    EXPECT_FALSE(ticking->update_scheduled());
+    EXPECT_FALSE(ticking->scheduled("poll"));
+    EXPECT_EQ(events->listener_count(), listeners_before);
+    // Back on stage, nothing of the old subtree runs again.
+    scene()->add_child(root);
+    tk::tick(2);
+    EXPECT_EQ(moving->position(), left_at);
+    EXPECT_EQ(emptied->number_of_running_actions(), 0u);
+    for (Node* n : {root, moving, ticking, hearing}) n->release();
+}
+
+// Destroyed without a clean-up, a node still leaves nothing that points at it.
+TEST_F(NodeTest, ANodeReleasedWithoutCleanUpLeavesNoHoldingBehind) {
+    eng::EventDispatcher* events = eng::Director::instance()->event_dispatcher();
+    const size_t listeners_before = events->listener_count();
+    Node* root = named("root");
+    Node* child = named("child");
+    root->add_child(child);
+    root->retain();
+    child->run_action(eng::MoveBy::create(1, Vec2(10, 0)));
+    child->schedule_update();
+    events->add_listener_with_scene_graph_priority(eng::EventListenerTouchOneByOne::create(),
+                                                   child);
+    root->release();
+    tk::tick(30);
+    EXPECT_EQ(events->listener_count(), listeners_before);
+    EXPECT_TRUE(eng::Director::instance()->idle());
 }
 
 TEST_F(NodeTest, EnteringAndLeavingTheStageReachesTheWholeSubtree) {

@@ -25,6 +25,30 @@ TEST_F(SpriteTest, AFrameSpriteTakesItsSizeAndTextureFromTheCache) {
     EXPECT_FALSE(eng::SpriteFrameCache::has("tile_3.png"));
 }
 
+// Only the frames the cache keeps are taken as unchanged without a look at their texts: a copy
+// or an assignment of one is the caller's own, whatever it does to it.
+TEST_F(SpriteTest, OnlyTheCachesOwnFramesAreTakenAsUnchanged) {
+    eng::SpriteFrameCache::add("fx_m.png", "tex/fx.png", eng::Rect(0, 0, 10, 10));
+    const eng::SpriteFrame* kept = eng::SpriteFrameCache::get("fx_m.png");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->cached.on());
+    eng::SpriteFrame copied = *kept;
+    eng::SpriteFrame assigned;
+    assigned = *kept;
+    EXPECT_FALSE(copied.cached.on());
+    EXPECT_FALSE(assigned.cached.on());
+    assigned.name = "fx_n.png";
+    assigned.texture = "tex/own.png";
+    eng::Sprite* s = eng::Sprite::create_with_sprite_frame(*kept);
+    ASSERT_NE(s, nullptr);
+    s->set_sprite_frame(assigned);
+    EXPECT_EQ(s->sprite_frame_name(), "fx_n.png");
+    EXPECT_EQ(s->texture_name(), "tex/own.png");
+    s->set_sprite_frame(*kept);
+    EXPECT_EQ(s->sprite_frame_name(), "fx_m.png");
+    EXPECT_EQ(s->texture_name(), "tex/fx.png");
+}
+
 // Sprites share the cache's texts of a frame; what each shows stays its own, whatever happens
 // to the frame in the cache afterwards or to a copy of it made by hand.
 TEST_F(SpriteTest, AFrameSpriteKeepsTheNameAndTextureItWasGivenWhateverTheCacheDoesLater) {
