@@ -193,8 +193,28 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
     if (given & (1u << kVisible)) node->set_visible(v.visible);
 }
 
-// set_frame out of line, for the frames below.
-[[gnu::noinline]] void set_any_frame(Node* node, const TimelineFrame& v) { set_frame(node, v); }
+// set_frame out of line, for the frames below. The settings one-track movies key together most
+// (a fade with a scale, a fade, a turn, a move) go straight to their setters, in set_frame's
+// order, without the tests of the others.
+[[gnu::noinline]] void set_any_frame(Node* node, const TimelineFrame& v) {
+    switch (v.given) {
+        case 1u << kScale | 1u << kOpacity:
+            node->setScale(v.scale.x, v.scale.y);
+            node->set_opacity(v.opacity);
+            return;
+        case 1u << kOpacity:
+            node->set_opacity(v.opacity);
+            return;
+        case 1u << kRotation:
+            node->set_rotation(v.rotation);
+            return;
+        case 1u << kPosition:
+            node->set_position(v.position);
+            return;
+        default:
+            set_frame(node, v);
+    }
+}
 
 // set_frame for the frames of a playing one-track movie. Most such movies key one setting (the
 // pulses of a level's doors scale, and nothing else): that frame goes straight to its setter,

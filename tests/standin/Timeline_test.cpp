@@ -510,6 +510,9 @@ TEST_F(TimelineTest, OneTrackMoviesSetWhatTheirKeysMixToTickByTick) {
         {"the scale, then visibility too",
          R"([{"frame": 0, "scale": 1.25}, {"frame": 6, "visible": false},
              {"frame": 9, "scale": 0.75, "visible": true}])"},
+        {"a fade alone", R"([{"frame": 2, "opacity": 255}, {"frame": 10, "opacity": 0.4}])"},
+        {"a turn alone", R"([{"frame": 0, "rot": -15}, {"frame": 11, "rot": 345}])"},
+        {"a move alone", R"([{"frame": 0, "pos": [1, 1]}, {"frame": 6, "pos": [-7.5, 3]}])"},
         {"no scale at all",
          R"([{"frame": 1, "pos": [3, 4], "rot": 10}, {"frame": 7, "pos": [-8, 2.5], "rot": -20}])"},
     };
