@@ -335,7 +335,7 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
-    // max(0, dt) (no less than +0, also for a NaN), in a float: one instruction.
+    // max(0, dt) (no less than +0, also for a NaN), widened once.
     const float forward = dt > 0 ? dt : 0.0f;
     position_ += double(forward) * frames_per_unit_;
     const double at = position_ + kFrameTolerance;
