@@ -194,12 +194,15 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
 }
 
 // set_frame out of line, for the frames below. The settings one-track movies key together most
-// (a fade with a scale, a turn, a move) go straight to their setters, in set_frame's order,
-// without the tests of the others.
+// (a fade with a scale, a fade, a turn, a move) go straight to their setters, in set_frame's
+// order, without the tests of the others.
 [[gnu::noinline]] void set_any_frame(Node* node, const TimelineFrame& v) {
     switch (v.given) {
         case 1u << kScale | 1u << kOpacity:
             node->setScale(v.scale.x, v.scale.y);
+            node->set_opacity(v.opacity);
+            return;
+        case 1u << kOpacity:
             node->set_opacity(v.opacity);
             return;
         case 1u << kRotation:
@@ -214,16 +217,12 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
 }
 
 // set_frame for the frames of a playing one-track movie. Most such movies key one setting (the
-// pulses of a level's doors scale, the glow of a tile fades): that frame goes straight to its
-// setter, and any other frame to set_frame out of line, each as the step's last call, so the
-// step keeps nothing across a call and saves no registers.
+// pulses of a level's doors scale, and nothing else): that frame goes straight to its setter,
+// and any other frame to set_frame out of line, each as the step's last call, so the step keeps
+// nothing across a call and saves no registers.
 inline void set_baked_frame(Node* node, const TimelineFrame& v) {
     if (v.given == 1u << kScale) {
         node->setScale(v.scale.x, v.scale.y);
-        return;
-    }
-    if (v.given == 1u << kOpacity) {
-        node->set_opacity(v.opacity);
         return;
     }
     set_any_frame(node, v);
