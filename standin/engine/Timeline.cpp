@@ -193,6 +193,41 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
     if (given & (1u << kVisible)) node->set_visible(v.visible);
 }
 
+// set_frame out of line, for the frames below. The settings one-track movies key together most
+// (a fade with a scale, a fade, a turn, a move) go straight to their setters, in set_frame's
+// order, without the tests of the others.
+[[gnu::noinline]] void set_any_frame(Node* node, const TimelineFrame& v) {
+    switch (v.given) {
+        case 1u << kScale | 1u << kOpacity:
+            node->setScale(v.scale.x, v.scale.y);
+            node->set_opacity(v.opacity);
+            return;
+        case 1u << kOpacity:
+            node->set_opacity(v.opacity);
+            return;
+        case 1u << kRotation:
+            node->set_rotation(v.rotation);
+            return;
+        case 1u << kPosition:
+            node->set_position(v.position);
+            return;
+        default:
+            set_frame(node, v);
+    }
+}
+
+// set_frame for the frames of a playing one-track movie. Most such movies key one setting (the
+// pulses of a level's doors scale, and nothing else): that frame goes straight to its setter,
+// and any other frame to set_frame out of line, each as the step's last call, so the step keeps
+// nothing across a call and saves no registers.
+inline void set_baked_frame(Node* node, const TimelineFrame& v) {
+    if (v.given == 1u << kScale) {
+        node->setScale(v.scale.x, v.scale.y);
+        return;
+    }
+    set_any_frame(node, v);
+}
+
 // A track's settings at a frame, mixed from its keys (apart from the baked path, which most
 // playing timelines take).
 [[gnu::noinline]] TimelineFrame mixed_frame(TrackKeys& keys, int frame) {
@@ -291,23 +326,32 @@ int Timeline::current_frame() const {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    track_root_ = nullptr;  // looked up again under the new target
+    // Looked up again under the new target: no node bears the stamp 0.
+    track_stamp_ = 0;
+    one_track_stamp_ = 0;
     apply();
 }
 
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
     if (!playing_ || !target_) return;
-    // max(0, dt) as a double (no less than +0, also for a NaN).
-    position_ += (dt > 0 ? double(dt) : 0.0) * frames_per_unit_;
+    // max(0, dt) (no less than +0, also for a NaN), widened once.
+    const float forward = dt > 0 ? dt : 0.0f;
+    position_ += double(forward) * frames_per_unit_;
     const double at = position_ + kFrameTolerance;
-    if (at < end_at_) {
-        // As current_frame(): positions are never below 0 (they start at 0 or above and a
-        // tick adds no less than 0), where a cast rounds down.
-        if (!apply_one_track_before_end(static_cast<int>(at))) apply_all();  // apply, target known
+    if (!(at < end_at_)) {
+        reach_end();
         return;
     }
-    reach_end();
+    // As current_frame(): positions are never below 0 (they start at 0 or above and a tick
+    // adds no less than 0), where a cast rounds down. A frame below the end frame, itself at
+    // most the last frame, lies within the baked frames.
+    const int frame = static_cast<int>(at);
+    if (target_->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
+        if (Node* node = one_track_node_) set_baked_frame(node, one_track_frames_[frame]);
+        return;
+    }
+    apply_all();  // apply, target known
 }
 
 // Kept out of step, which every playing timeline runs every tick: the frames between keep it
@@ -345,7 +389,9 @@ void Timeline::fire_last_frame() {
 }
 
 bool Timeline::tracks_current() const {
-    return track_root_ == target_ && target_->tree_stamp() == track_stamp_;
+    // The stamp is reset whenever the target changes (startWithTarget), so it stands for this
+    // target's subtree.
+    return target_->tree_stamp() == track_stamp_;
 }
 
 // Gives each track still without a node this node when it bears the track's name, then walks
@@ -401,8 +447,8 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
     }
     size_t missing = tracks_.size();
     if (missing > 0) find_track_nodes(target_, missing);
-    track_root_ = target_;
     track_stamp_ = target_->tree_stamp();
+    one_track_stamp_ = one_track_frames_ ? track_stamp_ : 0;
     one_track_node_ = tracks_.empty() ? nullptr : tracks_.front().node;
     return tracks_;
 }
@@ -418,13 +464,6 @@ void Timeline::apply() {
 inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
     if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
-    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
-    return true;
-}
-
-// A frame below the end frame, itself at most the last frame, needs no test of its range.
-inline bool Timeline::apply_one_track_before_end(int frame) {
-    if (!one_track_frames_ || !tracks_current()) return false;
     if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
     return true;
 }

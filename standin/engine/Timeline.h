@@ -135,8 +135,6 @@ private:
     }
     // apply's usual case, a baked single track (false when it does not hold), and the rest.
     bool apply_one_track();
-    // The same for a frame step() found before the end frame (so within the baked frames).
-    bool apply_one_track_before_end(int frame);
     void apply_all();
     // The tracks in turn (apply's general case).
     void apply_tracks(int frame, const TimelineFrame* baked);
@@ -170,9 +168,12 @@ private:
     std::function<void()> last_frame_callback_;
     // A playing timeline applies every tick: its tracks' nodes are looked up by name once and
     // kept while the target's subtree keeps its stamp (no node added, removed or renamed).
+    // Stamps count from 1: 0 stands for none looked up under the target yet.
     std::vector<TrackState> tracks_;
-    const Node* track_root_ = nullptr;
     uint64_t track_stamp_ = 0;
+    // The same stamp when the data has one baked track (one_track_frames_), else 0: the step
+    // of such a timeline asks both with one comparison.
+    uint64_t one_track_stamp_ = 0;
     // The baked frames of the data's one track (null for more tracks or none baked): the data
     // never changes, so this is fixed with it.
     const TimelineFrame* one_track_frames_ = nullptr;

@@ -461,6 +461,162 @@ TEST_F(TimelineTest, BakedFramesGiveWhatTheKeysMixToAsTheyPlay) {
     }
 }
 
+// A node that logs the calls of its appearance hooks (and still sets the values).
+class HookedNode : public Node {
+public:
+    static HookedNode* make(const std::string& name, std::vector<std::string>* log) {
+        auto* n = new HookedNode();
+        n->init();
+        n->set_name(name);
+        n->log_ = log;
+        n->autorelease();
+        return n;
+    }
+    void setScale(float sx, float sy) override {
+        Node::setScale(sx, sy);
+        log_->push_back("scale " + std::to_string(sx) + " " + std::to_string(sy));
+    }
+    void set_opacity(uint8_t opacity) override {
+        Node::set_opacity(opacity);
+        log_->push_back("opacity " + std::to_string(opacity));
+    }
+    void set_visible(bool on) override {
+        Node::set_visible(on);
+        log_->push_back(on ? "shown" : "hidden");
+    }
+
+private:
+    HookedNode() = default;
+    std::vector<std::string>* log_ = nullptr;
+};
+
+// A playing movie of one baked track sets its frames a short way (a frame that keys the scale
+// alone goes straight to the scale hook): tick by tick it must set what the same keys give when
+// mixed as they play (a movie too long to bake), through the wraps of a loop and at speeds that
+// skip frames, on a plain node and on one with hooks of its own (the same calls, in order).
+TEST_F(TimelineTest, OneTrackMoviesSetWhatTheirKeysMixToTickByTick) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"the scale alone, as a door's pulse",
+         R"([{"frame": 0, "scale": 0.9}, {"frame": 5, "scale": 1}, {"frame": 11, "scale": 0.9}])"},
+        {"the scale from a later key",
+         R"([{"frame": 3, "scale": [1.5, -0.25]}, {"frame": 8, "scale": 0.3}])"},
+        {"the scale among other settings",
+         R"([{"frame": 0, "scale": 0.5, "opacity": 10}, {"frame": 4, "scale": 2},
+             {"frame": 9, "opacity": 200, "rot": 30, "pos": [1, 2]}])"},
+        {"the scale, then visibility too",
+         R"([{"frame": 0, "scale": 1.25}, {"frame": 6, "visible": false},
+             {"frame": 9, "scale": 0.75, "visible": true}])"},
+        {"a fade alone", R"([{"frame": 2, "opacity": 255}, {"frame": 10, "opacity": 0.4}])"},
+        {"a turn alone", R"([{"frame": 0, "rot": -15}, {"frame": 11, "rot": 345}])"},
+        {"a move alone", R"([{"frame": 0, "pos": [1, 1]}, {"frame": 6, "pos": [-7.5, 3]}])"},
+        {"no scale at all",
+         R"([{"frame": 1, "pos": [3, 4], "rot": 10}, {"frame": 7, "pos": [-8, 2.5], "rot": -20}])"},
+    };
+    const std::string long_frames = std::to_string(eng::TimelineData::kMostBakedFrames);
+    int file = 0;
+    for (const Case& c : cases) {
+        const std::string tail =
+            R"(, "children": [{"name": "box"}], "timeline": {"box": )" + std::string(c.keys) + "}}";
+        const std::string short_path = "csb/one" + std::to_string(file) + ".csb";
+        const std::string long_path = "csb/one_long" + std::to_string(file++) + ".csb";
+        put(short_path, R"({"name": "root", "frames": 11)" + tail);
+        put(long_path, R"({"name": "root", "frames": )" + long_frames + tail);
+        ASSERT_FALSE(LayoutLoader::timeline_data(short_path)->baked.empty());
+        ASSERT_TRUE(LayoutLoader::timeline_data(long_path)->baked.empty());
+        for (bool hooked : {false, true}) {
+            for (float speed : {1.0f, 1.5f}) {
+                SCOPED_TRACE(std::string(c.what) + (hooked ? ", hooked" : ", plain") + ", speed " +
+                             std::to_string(speed));
+                struct Movie {
+                    Node* box = nullptr;
+                    Timeline* timeline = nullptr;
+                    std::vector<std::string> log;
+                };
+                Movie baked, mixed;
+                auto open = [&](const std::string& path, Movie& m) {
+                    Node* root = LayoutLoader::create_node(path);
+                    ASSERT_NE(root, nullptr);
+                    scene()->add_child(root);
+                    m.box = root->child_by_name("box");
+                    ASSERT_NE(m.box, nullptr);
+                    if (hooked) {
+                        m.box->set_name("plain");  // the track takes the hooked node instead
+                        m.box = HookedNode::make("box", &m.log);
+                        root->add_child(m.box);
+                    }
+                    m.timeline = LayoutLoader::create_timeline(path);
+                    ASSERT_NE(m.timeline, nullptr);
+                    m.timeline->set_time_speed(speed);
+                    root->run_action(m.timeline);
+                    // Settings before their first key stay as they are: the same in both.
+                    m.box->set_position(Vec2(5, 6));
+                    m.box->setScale(2, 3);
+                    m.box->set_rotation(7);
+                    m.box->set_opacity(99);
+                    m.box->set_visible(true);
+                };
+                open(short_path, baked);
+                open(long_path, mixed);
+                baked.timeline->play(0, 11, true);
+                mixed.timeline->play(0, 11, true);
+                for (int tick = 0; tick < 40; ++tick) {
+                    SCOPED_TRACE(tick);
+                    tk::tick();
+                    ASSERT_EQ(baked.timeline->current_frame(), mixed.timeline->current_frame());
+                    const Node* x = baked.box;
+                    const Node* y = mixed.box;
+                    EXPECT_EQ(std::memcmp(&x->position(), &y->position(), sizeof(Vec2)), 0);
+                    EXPECT_EQ(x->scale_x(), y->scale_x());
+                    EXPECT_EQ(x->scale_y(), y->scale_y());
+                    EXPECT_EQ(x->rotation(), y->rotation());
+                    EXPECT_EQ(x->opacity(), y->opacity());
+                    EXPECT_EQ(x->visible(), y->visible());
+                }
+                EXPECT_EQ(baked.log, mixed.log);
+                scene()->remove_all_children();
+            }
+        }
+    }
+}
+
+// A timeline keeps its tracks' nodes for as long as its target's subtree keeps its stamp. A
+// node shares its stamp with its parent after a change below it: a timeline stopped and run on
+// that parent must look its tracks up under the parent, whose first "box" is another node.
+TEST_F(TimelineTest, ATimelineRunOnAnotherNodeLooksItsTracksUpUnderThatNode) {
+    put_movie(30);
+    Node* outer = Node::create();
+    scene()->add_child(outer);
+    Node* outer_box = Node::create();
+    outer_box->set_name("box");
+    outer->add_child(outer_box);
+    Node* inner = Node::create();
+    outer->add_child(inner);
+    Node* inner_box = Node::create();
+    inner_box->set_name("box");
+    inner->add_child(inner_box);  // the last change: inner and outer now bear one stamp
+    ASSERT_EQ(inner->tree_stamp(), outer->tree_stamp());
+
+    eng::Retained<Timeline> t(LayoutLoader::create_timeline("csb/movie.csb"));
+    ASSERT_TRUE(t);
+    inner->run_action(t.get());
+    t->play(0, false);
+    tk::tick(4);
+    EXPECT_FLOAT_EQ(inner_box->position_x(), 5.0f * float(t->current_frame()));
+    EXPECT_EQ(outer_box->position_x(), 0);
+    ASSERT_EQ(inner->tree_stamp(), outer->tree_stamp());
+
+    inner->stop_action(t.get());
+    outer->run_action(t.get());
+    const float inner_left_at = inner_box->position_x();
+    tk::tick(4);
+    EXPECT_FLOAT_EQ(outer_box->position_x(), 5.0f * float(t->current_frame()));
+    EXPECT_EQ(inner_box->position_x(), inner_left_at);
+}
+
 TEST_F(TimelineTest, KeyFramesFarApartMixWithoutOverflow) {
     put("csb/far.csb", R"({"name": "far", "frames": 10,
         "timeline": {"far": [{"frame": -2000000000, "pos": [0, 0]},
