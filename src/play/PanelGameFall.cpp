@@ -85,15 +85,25 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
 // the cell a tile moves into (a piece dropped into a generator included). The second step then
 // goes straight to the falling tiles instead of looking at every cell again: nothing else
 // changes the tiles between the steps or during them. A row marked whose tile turns out not
-// to fall is simply passed.
+// to fall is simply passed. The columns with a row marked are kept as a mask too: most frames
+// of a fall move tiles in a few columns only, and the second step goes to those straight.
 struct PanelGame::FallingTiles {
     uint32_t rows(int col) const { return rows_[static_cast<size_t>(col)]; }
-    void mark(int row, int col) { rows_[static_cast<size_t>(col)] |= 1u << row; }
-    void mark_rows(int col, uint32_t rows) { rows_[static_cast<size_t>(col)] |= rows; }
+    uint32_t columns() const { return columns_; }
+    void mark(int row, int col) {
+        rows_[static_cast<size_t>(col)] |= 1u << row;
+        columns_ |= 1u << col;
+    }
+    void mark_rows(int col, uint32_t rows) {
+        rows_[static_cast<size_t>(col)] |= rows;
+        columns_ |= static_cast<uint32_t>(rows != 0) << col;
+    }
 
 private:
-    static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
+    static_assert(TiloScreen::kMaxRows < 32 && TiloScreen::kMaxColumns < 32,
+                  "a column's rows and the board's columns fit one mask each");
     uint32_t rows_[TiloScreen::kMaxColumns] = {};
+    uint32_t columns_ = 0;
 };
 
 namespace {
@@ -371,9 +381,19 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const uint32_t all_rows = (1u << rows) - 1;
-    for (int c = 0; c < cols; ++c) {
-        // Column by column from the bottom up, each cell once; with the masks only the rows
-        // with a falling tile, read again after every visit (a tile may move on into one).
+    const uint32_t all_columns = (1u << cols) - 1;
+    const double step = dt;
+    // Column by column from the bottom up, each cell once; with the masks only the columns and
+    // rows with a falling tile, read again after every visit (a tile may move on into one; one
+    // that moves into a column or row already passed waits for the next frame, as it would in a
+    // walk over every cell).
+    uint32_t passed_columns = 0;
+    for (;;) {
+        const uint32_t columns_left =
+            (known != nullptr ? known->columns() : all_columns) & all_columns & ~passed_columns;
+        if (columns_left == 0) break;
+        const int c = __builtin_ctz(columns_left);
+        passed_columns = (2u << c) - 1;
         uint32_t passed = 0;
         for (;;) {
             const uint32_t left =
@@ -384,7 +404,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             SpriteTilo* tile = sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
-            if (!tile->dd_update_downing_pos(dt)) continue;
+            if (!tile->dd_update_downing_pos(step)) continue;
             const CellPoint next =
                 find_pos_to(*screen, &screen->cells[screen->cell_index(r, c)], r, c);
             if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
@@ -428,7 +448,9 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     // marked for them (every falling tile of the frame is marked there).
     for (TiloCell& k : screen->cells) k.moving = k.tool == 4 && !k.can_clear;
     const float match_distance = kMatchDistance * cell_width;
-    for (int c = 0; c < cols; ++c) {
+    uint32_t columns = (known != nullptr ? known->columns() : all_columns) & all_columns;
+    for (; columns != 0; columns &= columns - 1) {
+        const int c = __builtin_ctz(columns);
         uint32_t left = (known != nullptr ? known->rows(c) : all_rows) & all_rows;
         for (; left != 0; left &= left - 1) {
             const int r = __builtin_ctz(left);

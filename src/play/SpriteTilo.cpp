@@ -177,6 +177,11 @@ void SpriteTilo::aim_fall() {
     fall_sign = eng::Vec2(dx >= 0 ? 1.0f : -1.0f, dy >= 0 ? 1.0f : -1.0f);
     fall_dist = eng::Vec2(std::abs(dx), std::abs(dy));
     fall_ratio = dy == 0 ? 1.0f : std::abs(dx) / std::abs(dy);
+    fall_path_.from_x = fall_from.x;
+    fall_path_.from_y = fall_from.y;
+    fall_path_.step_x = static_cast<double>(fall_ratio) * fall_sign.x;
+    fall_path_.step_y = fall_sign.y;
+    fall_path_.accel = fall_dist.x == 0 ? kStraightAcceleration : 0;
 }
 
 void SpriteTilo::dd_init_downing_state(const eng::Vec2& target) {
