@@ -63,19 +63,27 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
     return false;
 }
 
-// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
-// none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
-// place the search can return needs one of those, so this only says "stays" where the search
-// would; anything else is left to the search, with its checks and its draw. It reads the cells
-// straight from the board's array where the search looks each one up.
+// True when the open cell diagonally below a tile is one its own column fills: `beside`, the
+// cell beside the tile and straight above that open cell, holds content that can move and no
+// wall keeps it from falling in. The search's walk up that column stops on this cell and says
+// the same. This is what a tile beside a falling column sees, frame after frame.
+bool fed_from_beside(const TiloCell* beside) { return !beside->wall_down && beside->can_move(); }
+
+// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, the
+// cell below is no empty cell to fall into, and neither is either diagonal cell below unless its
+// own column fills it. Every place the search can return needs one of those, so this only says
+// "stays" where the search would, drawing nothing; anything else is left to the search, with its
+// checks and its draw. It reads the cells straight from the board's array where the search looks
+// each one up.
 [[gnu::always_inline]] inline bool surely_stays(const TiloScreen& screen, const TiloCell& here,
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
     if (row < 1) return true;
     const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
-    if (col >= 1 && is_empty_feed(below - 1)) return false;
-    return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+    if (col >= 1 && is_empty_feed(below - 1) && !fed_from_beside(&here - 1)) return false;
+    return col + 1 >= screen.column_count || !is_empty_feed(below + 1) ||
+           fed_from_beside(&here + 1);
 }
 
 }  // namespace
@@ -253,11 +261,17 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 }
                 // Nearly every other tile: on a full cell without a portal, not waiting, above
                 // three full cells or in the bottom row. It surely stays and nothing is left to
-                // do (the whole visit would say the same); this test reads only symbols.
+                // do (the whole visit would say the same); this test reads only symbols. Beside
+                // a falling column the cells below are not all full, but the tile stays all the
+                // same while that column's own tiles fill them: asked only when the first test
+                // fails.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
                     (bottom.value ||
                      rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
                     cell->portal_to.empty())
+                    return;
+                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                    surely_stays(*screen, *cell, r, c))
                     return;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
                 // Neither content nor a tile, and no generator to refill: nothing to move or
