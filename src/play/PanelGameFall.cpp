@@ -63,15 +63,10 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
     return false;
 }
 
-// True when the open cell diagonally below a tile is one its own column fills: `beside`, the
-// cell beside the tile and straight above that open cell, holds content that can move and no
-// wall keeps it from falling in. The search's walk up that column stops on this cell and says
-// the same. This is what a tile beside a falling column sees, frame after frame.
-bool fed_from_beside(const TiloCell* beside) { return !beside->wall_down && beside->can_move(); }
-
 // True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, the
 // cell below is no empty cell to fall into, and neither is either diagonal cell below unless its
-// own column fills it. Every place the search can return needs one of those, so this only says
+// own column fills it (the search's own test; this is what a tile beside a falling column sees,
+// frame after frame). Every place the search can return needs one of those, so this only says
 // "stays" where the search would, drawing nothing; anything else is left to the search, with its
 // checks and its draw. It reads the cells straight from the board's array where the search looks
 // each one up.
@@ -81,9 +76,10 @@ bool fed_from_beside(const TiloCell* beside) { return !beside->wall_down && besi
     if (row < 1) return true;
     const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
-    if (col >= 1 && is_empty_feed(below - 1) && !fed_from_beside(&here - 1)) return false;
+    if (col >= 1 && is_empty_feed(below - 1) && !filled_by_own_column(screen, below - 1, row - 1))
+        return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1) ||
-           fed_from_beside(&here + 1);
+           filled_by_own_column(screen, below + 1, row - 1);
 }
 
 }  // namespace
