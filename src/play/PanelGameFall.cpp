@@ -451,6 +451,11 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     downing_start_time = now;
     TiloScreenClear* clear = screen->screen_clear.get();
     if (clear == nullptr) return;
+    // The board is examined afresh unless a match seen earlier is pending; a pending one is
+    // cleared once due. While it waits neither is asked, and the marks below, which only they
+    // read (no cell carries one outside this step), are not made either.
+    const bool examine = !auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard;
+    if (!examine && now < auto_clear_time) return;
 
     // The matcher leaves out tiles still on their way and bombs that wait for their blast;
     // every other cell's mark is cleared. Every cell is marked for its bomb in one pass in the
@@ -472,7 +477,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
         }
     }
 
-    if (!auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard) {
+    if (examine) {
         if (clear->of_have_matched()) {
             auto_clear_pending = true;
             auto_clear_time = now + kAutoClearDelay;
