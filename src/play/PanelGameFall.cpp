@@ -82,6 +82,14 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
            filled_by_own_column(screen, below + 1, row - 1);
 }
 
+// The same, a call away: the scan asks it only of the few tiles its quick test does not pass,
+// and kept out of the scan's loop it leaves that loop's registers to the quick test (the visit
+// it saves would ask it again).
+[[gnu::noinline]] bool surely_stays_out_of_line(const TiloScreen& screen, const TiloCell& here,
+                                                int row, int col) {
+    return surely_stays(screen, here, row, col);
+}
+
 }  // namespace
 
 // The rows of each column whose tile is falling, as bit masks. The first step visits every
@@ -260,14 +268,14 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 // do (the whole visit would say the same); this test reads only symbols. Beside
                 // a falling column the cells below are not all full, but the tile stays all the
                 // same while that column's own tiles fill them: asked only when the first test
-                // fails.
+                // fails, a call away.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
                     (bottom.value ||
                      rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
                     cell->portal_to.empty())
                     return;
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
-                    surely_stays(*screen, *cell, r, c))
+                    surely_stays_out_of_line(*screen, *cell, r, c))
                     return;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
                 // Neither content nor a tile, and no generator to refill: nothing to move or
