@@ -326,6 +326,65 @@ TEST_F(SpriteTiloTest, LandingStopsWhatRanAndBouncesBackToRest) {
     EXPECT_FLOAT_EQ(tile->scale_y(), s());
 }
 
+// Landings of tiles at one rest scale, then another, then the first again: each must squash and
+// move its tile exactly as the five steps made out by hand for its own scale and place.
+TEST_F(SpriteTiloTest, EachLandingBouncesForItsOwnScaleAndPlace) {
+    struct Case {
+        float scale;
+        eng::Vec2 at;
+    } cases[] = {{80.0f / 128, {40, 40}}, {0.4f, {123.5f, 77.25f}}, {80.0f / 128, {-20, 300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        panel->tile_scale_x = c.scale;
+        const float k = c.scale;
+        const TileBounce::Step steps[TileBounce::kSteps] = {
+            {0.08f,
+             1.2f * k,
+             0.8f * k,
+             {c.at.x, c.at.y + -12.0f * k},
+             true,
+             eng::ActionEase::Curve::kSineOut},
+            {0.12f,
+             0.9f * k,
+             1.1f * k,
+             {c.at.x, c.at.y + 5.0f * k},
+             true,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             1.06f * k,
+             0.94f * k,
+             {c.at.x, c.at.y + -6.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             0.97f * k,
+             1.03f * k,
+             {c.at.x, c.at.y + 2.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             1.0f * k,
+             1.0f * k,
+             {c.at.x, c.at.y + 0.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+        };
+        SpriteTilo* landing = tile_at(1, 1);
+        landing->fall_to = c.at;
+        landing->falling = true;
+        landing->dd_end_downing();
+        SpriteTilo* by_hand = tile_at(1, 1);
+        by_hand->set_position(c.at);
+        by_hand->setScale(0.98f * k, 1.02f * k);
+        eng::ActionInterval* bounce = TileBounce::create(steps);
+        bounce->set_tag(SpriteTilo::kTagLand);
+        by_hand->run_action(bounce);
+        expect_same_frames(landing, by_hand, SpriteTilo::kTagLand);
+        landing->remove_from_parent();
+        by_hand->remove_from_parent();
+    }
+}
+
 // A tile keeps its bounce for the next landing: the second landing, aimed elsewhere, and one
 // that cuts a bounce short must move and squash the tile exactly as a first landing does.
 TEST_F(SpriteTiloTest, AKeptBounceLandsFrameByFrameAsANewOne) {
