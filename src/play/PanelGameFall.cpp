@@ -63,19 +63,31 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
     return false;
 }
 
-// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, and
-// none of the three cells below (straight and diagonal) is an empty cell to fall into. Every
-// place the search can return needs one of those, so this only says "stays" where the search
-// would; anything else is left to the search, with its checks and its draw. It reads the cells
-// straight from the board's array where the search looks each one up.
+// True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, the
+// cell below is no empty cell to fall into, and neither is either diagonal cell below unless its
+// own column fills it (the search's own test; this is what a tile beside a falling column sees,
+// frame after frame). Every place the search can return needs one of those, so this only says
+// "stays" where the search would, drawing nothing; anything else is left to the search, with its
+// checks and its draw. It reads the cells straight from the board's array where the search looks
+// each one up.
 [[gnu::always_inline]] inline bool surely_stays(const TiloScreen& screen, const TiloCell& here,
                                                 int row, int col) {
     if (!here.portal_to.empty()) return false;
     if (row < 1) return true;
     const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
-    if (col >= 1 && is_empty_feed(below - 1)) return false;
-    return col + 1 >= screen.column_count || !is_empty_feed(below + 1);
+    if (col >= 1 && is_empty_feed(below - 1) && !filled_by_own_column(screen, below - 1, row - 1))
+        return false;
+    return col + 1 >= screen.column_count || !is_empty_feed(below + 1) ||
+           filled_by_own_column(screen, below + 1, row - 1);
+}
+
+// The same, a call away: the scan asks it only of the few tiles its quick test does not pass,
+// and kept out of the scan's loop it leaves that loop's registers to the quick test (the visit
+// it saves would ask it again).
+[[gnu::noinline]] bool surely_stays_out_of_line(const TiloScreen& screen, const TiloCell& here,
+                                                int row, int col) {
+    return surely_stays(screen, here, row, col);
 }
 
 }  // namespace
@@ -85,15 +97,25 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
 // the cell a tile moves into (a piece dropped into a generator included). The second step then
 // goes straight to the falling tiles instead of looking at every cell again: nothing else
 // changes the tiles between the steps or during them. A row marked whose tile turns out not
-// to fall is simply passed.
+// to fall is simply passed. The columns with a row marked are kept as a mask too: most frames
+// of a fall move tiles in a few columns only, and the second step goes to those straight.
 struct PanelGame::FallingTiles {
     uint32_t rows(int col) const { return rows_[static_cast<size_t>(col)]; }
-    void mark(int row, int col) { rows_[static_cast<size_t>(col)] |= 1u << row; }
-    void mark_rows(int col, uint32_t rows) { rows_[static_cast<size_t>(col)] |= rows; }
+    uint32_t columns() const { return columns_; }
+    void mark(int row, int col) {
+        rows_[static_cast<size_t>(col)] |= 1u << row;
+        columns_ |= 1u << col;
+    }
+    void mark_rows(int col, uint32_t rows) {
+        rows_[static_cast<size_t>(col)] |= rows;
+        columns_ |= static_cast<uint32_t>(rows != 0) << col;
+    }
 
 private:
-    static_assert(TiloScreen::kMaxRows < 32, "a column's rows fit one mask");
+    static_assert(TiloScreen::kMaxRows < 32 && TiloScreen::kMaxColumns < 32,
+                  "a column's rows and the board's columns fit one mask each");
     uint32_t rows_[TiloScreen::kMaxColumns] = {};
+    uint32_t columns_ = 0;
 };
 
 namespace {
@@ -243,11 +265,17 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 }
                 // Nearly every other tile: on a full cell without a portal, not waiting, above
                 // three full cells or in the bottom row. It surely stays and nothing is left to
-                // do (the whole visit would say the same); this test reads only symbols.
+                // do (the whole visit would say the same); this test reads only symbols. Beside
+                // a falling column the cells below are not all full, but the tile stays all the
+                // same while that column's own tiles fill them: asked only when the first test
+                // fails, a call away.
                 if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
                     (bottom.value ||
                      rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
                     cell->portal_to.empty())
+                    return;
+                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                    surely_stays_out_of_line(*screen, *cell, r, c))
                     return;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
                 // Neither content nor a tile, and no generator to refill: nothing to move or
@@ -371,9 +399,19 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const uint32_t all_rows = (1u << rows) - 1;
-    for (int c = 0; c < cols; ++c) {
-        // Column by column from the bottom up, each cell once; with the masks only the rows
-        // with a falling tile, read again after every visit (a tile may move on into one).
+    const uint32_t all_columns = (1u << cols) - 1;
+    const double step = dt;
+    // Column by column from the bottom up, each cell once; with the masks only the columns and
+    // rows with a falling tile, read again after every visit (a tile may move on into one; one
+    // that moves into a column or row already passed waits for the next frame, as it would in a
+    // walk over every cell).
+    uint32_t passed_columns = 0;
+    for (;;) {
+        const uint32_t columns_left =
+            (known != nullptr ? known->columns() : all_columns) & all_columns & ~passed_columns;
+        if (columns_left == 0) break;
+        const int c = __builtin_ctz(columns_left);
+        passed_columns = (2u << c) - 1;
         uint32_t passed = 0;
         for (;;) {
             const uint32_t left =
@@ -384,7 +422,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             SpriteTilo* tile = sp_symbol_matrix[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
-            if (!tile->dd_update_downing_pos(dt)) continue;
+            if (!tile->dd_update_downing_pos(step)) continue;
             const CellPoint next =
                 find_pos_to(*screen, &screen->cells[screen->cell_index(r, c)], r, c);
             if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
@@ -421,6 +459,11 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     downing_start_time = now;
     TiloScreenClear* clear = screen->screen_clear.get();
     if (clear == nullptr) return;
+    // The board is examined afresh unless a match seen earlier is pending; a pending one is
+    // cleared once due. While it waits neither is asked, and the marks below, which only they
+    // read (no cell carries one outside this step), are not made either.
+    const bool examine = !auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard;
+    if (!examine && now < auto_clear_time) return;
 
     // The matcher leaves out tiles still on their way and bombs that wait for their blast;
     // every other cell's mark is cleared. Every cell is marked for its bomb in one pass in the
@@ -428,7 +471,9 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
     // marked for them (every falling tile of the frame is marked there).
     for (TiloCell& k : screen->cells) k.moving = k.tool == 4 && !k.can_clear;
     const float match_distance = kMatchDistance * cell_width;
-    for (int c = 0; c < cols; ++c) {
+    uint32_t columns = (known != nullptr ? known->columns() : all_columns) & all_columns;
+    for (; columns != 0; columns &= columns - 1) {
+        const int c = __builtin_ctz(columns);
         uint32_t left = (known != nullptr ? known->rows(c) : all_rows) & all_rows;
         for (; left != 0; left &= left - 1) {
             const int r = __builtin_ctz(left);
@@ -440,7 +485,7 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
         }
     }
 
-    if (!auto_clear_pending || now - auto_clear_time >= kAutoClearDiscard) {
+    if (examine) {
         if (clear->of_have_matched()) {
             auto_clear_pending = true;
             auto_clear_time = now + kAutoClearDelay;

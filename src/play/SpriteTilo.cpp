@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -177,6 +179,11 @@ void SpriteTilo::aim_fall() {
     fall_sign = eng::Vec2(dx >= 0 ? 1.0f : -1.0f, dy >= 0 ? 1.0f : -1.0f);
     fall_dist = eng::Vec2(std::abs(dx), std::abs(dy));
     fall_ratio = dy == 0 ? 1.0f : std::abs(dx) / std::abs(dy);
+    fall_path_.from_x = fall_from.x;
+    fall_path_.from_y = fall_from.y;
+    fall_path_.step_x = static_cast<double>(fall_ratio) * fall_sign.x;
+    fall_path_.step_y = fall_sign.y;
+    fall_path_.accel = fall_dist.x == 0 ? kStraightAcceleration : 0;
 }
 
 void SpriteTilo::dd_init_downing_state(const eng::Vec2& target) {
@@ -214,15 +221,33 @@ eng::ActionInterval* SpriteTilo::get_land_action(const eng::Vec2& at) const {
 void SpriteTilo::land_steps(const eng::Vec2& at, float s,
                             TileBounce::Step (&steps)[TileBounce::kSteps]) {
     static_assert(std::size(kLandSteps) == TileBounce::kSteps);
+    // The steps of a landing at the origin, kept for the last rest scale asked (by its bits):
+    // the board's tiles share one scale, and tiles land in most frames of a fall. Moved to `at`
+    // they are the same floats as made afresh: x is at's, and y adds the same scaled offset.
+    static uint32_t scaled_for = 0;
+    static bool scaled = false;
+    static TileBounce::Step at_origin[TileBounce::kSteps];
+    uint32_t bits;
+    static_assert(sizeof bits == sizeof s);
+    std::memcpy(&bits, &s, sizeof bits);
+    if (!scaled || bits != scaled_for) {
+        for (size_t i = 0; i < std::size(kLandSteps); ++i) {
+            const LandStep& k = kLandSteps[i];
+            TileBounce::Step& step = at_origin[i];
+            step.time = k.time;
+            step.scale_x = k.scale_x * s;
+            step.scale_y = k.scale_y * s;
+            step.to = eng::Vec2(0, k.offset * s);
+            step.eased = i < 2;  // out of the landing, then in and out of the rebound
+            step.curve =
+                i == 0 ? eng::ActionEase::Curve::kSineOut : eng::ActionEase::Curve::kSineInOut;
+        }
+        scaled_for = bits;
+        scaled = true;
+    }
     for (size_t i = 0; i < std::size(kLandSteps); ++i) {
-        const LandStep& k = kLandSteps[i];
-        TileBounce::Step& step = steps[i];
-        step.time = k.time;
-        step.scale_x = k.scale_x * s;
-        step.scale_y = k.scale_y * s;
-        step.to = eng::Vec2(at.x, at.y + k.offset * s);
-        step.eased = i < 2;  // out of the landing, then in and out of the rebound
-        step.curve = i == 0 ? eng::ActionEase::Curve::kSineOut : eng::ActionEase::Curve::kSineInOut;
+        steps[i] = at_origin[i];
+        steps[i].to = eng::Vec2(at.x, at.y + at_origin[i].to.y);
     }
 }
 

@@ -89,10 +89,9 @@ public:
     bool dd_update_downing_pos(double dt) {
         if (!fall_waiting) fall_time += dt;
         const double t = fall_time;
-        const double a = fall_dist.x == 0 ? kStraightAcceleration : 0;
-        const double p = kFallSpeed * t + a * t * t;
-        const float y = static_cast<float>(fall_from.y + fall_sign.y * p);
-        float x = static_cast<float>(fall_from.x + fall_ratio * p * fall_sign.x);
+        const double p = kFallSpeed * t + fall_path_.accel * t * t;
+        const float y = static_cast<float>(fall_path_.from_y + fall_path_.step_y * p);
+        float x = static_cast<float>(fall_path_.from_x + fall_path_.step_x * p);
         // Only x stops at the target: a straight drop has nothing to overshoot sideways.
         if ((x - fall_to.x) * fall_sign.x > 0) x = fall_to.x;
         set_position(x, y);
@@ -126,6 +125,19 @@ private:
     // Fall: points covered after t seconds are 480 t plus, on a straight drop, 200 t squared.
     static constexpr double kFallSpeed = 480;
     static constexpr double kStraightAcceleration = 200;
+    // The segment as the frame's step reads it, worked out once when the segment is aimed:
+    // every falling tile is stepped in every frame. Each factor is the one the step would take
+    // from the fields above (the start, the sign, and the sideways ratio times its sign, which
+    // rounds as the ratio does), so the positions are the same to the last bit. Not aimed yet:
+    // a straight drop from the origin, as the fields above say.
+    struct FallPath {
+        double from_x = 0;
+        double from_y = 0;
+        double step_x = 0;  // fall_ratio * fall_sign.x
+        double step_y = 1;  // fall_sign.y
+        double accel = kStraightAcceleration;
+    };
+    FallPath fall_path_;
 
 private:
     // A tile lands many times a level: it keeps its last bounce and aims it again, once nothing
@@ -149,6 +161,6 @@ private:
     void exclusive_start(bool move, bool swap_move, bool jump, bool push);
     // Runs a motion under its tag and remembers the tag.
     void run_tagged(eng::ActionInterval* action, int tag);
-    // Distances, signs and ratio of the segment from fall_from to fall_to.
+    // Distances, signs and ratio of the segment from fall_from to fall_to, and its path.
     void aim_fall();
 };

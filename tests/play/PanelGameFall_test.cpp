@@ -184,8 +184,14 @@ TEST_F(FallTest, NextCellSearch) {
 
 TEST_F(FallTest, AQuickStayNeverHidesAPlaceTheSearchWouldFind) {
     // Boards of random empties, stones, holes, winds, generators, walls and portals: wherever the
-    // quick test says a resting tile stays, the full search finds no place and draws nothing.
-    int stays = 0, moves = 0;
+    // quick test says a resting tile stays, the full search finds no place and draws nothing,
+    // also where an empty cell lies diagonally below it (one its own column fills).
+    int stays = 0, moves = 0, stays_beside_empty = 0;
+    const auto open = [&](int r, int c) {
+        if (r < 0 || c < 0 || c >= kCols) return false;
+        const TiloCell& x = cell(r, c);
+        return x.kind == 1 && x.symbol == -1 && x.wind == 0 && !x.generator;
+    };
     for (unsigned board = 1; board <= 300; ++board) {
         std::srand(board);
         const auto chance = [](int percent) { return std::rand() % 100 < percent; };
@@ -213,12 +219,14 @@ TEST_F(FallTest, AQuickStayNeverHidesAPlaceTheSearchWouldFind) {
                     continue;
                 }
                 ++stays;
+                if (open(r - 1, c - 1) || open(r - 1, c + 1)) ++stays_beside_empty;
                 EXPECT_FALSE(found.is_valid());
                 PRandom::seed(board);
                 EXPECT_EQ(next_draw, PRandom::next()) << "the search drew a number";
             }
     }
     EXPECT_GT(stays, 1000);
+    EXPECT_GT(stays_beside_empty, 100);
     EXPECT_GT(moves, 1000);
     EXPECT_FALSE(panel_game_fall_surely_stays(screen(), -1, 0)) << "off the board: unsure";
 }

@@ -224,6 +224,46 @@ TEST_F(SpriteTiloTest, StraightFallsAccelerateAndDiagonalOnesKeepTheirSpeed) {
     EXPECT_LT(cases[0].arrival, cases[1].arrival) << "the straight step arrives first";
 }
 
+TEST_F(SpriteTiloTest, EveryFrameOfAFallLiesWhereTheSegmentSays) {
+    // The step works from a path worked out when the segment is aimed. Frame by frame, through
+    // waits and re-aims, the tile must stand exactly (to the bit) where the segment's own fields
+    // put it: the start, 480 t plus 200 t^2 on a straight drop, the sign and the sideways ratio.
+    struct Case {
+        const char* name;
+        eng::Vec2 from, to, next;  // `next`: re-aimed there half way
+    } cases[] = {
+        {"straight down, on and on", {40, 120}, {40, 40}, {40, -40}},
+        {"down-right, then straight", {40.3f, 120.7f}, {120.1f, 40.2f}, {120.1f, -39.9f}},
+        {"down-left", {121.7f, 119.9f}, {40.4f, 40.6f}, {-40.2f, -39.1f}},
+        {"up a portal's row", {33.3f, -17.5f}, {211.9f, 97.25f}, {290.5f, 180.125f}},
+        {"sideways only", {40, 40}, {-120.5f, 40}, {-200.25f, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteTilo* tile = tile_at(0, 0);
+        tile->set_position(c.from);
+        tile->dd_init_downing_state(c.to);
+        for (int frame = 0; frame < 40; ++frame) {
+            SCOPED_TRACE(frame);
+            if (frame == 12) tile->dd_reset_downing_to(c.next);
+            tile->fall_waiting = frame >= 5 && frame < 8;
+            const double dt = frame % 3 == 0 ? 1.0 / 60 : 1.0 / 47;
+            const double t = tile->fall_waiting ? tile->fall_time : tile->fall_time + dt;
+            const double p = 480 * t + (tile->fall_dist.x == 0 ? 200 : 0) * t * t;
+            const float y = static_cast<float>(tile->fall_from.y + tile->fall_sign.y * p);
+            float x =
+                static_cast<float>(tile->fall_from.x + tile->fall_ratio * p * tile->fall_sign.x);
+            if ((x - tile->fall_to.x) * tile->fall_sign.x > 0) x = tile->fall_to.x;
+            const bool there = (x - tile->fall_to.x) * tile->fall_sign.x >= 0 &&
+                               (y - tile->fall_to.y) * tile->fall_sign.y >= 0;
+            EXPECT_EQ(tile->dd_update_downing_pos(dt), there);
+            EXPECT_EQ(tile->position_x(), x);
+            EXPECT_EQ(tile->position_y(), y);
+        }
+        tile->remove_from_parent();
+    }
+}
+
 TEST_F(SpriteTiloTest, TheSuccessRunDoesNotChangeTheFallSpeed) {
     auto arrival = [&](bool success_run) {
         panel->succ_running = success_run;
@@ -284,6 +324,65 @@ TEST_F(SpriteTiloTest, LandingStopsWhatRanAndBouncesBackToRest) {
     EXPECT_FLOAT_EQ(tile->position_y(), tile->fall_to.y);
     EXPECT_FLOAT_EQ(tile->scale_x(), s());
     EXPECT_FLOAT_EQ(tile->scale_y(), s());
+}
+
+// Landings of tiles at one rest scale, then another, then the first again: each must squash and
+// move its tile exactly as the five steps made out by hand for its own scale and place.
+TEST_F(SpriteTiloTest, EachLandingBouncesForItsOwnScaleAndPlace) {
+    struct Case {
+        float scale;
+        eng::Vec2 at;
+    } cases[] = {{80.0f / 128, {40, 40}}, {0.4f, {123.5f, 77.25f}}, {80.0f / 128, {-20, 300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        panel->tile_scale_x = c.scale;
+        const float k = c.scale;
+        const TileBounce::Step steps[TileBounce::kSteps] = {
+            {0.08f,
+             1.2f * k,
+             0.8f * k,
+             {c.at.x, c.at.y + -12.0f * k},
+             true,
+             eng::ActionEase::Curve::kSineOut},
+            {0.12f,
+             0.9f * k,
+             1.1f * k,
+             {c.at.x, c.at.y + 5.0f * k},
+             true,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             1.06f * k,
+             0.94f * k,
+             {c.at.x, c.at.y + -6.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             0.97f * k,
+             1.03f * k,
+             {c.at.x, c.at.y + 2.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+            {0.12f,
+             1.0f * k,
+             1.0f * k,
+             {c.at.x, c.at.y + 0.0f * k},
+             false,
+             eng::ActionEase::Curve::kSineInOut},
+        };
+        SpriteTilo* landing = tile_at(1, 1);
+        landing->fall_to = c.at;
+        landing->falling = true;
+        landing->dd_end_downing();
+        SpriteTilo* by_hand = tile_at(1, 1);
+        by_hand->set_position(c.at);
+        by_hand->setScale(0.98f * k, 1.02f * k);
+        eng::ActionInterval* bounce = TileBounce::create(steps);
+        bounce->set_tag(SpriteTilo::kTagLand);
+        by_hand->run_action(bounce);
+        expect_same_frames(landing, by_hand, SpriteTilo::kTagLand);
+        landing->remove_from_parent();
+        by_hand->remove_from_parent();
+    }
 }
 
 // A tile keeps its bounce for the next landing: the second landing, aimed elsewhere, and one
