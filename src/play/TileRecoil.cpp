@@ -90,10 +90,8 @@ bool TileRecoil::within_leg(double now) {
         quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
     const double at = double(u) * d;
     if (u >= 1 || at + kTimeTolerance >= d) return false;
-    const int leg = walk_.current;
-    if (at + kTimeTolerance >= leg_ends_[leg]) return false;
-    const double leg_time = times_[leg];
-    update_leg(leg, static_cast<float>(std::max(0.0, (at - starts_[leg]) / leg_time)));
+    if (at + kTimeTolerance >= leg_.end_at) return false;
+    update_leg(static_cast<float>(std::max(0.0, (at - leg_.start_at) / leg_.time)));
     return true;
 }
 
@@ -156,41 +154,47 @@ void TileRecoil::update_walk(float t) {
             walk_.current_started = true;
             start_leg(leg);
         }
-        if (t >= 1 || now + kTimeTolerance >= leg_ends_[leg]) {
+        if (t >= 1 || now + kTimeTolerance >= leg_.end_at) {
             walk_.current = leg + 1;
             walk_.current_started = false;
-            update_leg(leg, 1);
+            update_leg(1);
             continue;
         }
-        const double d = times_[leg];
-        update_leg(leg, static_cast<float>(std::max(0.0, (now - starts_[leg]) / d)));
+        update_leg(static_cast<float>(std::max(0.0, (now - leg_.start_at) / leg_.time)));
         return;
     }
 }
 
-// What a MoveTo and a ScaleTo note when they start; the hold notes nothing.
+// What a MoveTo and a ScaleTo note when they start (the hold notes nothing), and what the frames
+// inside the leg take from it (its timing and its ends), so that they need not look it up.
 void TileRecoil::start_leg(int leg) {
-    if (leg == 1) return;
+    leg_.start_at = starts_[leg];
+    leg_.end_at = leg_ends_[leg];
+    leg_.time = times_[leg];
+    leg_.moves = leg != 1;
+    if (!leg_.moves) return;
     leg_.start = target_->position();
     leg_.carried = eng::Vec2();
     leg_.previous = leg_.start;
-    leg_.delta = points_[leg] - leg_.start;
+    leg_.point = points_[leg];
+    leg_.delta = leg_.point - leg_.start;
     leg_.scale_start = eng::Vec2(target_->scale_x(), target_->scale_y());
+    leg_.scale_end = scales_[leg];
+    leg_.scale_delta = leg_.scale_end - leg_.scale_start;  // the ScaleTo's (end - start)
 }
 
-void TileRecoil::update_leg(int leg, float t) {
-    if (leg == 1) return;
+void TileRecoil::update_leg(float t) {
+    if (!leg_.moves) return;
     leg_.carried += target_->position() - leg_.previous;
-    const eng::Vec2 at = (t >= 1 ? points_[leg] : leg_.start + leg_.delta * t) + leg_.carried;
+    const eng::Vec2 at = (t >= 1 ? leg_.point : leg_.start + leg_.delta * t) + leg_.carried;
     target_->set_position(at);
     leg_.previous = at;
-    const eng::Vec2& end = scales_[leg];
     if (t >= 1) {
-        target_->setScale(end.x, end.y);
+        target_->setScale(leg_.scale_end.x, leg_.scale_end.y);
         return;
     }
     const eng::Vec2& start = leg_.scale_start;
-    target_->setScale(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
+    target_->setScale(start.x + leg_.scale_delta.x * t, start.y + leg_.scale_delta.y * t);
 }
 
 void TileRecoil::update(float t) {
