@@ -43,6 +43,7 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
     scales_[2] = eng::Vec2(rest, rest);
     part_ = 0;
     part_started_ = false;
+    fast_ = Fast::kNone;
     if (!pushed_) {
         initWithDuration(recoil_duration_);
         return;
@@ -61,9 +62,15 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
 
 void TileRecoil::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
+    fast_ = Fast::kNone;
     walk_ = Walk();
     part_ = 0;
     part_started_ = false;
+}
+
+void TileRecoil::stop() {
+    fast_ = Fast::kNone;
+    ActionInterval::stop();
 }
 
 void TileRecoil::update_alone(float t) { update_recoil(t); }
@@ -82,9 +89,8 @@ inline float quadratic_out(float t) {
 
 // The recoil's step at moment `now` of the push when it stays inside the leg under way, done as
 // update_recoil and update_walk do it; false, having changed nothing, for any other step (the
-// walks take those).
+// walks take those). For a push whose last step left it inside a started leg (kInLeg).
 bool TileRecoil::within_leg(double now) {
-    if (target_ == nullptr || walk_.done || !walk_.current_started) return false;
     const double d = recoil_duration_;
     const float u =
         quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
@@ -99,6 +105,7 @@ bool TileRecoil::within_leg(double now) {
 // at the same moment, so the recoil starts in the frame the wait ends and the call is made in the
 // frame the recoil ends. The wait does nothing; a started recoil begins from where the tile is.
 void TileRecoil::update_push(float t) {
+    fast_ = Fast::kNone;
     const double now = double(t) * duration();
     while (part_ < kParts) {
         if (target_ == nullptr) return;  // stopped by the end call
@@ -126,6 +133,9 @@ void TileRecoil::update_push(float t) {
         if (part == kRecoil) {
             const double d = recoil_duration_;
             update_recoil(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+            if (!walk_.done && walk_.current_started) fast_ = Fast::kInLeg;
+        } else if (part == kWait) {
+            fast_ = Fast::kWaiting;
         }
         return;
     }
@@ -198,19 +208,21 @@ void TileRecoil::update_leg(float t) {
 }
 
 void TileRecoil::update(float t) {
-    if (!pushed_) {
-        update_alone(t);
-        return;
-    }
     // Most frames of a push fall in its wait, which does nothing, or inside one leg of its
-    // recoil: they leave here, at the tests the walks would make, without the walks.
-    if (part_started_ && t < 1) {
+    // recoil: they leave here, at the tests the walks would make, without the walks. (A recoil
+    // alone never sets fast_.)
+    if (fast_ != Fast::kNone && t < 1) {
         const double now = double(t) * duration();
-        if (part_ == kWait && now + kTimeTolerance < part_ends_[kWait]) return;
-        if (part_ == kRecoil && now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now))
+        if (fast_ == Fast::kWaiting) {
+            if (now + kTimeTolerance < part_ends_[kWait]) return;
+        } else if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) {
             return;
+        }
     }
-    update_push(t);
+    if (pushed_)
+        update_push(t);
+    else
+        update_alone(t);
 }
 
 TileRecoil* TileRecoil::clone() const {

@@ -14,6 +14,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@ public:
              float delay = 0);
 
     void startWithTarget(eng::Node* target) override;
+    void stop() override;
     void update(float t) override;
     TileRecoil* clone() const override;
     TileRecoil* reverse() const override { return nullptr; }
@@ -95,6 +97,11 @@ private:
     double part_ends_[kParts] = {};
     int part_ = 0;
     bool part_started_ = false;
+    // Where a push's last walk left it, for the frames that stay there: in its started wait, or
+    // inside a started leg of its started recoil (with a target). Anything else, and any start,
+    // aim or stop, leaves it kNone, and the next frame walks.
+    enum class Fast : uint8_t { kNone, kWaiting, kInLeg };
+    Fast fast_ = Fast::kNone;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
     eng::Vec2 points_[kLegs];  // the ends of the out and the back legs (the hold's is unused)

@@ -196,6 +196,30 @@ TEST_F(TileRecoilTest, APushAimedAgainWhileItRunsRunsAsANewOne) {
     }
 }
 
+// Stopped in its wait, in its out, hold and back legs: stepped on, it leaves the tile where it
+// is; started again as it stands, it runs from its start as a fresh push does.
+TEST_F(TileRecoilTest, APushStoppedPartWayLeavesItsTileAndStartsAfreshWhenRunAgain) {
+    Pushes pushes;
+    for (int frames_run : {3, 9, 13, 17, 21}) {
+        SCOPED_TRACE(frames_run);
+        eng::Retained<TileRecoil> kept(pushes.recoil(kAim, 0.1414f));
+        eng::Retained<eng::Node> node(eng::Node::create());
+        node->set_position(310, 260);
+        kept->startWithTarget(node.get());
+        for (int i = 0; i < frames_run; ++i) kept->step(1.0f / 60);
+        ASSERT_FALSE(kept->is_done());
+        kept->stop();
+        const eng::Vec2 at = node->position();
+        const float scale = node->scale_x();
+        for (int i = 0; i < 5; ++i) kept->step(1.0f / 60);
+        EXPECT_EQ(node->position_x(), at.x);
+        EXPECT_EQ(node->position_y(), at.y);
+        EXPECT_EQ(node->scale_x(), scale);
+        pushes.expect_same(pushes.engine(kAim, 0.1414f), kept.get(),
+                           std::vector<float>(50, 1.0f / 60), jostle);
+    }
+}
+
 TEST_F(TileRecoilTest, APushEndedByItsOwnCallIsLeftAlone) {
     // The end call stops the push and drops the last hold on it, as a tile's may.
     eng::Retained<eng::Node> node(eng::Node::create());
