@@ -51,7 +51,7 @@ private:
     TileBounce() = default;
     // The Sequence's walk over the steps, for the frames that start or end one.
     [[gnu::noinline]] void walk(float t);
-    void start_step(const Step& step);
+    [[gnu::always_inline]] inline void start_step(const Step& step);
     // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
