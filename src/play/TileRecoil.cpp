@@ -133,7 +133,8 @@ void TileRecoil::update_push(float t) {
         if (part == kRecoil) {
             const double d = recoil_duration_;
             update_recoil(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
-            if (!walk_.done && walk_.current_started) fast_ = Fast::kInLeg;
+            // (A setter that stopped this push has left it without a target.)
+            if (target_ != nullptr && !walk_.done && walk_.current_started) fast_ = Fast::kInLeg;
         } else if (part == kWait) {
             fast_ = Fast::kWaiting;
         }
