@@ -44,9 +44,23 @@ void FadeAway::update_fade(float t) {
     target_->set_opacity(rounded_byte(v));
 }
 
+// Most frames fall inside the started fade: its update, as the walk would make it, without the
+// walk, which is kept out of line so that these frames pay for none of its set-up.
+void FadeAway::update(float t) {
+    if (fade_started_ && !fade_ended_ && target_ != nullptr && t < 1) {
+        const double d = duration();
+        const double now = double(t) * d;
+        if (now + kTimeTolerance < d) {
+            update_fade(static_cast<float>(std::max(0.0, now / d)));
+            return;
+        }
+    }
+    walk(t);
+}
+
 // The Sequence's walk over its two parts: the fade starts at the first step, and the removal
 // comes in the frame the fade ends.
-void FadeAway::update(float t) {
+void FadeAway::walk(float t) {
     if (target_ == nullptr || fade_ended_) return;
     if (!fade_started_) {
         fade_started_ = true;

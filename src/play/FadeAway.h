@@ -23,7 +23,8 @@ public:
 
 private:
     FadeAway() = default;
-    void update_fade(float t);
+    [[gnu::noinline]] void walk(float t);
+    [[gnu::always_inline]] inline void update_fade(float t);
 
     bool fade_started_ = false;
     bool fade_ended_ = false;

@@ -26,21 +26,49 @@ public:
         current_started_ = false;
     }
 
+    // Most frames fall inside a part that has started and does not end in them: its update,
+    // as the walk would make it, without the walk. The walk is kept out of line, so that these
+    // frames pay for none of its set-up.
     void update(float t) override {
-        if (target_ == nullptr) return;
-        Derived& self = static_cast<Derived&>(*this);
-        const double now = double(t) * duration();
-        // Most frames fall inside a part that has started and does not end in them: its update,
-        // as the walk below would make it, without the walk.
-        if (current_started_ && t < 1) {
+        if (current_started_ && t < 1 && target_ != nullptr) {
+            const double now = double(t) * duration();
             const size_t part = current_;
-            const double d = times_[part];
-            if (now + kTimeTolerance < starts_[part] + d) {
-                self.update_part(part,
-                                 static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));
+            if (now + kTimeTolerance < ends_[part]) {
+                const double d = times_[part];
+                static_cast<Derived&>(*this).update_part(
+                    part, static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));
                 return;
             }
         }
+        walk(t);
+    }
+
+protected:
+    // Each part keeps its duration as its own interval would, and the parts' starts and the
+    // whole are summed as the Sequence sums them: floats added up in doubles, rounded once.
+    void set_part_times(const float (&times)[kPartCount]) {
+        double total = 0;
+        for (size_t i = 0; i < kPartCount; ++i) {
+            times_[i] = std::max(0.0f, times[i]);
+            starts_[i] = total;
+            ends_[i] = total + times_[i];
+            total += times_[i];
+        }
+        initWithDuration(static_cast<float>(total));
+    }
+
+    float times_[kPartCount] = {};
+    double starts_[kPartCount] = {};
+    double ends_[kPartCount] = {};  // each part's start plus its time, summed once
+    size_t current_ = 0;            // the part under way
+    bool current_started_ = false;
+
+private:
+    // The Sequence's walk, for the frames that start or end a part.
+    [[gnu::noinline]] void walk(float t) {
+        if (target_ == nullptr) return;
+        Derived& self = static_cast<Derived&>(*this);
+        const double now = double(t) * duration();
         while (current_ < kPartCount) {
             if (target_ == nullptr) return;  // stopped by one of its parts
             const size_t part = current_;
@@ -48,8 +76,7 @@ public:
                 current_started_ = true;
                 self.start_part(part);
             }
-            const double d = times_[part];
-            if (t >= 1 || now + kTimeTolerance >= starts_[part] + d) {
+            if (t >= 1 || now + kTimeTolerance >= ends_[part]) {
                 current_ = part + 1;
                 current_started_ = false;
                 if (part + 1 == kPartCount) {
@@ -61,26 +88,9 @@ public:
                 self.end_part(part);
                 continue;
             }
+            const double d = times_[part];
             self.update_part(part, static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));
             return;
         }
     }
-
-protected:
-    // Each part keeps its duration as its own interval would, and the parts' starts and the
-    // whole are summed as the Sequence sums them: floats added up in doubles, rounded once.
-    void set_part_times(const float (&times)[kPartCount]) {
-        double total = 0;
-        for (size_t i = 0; i < kPartCount; ++i) {
-            times_[i] = std::max(0.0f, times[i]);
-            starts_[i] = total;
-            total += times_[i];
-        }
-        initWithDuration(static_cast<float>(total));
-    }
-
-    float times_[kPartCount] = {};
-    double starts_[kPartCount] = {};
-    size_t current_ = 0;  // the part under way
-    bool current_started_ = false;
 };

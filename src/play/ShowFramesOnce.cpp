@@ -28,6 +28,7 @@ void ShowFramesOnce::stop() {
         if (sprite_ != nullptr && animation_.restore_original_frame && target_ != nullptr)
             sprite_->set_sprite_frame_name(original_frame_);
         sprite_ = nullptr;
+        frame_count_ = 0;
     }
     ActionInterval::stop();
 }
@@ -38,6 +39,10 @@ void ShowFramesOnce::start_part(size_t part) {
     if (animation_.restore_original_frame && sprite_ != nullptr)
         original_frame_ = sprite_->sprite_frame_name();
     shown_ = -1;
+    // What every frame of the part reckons with, noted once: no frames to show without a sprite.
+    frame_count_ = sprite_ != nullptr ? animation_.frames.size() : 0;
+    last_slot_ = frame_count_ * animation_.loops - 1;
+    delay_ = animation_.delay_per_frame;
 }
 
 void ShowFramesOnce::end_part(size_t part) {
@@ -50,6 +55,7 @@ void ShowFramesOnce::end_part(size_t part) {
             if (sprite_ != nullptr && animation_.restore_original_frame && target_ != nullptr)
                 sprite_->set_sprite_frame_name(original_frame_);
             sprite_ = nullptr;
+            frame_count_ = 0;
             break;
         default:
             break;
@@ -58,14 +64,12 @@ void ShowFramesOnce::end_part(size_t part) {
 
 // The Animate's update: frame k shows from k delays on (within the tolerance).
 void ShowFramesOnce::update_frames(float t) {
-    if (target_ == nullptr || sprite_ == nullptr || animation_.frames.empty()) return;
-    const size_t n = animation_.frames.size();
-    const size_t total = n * animation_.loops;
+    if (target_ == nullptr || frame_count_ == 0) return;
+    const size_t n = frame_count_;
     const double at = double(t) * times_[kFrames] + kTimeTolerance;
-    const double delay = animation_.delay_per_frame;
-    size_t slot = total - 1;
+    size_t slot = last_slot_;
     // at / delay is above 0 here, where the cast rounds down as the Animate's floor does.
-    if (t < 1 && delay > 0) slot = std::min(total - 1, static_cast<size_t>(at / delay));
+    if (t < 1 && delay_ > 0) slot = std::min(last_slot_, static_cast<size_t>(at / delay_));
     const int index = static_cast<int>(slot % n);
     if (index != shown_) {
         shown_ = index;

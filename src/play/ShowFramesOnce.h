@@ -63,4 +63,7 @@ private:
     eng::Sprite* sprite_ = nullptr;
     std::string original_frame_;
     int shown_ = -1;
+    size_t frame_count_ = 0;  // the frames of one loop; none without a sprite
+    size_t last_slot_ = 0;    // the last frame's slot over all the loops
+    double delay_ = 0;        // the delay per frame
 };

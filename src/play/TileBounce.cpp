@@ -13,47 +13,66 @@ namespace {
 // bounce has the same steps and starts afresh, and a turn's frames are mostly of one length, so
 // the bounces of a turn ask for the same few progresses again and again: each is worked out
 // once with the engine's own ease. An answer depends on the curve and the progress alone, so
-// what is remembered never goes stale; a slot another progress takes is simply worked out again.
+// what is remembered never goes stale; an answer pushed out by others is simply worked out again.
+// Slots go in pairs, the latest answer first: a bounce asks for a dozen progresses per curve,
+// and two of them falling on one slot would push each other out in every bounce.
 // Actions run on the main thread; each thread keeps its own answers.
 class EaseMemo {
     struct Entry {
         uint64_t key = 0;
         float value = 0;
     };
+    static constexpr int kPairBits = 5;
+    static constexpr int kSlotBits = kPairBits + 1;
+    static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
+    static constexpr uint32_t kCurves = uint32_t(eng::ActionEase::Curve::kRateInOut) + 1;
 
 public:
-    float ease(eng::ActionEase::Curve curve, float t) {
+    // What a step notes when it starts: its curve's table (any curve the engine may add later
+    // shares the last one) and the high half of its keys, which names the curve. A frame's
+    // look-up then hashes the progress alone.
+    static TileBounce::EaseKey key_of(eng::ActionEase::Curve curve) {
+        const uint32_t c = static_cast<uint32_t>(curve);
+        return {kKnown | uint64_t(c) << 32, std::min(c, kCurves), curve};
+    }
+
+    float ease(const TileBounce::EaseKey& curve, float t) {
         uint32_t bits = 0;
         std::memcpy(&bits, &t, sizeof bits);
-        const uint32_t c = static_cast<uint32_t>(curve);
-        const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
-        Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
-        if (entry.key != key) return fill(entry, key, curve, t);
-        return entry.value;
+        const uint64_t key = curve.high | bits;
+        Entry* pair = &tables_[curve.table][slot(bits)];
+        if (pair[0].key == key) return pair[0].value;
+        if (pair[1].key == key) return pair[1].value;
+        return fill(pair, key, curve.curve, t);
     }
     // The answer for a progress already worked out, if it is remembered.
-    bool find(eng::ActionEase::Curve curve, float t, float& eased) const {
+    bool find(const TileBounce::EaseKey& curve, float t, float& eased) const {
         uint32_t bits = 0;
         std::memcpy(&bits, &t, sizeof bits);
-        const uint32_t c = static_cast<uint32_t>(curve);
-        const uint64_t key = kKnown | uint64_t(c) << 32 | bits;
-        const Entry& entry = entries_[((bits ^ c) * 0x9E3779B1u) >> (32 - kSlotBits)];
-        eased = entry.value;
-        return entry.key == key;
+        const uint64_t key = curve.high | bits;
+        const Entry* pair = &tables_[curve.table][slot(bits)];
+        if (pair[0].key != key) {
+            ++pair;
+            if (pair[0].key != key) return false;
+        }
+        eased = pair[0].value;
+        return true;
     }
 
 private:
-    // Out of line: a miss is rare, and the call would cost every frame its registers.
-    [[gnu::noinline, gnu::cold]] static float fill(Entry& entry, uint64_t key,
+    // The first slot of the progress's pair.
+    static uint32_t slot(uint32_t bits) { return ((bits * 0x9E3779B1u) >> (32 - kPairBits)) << 1; }
+    // Out of line: a miss is rare, and the call would cost every frame its registers. The new
+    // answer goes first and the pair's first moves second, pushing out the older one.
+    [[gnu::noinline, gnu::cold]] static float fill(Entry* pair, uint64_t key,
                                                    eng::ActionEase::Curve curve, float t) {
-        entry.key = key;
-        entry.value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
-        return entry.value;
+        pair[1] = pair[0];
+        pair[0].key = key;
+        pair[0].value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
+        return pair[0].value;
     }
 
-    static constexpr int kSlotBits = 6;
-    static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
-    Entry entries_[1 << kSlotBits];
+    Entry tables_[kCurves + 1][1 << kSlotBits];
 };
 
 thread_local EaseMemo ease_memo;
@@ -90,19 +109,17 @@ void TileBounce::startWithTarget(eng::Node* target) {
 
 // Most frames fall inside a step that has started and does not end in them: those take the
 // walk's in-step update here, without the walk, so that the common frame is a short path that
-// calls nothing but the scale's setter, last. The running step's start, end and time are kept
-// beside it for that test. An eased progress not yet remembered goes the walk's way, which
-// works it out (nothing has changed before that).
+// calls nothing but the scale's setter, last. What the running step needs for it was noted when
+// it started, beside the walk's state (no look-up in the steps). An eased progress not yet
+// remembered goes the walk's way, which works it out (nothing has changed before that).
 void TileBounce::update(float t) {
     if (current_started_ && t < 1 && target_ != nullptr) {
         const double now = double(t) * duration();
         if (now + kTimeTolerance < step_end_) {
             if (parts_done_) return;
-            const double d = step_time_;
-            float u = static_cast<float>(std::max(0.0, (now - step_start_) / d));
-            const Step& step = steps_[current_];
-            if (!step.eased || ease_memo.find(step.curve, u, u)) {
-                update_parts(step, u);
+            float u = static_cast<float>(std::max(0.0, (now - step_start_) / step_time_));
+            if (!eased_ || ease_memo.find(ease_, u, u)) {
+                update_parts(u);
                 return;
             }
         }
@@ -116,31 +133,33 @@ void TileBounce::walk(float t) {
     if (target_ == nullptr) return;
     const double now = double(t) * duration();
     while (current_ < kSteps) {
-        const Step& step = steps_[current_];
         if (!current_started_) {
             current_started_ = true;
-            start_step(step);
+            start_step(steps_[current_]);
         }
-        if (t >= 1 || now + kTimeTolerance >= ends_[current_]) {
+        if (t >= 1 || now + kTimeTolerance >= step_end_) {
             ++current_;
             current_started_ = false;
-            end_step(step);
+            end_step();
             continue;
         }
-        const double d = step.time;
-        update_step(step, static_cast<float>(std::max(0.0, (now - starts_[current_]) / d)));
+        update_step(static_cast<float>(std::max(0.0, (now - step_start_) / step_time_)));
         return;
     }
 }
 
-// What a ScaleTo and a MoveTo note when they start.
+// What a ScaleTo and a MoveTo note when they start, and what the frames inside the step take
+// from the step (its timing, its ease, its end pose), so that they need not look it up.
 void TileBounce::start_step(const Step& step) {
     parts_done_ = false;
     step_start_ = starts_[current_];
     step_end_ = ends_[current_];
     step_time_ = step.time;
-    start_x_ = target_->scale_x();
-    start_y_ = target_->scale_y();
+    eased_ = step.eased;
+    if (eased_) ease_ = EaseMemo::key_of(step.curve);
+    scale_start_ = eng::Vec2(target_->scale_x(), target_->scale_y());
+    scale_end_ = eng::Vec2(step.scale_x, step.scale_y);
+    scale_delta_ = scale_end_ - scale_start_;  // the ScaleTo's (end - start), the same floats
     start_ = target_->position();
     carried_ = eng::Vec2();
     previous_ = start_;
@@ -153,40 +172,39 @@ void TileBounce::start_step(const Step& step) {
 // float(double(t) * d / d) for the step's time d > 0: the product and the quotient are each
 // within a double's rounding of exact, some 2^-52 of t, far less than half a float's step at t,
 // so the share rounds back to t itself. It is taken as t, without the division.
-void TileBounce::update_step(const Step& step, float t) {
+void TileBounce::update_step(float t) {
     if (parts_done_) return;
-    if (step.eased) t = ease_memo.ease(step.curve, t);
-    update_parts(step, t);
+    if (eased_) t = ease_memo.ease(ease_, t);
+    update_parts(t);
 }
 
-// The step's last update, update_step(step, 1): every ease gives 1 at the end, and the parts
-// their ends, unless they have had them.
-void TileBounce::end_step(const Step& step) {
+// The step's last update, update_step(1): every ease gives 1 at the end, and the parts their
+// ends, unless they have had them.
+void TileBounce::end_step() {
     if (parts_done_) return;
     parts_done_ = true;
     update_move(1);
-    update_scale(step, 1);
+    update_scale(1);
 }
 
 // The Spawn's update of the parts for the step's (eased) progress t.
-void TileBounce::update_parts(const Step& step, float t) {
-    const double d = step.time;
+void TileBounce::update_parts(float t) {
+    const double d = step_time_;
     parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
     const float part = parts_done_ ? 1 : t;
     // The move before the scale, where the Spawn scales first: a move touches only the position
     // and a scale only the scale, so the order shows nowhere, and the scale's call, last, needs
     // nothing of this frame kept for after it.
     update_move(part);
-    update_scale(step, part);
+    update_scale(part);
 }
 
-void TileBounce::update_scale(const Step& step, float t) {
+void TileBounce::update_scale(float t) {
     if (t >= 1) {
-        target_->setScale(step.scale_x, step.scale_y);
+        target_->setScale(scale_end_.x, scale_end_.y);
         return;
     }
-    target_->setScale(start_x_ + (step.scale_x - start_x_) * t,
-                      start_y_ + (step.scale_y - start_y_) * t);
+    target_->setScale(scale_start_.x + scale_delta_.x * t, scale_start_.y + scale_delta_.y * t);
 }
 
 void TileBounce::update_move(float t) {

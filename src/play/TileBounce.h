@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class TileBounce : public eng::ActionInterval {
@@ -39,18 +40,25 @@ public:
     TileBounce* reverse() const override { return nullptr; }
     std::string type_name() const override { return "TileBounce"; }
 
+    // What an eased step looks its progresses up by in the remembered answers (TileBounce.cpp).
+    struct EaseKey {
+        uint64_t high = 0;
+        uint32_t table = 0;
+        eng::ActionEase::Curve curve = eng::ActionEase::Curve::kSineOut;
+    };
+
 private:
     TileBounce() = default;
     // The Sequence's walk over the steps, for the frames that start or end one.
     [[gnu::noinline]] void walk(float t);
-    void start_step(const Step& step);
+    [[gnu::always_inline]] inline void start_step(const Step& step);
     // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
-    [[gnu::always_inline]] inline void update_step(const Step& step, float t);
-    [[gnu::always_inline]] inline void end_step(const Step& step);
-    [[gnu::always_inline]] inline void update_parts(const Step& step, float t);
-    [[gnu::always_inline]] inline void update_scale(const Step& step, float t);
+    [[gnu::always_inline]] inline void update_step(float t);
+    [[gnu::always_inline]] inline void end_step();
+    [[gnu::always_inline]] inline void update_parts(float t);
+    [[gnu::always_inline]] inline void update_scale(float t);
     [[gnu::always_inline]] inline void update_move(float t);
 
     Step steps_[kSteps];
@@ -58,15 +66,18 @@ private:
     double ends_[kSteps] = {};    // its start plus its time, summed once: tested every frame
     size_t current_ = 0;
     bool current_started_ = false;
-    // The running step's start, end and time, as the walk reckons them.
+    // The running step as it noted it at its start: its start, end and time as the walk reckons
+    // them, its ease, and its two parts as its ScaleTo and its MoveTo hold them. Both parts last
+    // the whole step, so they end in the same frame: one flag for the two.
+    bool parts_done_ = false;
+    bool eased_ = false;
+    EaseKey ease_;
     double step_start_ = 0;
     double step_end_ = 0;
     double step_time_ = 0;
-    // The running step's two parts, as its ScaleTo and its MoveTo hold them. Both last the
-    // whole step, so they end in the same frame: one flag for the two.
-    bool parts_done_ = false;
-    float start_x_ = 1;
-    float start_y_ = 1;
+    eng::Vec2 scale_start_ = eng::Vec2(1, 1);
+    eng::Vec2 scale_delta_;
+    eng::Vec2 scale_end_ = eng::Vec2(1, 1);
     eng::Vec2 start_;
     eng::Vec2 delta_;
     eng::Vec2 final_;

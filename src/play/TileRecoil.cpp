@@ -43,6 +43,7 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
     scales_[2] = eng::Vec2(rest, rest);
     part_ = 0;
     part_started_ = false;
+    fast_ = Fast::kNone;
     if (!pushed_) {
         initWithDuration(recoil_duration_);
         return;
@@ -61,9 +62,15 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
 
 void TileRecoil::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
+    fast_ = Fast::kNone;
     walk_ = Walk();
     part_ = 0;
     part_started_ = false;
+}
+
+void TileRecoil::stop() {
+    fast_ = Fast::kNone;
+    ActionInterval::stop();
 }
 
 void TileRecoil::update_alone(float t) { update_recoil(t); }
@@ -82,18 +89,15 @@ inline float quadratic_out(float t) {
 
 // The recoil's step at moment `now` of the push when it stays inside the leg under way, done as
 // update_recoil and update_walk do it; false, having changed nothing, for any other step (the
-// walks take those).
+// walks take those). For a push whose last step left it inside a started leg (kInLeg).
 bool TileRecoil::within_leg(double now) {
-    if (target_ == nullptr || walk_.done || !walk_.current_started) return false;
     const double d = recoil_duration_;
     const float u =
         quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
     const double at = double(u) * d;
     if (u >= 1 || at + kTimeTolerance >= d) return false;
-    const int leg = walk_.current;
-    if (at + kTimeTolerance >= leg_ends_[leg]) return false;
-    const double leg_time = times_[leg];
-    update_leg(leg, static_cast<float>(std::max(0.0, (at - starts_[leg]) / leg_time)));
+    if (at + kTimeTolerance >= leg_.end_at) return false;
+    update_leg(static_cast<float>(std::max(0.0, (at - leg_.start_at) / leg_.time)));
     return true;
 }
 
@@ -101,6 +105,7 @@ bool TileRecoil::within_leg(double now) {
 // at the same moment, so the recoil starts in the frame the wait ends and the call is made in the
 // frame the recoil ends. The wait does nothing; a started recoil begins from where the tile is.
 void TileRecoil::update_push(float t) {
+    fast_ = Fast::kNone;
     const double now = double(t) * duration();
     while (part_ < kParts) {
         if (target_ == nullptr) return;  // stopped by the end call
@@ -128,6 +133,10 @@ void TileRecoil::update_push(float t) {
         if (part == kRecoil) {
             const double d = recoil_duration_;
             update_recoil(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+            // (A setter that stopped this push has left it without a target.)
+            if (target_ != nullptr && !walk_.done && walk_.current_started) fast_ = Fast::kInLeg;
+        } else if (part == kWait) {
+            fast_ = Fast::kWaiting;
         }
         return;
     }
@@ -156,57 +165,65 @@ void TileRecoil::update_walk(float t) {
             walk_.current_started = true;
             start_leg(leg);
         }
-        if (t >= 1 || now + kTimeTolerance >= leg_ends_[leg]) {
+        if (t >= 1 || now + kTimeTolerance >= leg_.end_at) {
             walk_.current = leg + 1;
             walk_.current_started = false;
-            update_leg(leg, 1);
+            update_leg(1);
             continue;
         }
-        const double d = times_[leg];
-        update_leg(leg, static_cast<float>(std::max(0.0, (now - starts_[leg]) / d)));
+        update_leg(static_cast<float>(std::max(0.0, (now - leg_.start_at) / leg_.time)));
         return;
     }
 }
 
-// What a MoveTo and a ScaleTo note when they start; the hold notes nothing.
+// What a MoveTo and a ScaleTo note when they start (the hold notes nothing), and what the frames
+// inside the leg take from it (its timing and its ends), so that they need not look it up.
 void TileRecoil::start_leg(int leg) {
-    if (leg == 1) return;
+    leg_.start_at = starts_[leg];
+    leg_.end_at = leg_ends_[leg];
+    leg_.time = times_[leg];
+    leg_.moves = leg != 1;
+    if (!leg_.moves) return;
     leg_.start = target_->position();
     leg_.carried = eng::Vec2();
     leg_.previous = leg_.start;
-    leg_.delta = points_[leg] - leg_.start;
+    leg_.point = points_[leg];
+    leg_.delta = leg_.point - leg_.start;
     leg_.scale_start = eng::Vec2(target_->scale_x(), target_->scale_y());
+    leg_.scale_end = scales_[leg];
+    leg_.scale_delta = leg_.scale_end - leg_.scale_start;  // the ScaleTo's (end - start)
 }
 
-void TileRecoil::update_leg(int leg, float t) {
-    if (leg == 1) return;
+void TileRecoil::update_leg(float t) {
+    if (!leg_.moves) return;
     leg_.carried += target_->position() - leg_.previous;
-    const eng::Vec2 at = (t >= 1 ? points_[leg] : leg_.start + leg_.delta * t) + leg_.carried;
+    const eng::Vec2 at = (t >= 1 ? leg_.point : leg_.start + leg_.delta * t) + leg_.carried;
     target_->set_position(at);
     leg_.previous = at;
-    const eng::Vec2& end = scales_[leg];
     if (t >= 1) {
-        target_->setScale(end.x, end.y);
+        target_->setScale(leg_.scale_end.x, leg_.scale_end.y);
         return;
     }
     const eng::Vec2& start = leg_.scale_start;
-    target_->setScale(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
+    target_->setScale(start.x + leg_.scale_delta.x * t, start.y + leg_.scale_delta.y * t);
 }
 
 void TileRecoil::update(float t) {
-    if (!pushed_) {
-        update_alone(t);
-        return;
-    }
     // Most frames of a push fall in its wait, which does nothing, or inside one leg of its
-    // recoil: they leave here, at the tests the walks would make, without the walks.
-    if (part_started_ && t < 1) {
+    // recoil: they leave here, at the tests the walks would make, without the walks. (A recoil
+    // alone never sets fast_.)
+    if (fast_ != Fast::kNone && t < 1) {
         const double now = double(t) * duration();
-        if (part_ == kWait && now + kTimeTolerance < part_ends_[kWait]) return;
-        if (part_ == kRecoil && now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now))
+        if (fast_ == Fast::kWaiting) {
+            if (now + kTimeTolerance < part_ends_[kWait]) return;
+        } else if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) {
             return;
+        }
     }
-    update_push(t);
+    if (pushed_)
+        update_push(t);
+    else
+        update_alone(t);
 }
 
 TileRecoil* TileRecoil::clone() const {

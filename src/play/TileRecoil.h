@@ -14,6 +14,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@ public:
              float delay = 0);
 
     void startWithTarget(eng::Node* target) override;
+    void stop() override;
     void update(float t) override;
     TileRecoil* clone() const override;
     TileRecoil* reverse() const override { return nullptr; }
@@ -50,13 +52,21 @@ private:
         int current = 0;
         bool current_started = false;
     };
-    // What a running leg noted at its start.
+    // What a running leg noted at its start: its start, end and time as the walk reckons them,
+    // whether it moves (the hold does not), and its move and its scale.
     struct Leg {
+        double start_at = 0;
+        double end_at = 0;
+        double time = 0;
+        bool moves = false;
+        eng::Vec2 point;  // where the move ends
         eng::Vec2 start;  // the position
         eng::Vec2 delta;
         eng::Vec2 carried;  // the position's moves made by others since the leg began
         eng::Vec2 previous;
         eng::Vec2 scale_start;  // the scale as (x, y)
+        eng::Vec2 scale_end;
+        eng::Vec2 scale_delta;
     };
     // The recoil alone, and the push Sequence's walk over its parts, for progress t of the
     // whole. Out of update, which only tests for a frame in the push's wait and passes the rest
@@ -72,7 +82,7 @@ private:
     // cost about as much as their work.
     [[gnu::always_inline]] inline void update_walk(float t);
     void start_leg(int leg);
-    [[gnu::always_inline]] inline void update_leg(int leg, float t);
+    [[gnu::always_inline]] inline void update_leg(float t);
 
     float times_[kLegs] = {};
     float recoil_duration_ = 0;  // the legs' length, which the Spawn and its ease take on
@@ -87,6 +97,11 @@ private:
     double part_ends_[kParts] = {};
     int part_ = 0;
     bool part_started_ = false;
+    // Where a push's last walk left it, for the frames that stay there: in its started wait, or
+    // inside a started leg of its started recoil (with a target). Anything else, and any start,
+    // aim or stop, leaves it kNone, and the next frame walks.
+    enum class Fast : uint8_t { kNone, kWaiting, kInLeg };
+    Fast fast_ = Fast::kNone;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
     eng::Vec2 points_[kLegs];  // the ends of the out and the back legs (the hold's is unused)

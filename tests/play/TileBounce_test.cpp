@@ -151,4 +151,28 @@ TEST_F(TileBounceTest, AimedAgainItRunsAsANewOne) {
     tk::expect_same_frames(engine_chain(second), kept.get(), std::vector<float>(40, 1.0f / 60));
 }
 
+// Stopped inside an eased step, a plain one and on a step's last frame: stepped on, it leaves
+// the tile where it is; started again as it stands, it runs from its first step as a fresh one.
+TEST_F(TileBounceTest, StoppedPartWayItLeavesItsTileAndStartsAfreshWhenRunAgain) {
+    Steps steps;
+    landing(steps);
+    for (int frames_run : {2, 7, 13, 20, 29}) {
+        SCOPED_TRACE(frames_run);
+        eng::Retained<TileBounce> kept(TileBounce::create(steps));
+        eng::Retained<eng::Node> n(eng::Node::create());
+        n->set_position(310, 260);
+        kept->startWithTarget(n.get());
+        for (int i = 0; i < frames_run; ++i) kept->step(1.0f / 60);
+        ASSERT_FALSE(kept->is_done());
+        kept->stop();
+        const eng::Vec2 at = n->position();
+        const float scale_y = n->scale_y();
+        for (int i = 0; i < 4; ++i) kept->step(1.0f / 60);
+        EXPECT_EQ(n->position_x(), at.x);
+        EXPECT_EQ(n->position_y(), at.y);
+        EXPECT_EQ(n->scale_y(), scale_y);
+        tk::expect_same_frames(engine_chain(steps), kept.get(), std::vector<float>(40, 1.0f / 60));
+    }
+}
+
 }  // namespace

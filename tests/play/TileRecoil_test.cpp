@@ -17,6 +17,7 @@
 #include "testkit/TestKit.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,6 +194,62 @@ TEST_F(TileRecoilTest, APushAimedAgainWhileItRunsRunsAsANewOne) {
         kept->aim(other.away, other.swell, other.home, other.rest, 0.2236f);
         pushes.expect_same(pushes.engine(other, 0.2236f), kept.get(),
                            std::vector<float>(50, 1.0f / 60), jostle);
+    }
+}
+
+// Stopped in its wait, in its out, hold and back legs: stepped on, it leaves the tile where it
+// is; started again as it stands, it runs from its start as a fresh push does.
+TEST_F(TileRecoilTest, APushStoppedPartWayLeavesItsTileAndStartsAfreshWhenRunAgain) {
+    Pushes pushes;
+    for (int frames_run : {3, 9, 13, 17, 21}) {
+        SCOPED_TRACE(frames_run);
+        eng::Retained<TileRecoil> kept(pushes.recoil(kAim, 0.1414f));
+        eng::Retained<eng::Node> node(eng::Node::create());
+        node->set_position(310, 260);
+        kept->startWithTarget(node.get());
+        for (int i = 0; i < frames_run; ++i) kept->step(1.0f / 60);
+        ASSERT_FALSE(kept->is_done());
+        kept->stop();
+        const eng::Vec2 at = node->position();
+        const float scale = node->scale_x();
+        for (int i = 0; i < 5; ++i) kept->step(1.0f / 60);
+        EXPECT_EQ(node->position_x(), at.x);
+        EXPECT_EQ(node->position_y(), at.y);
+        EXPECT_EQ(node->scale_x(), scale);
+        pushes.expect_same(pushes.engine(kAim, 0.1414f), kept.get(),
+                           std::vector<float>(50, 1.0f / 60), jostle);
+    }
+}
+
+// A tile whose scale setter stops the push running on it (as a tile taken away mid-motion may):
+// the frames after it leave the tile alone.
+TEST_F(TileRecoilTest, APushStoppedByItsTilesOwnSetterIsLeftAlone) {
+    struct Stopping : eng::Node {
+        eng::Action* stops = nullptr;
+        void setScale(float sx, float sy) override {
+            eng::Node::setScale(sx, sy);
+            if (stops != nullptr) std::exchange(stops, nullptr)->stop();
+        }
+    };
+    for (int frames_run : {8, 11, 20}) {  // in the out, the hold and the back legs
+        SCOPED_TRACE(frames_run);
+        Pushes pushes;
+        eng::Retained<TileRecoil> push(pushes.recoil(kAim, 0.1f));
+        eng::Retained<Stopping> tile(new Stopping);
+        tile->init();
+        tile->release();  // the Retained's hold is the only one
+        push->startWithTarget(tile.get());
+        for (int i = 0; i < frames_run; ++i) push->step(1.0f / 60);
+        tile->stops = push.get();
+        for (int i = 0; i < 30 && !push->is_done(); ++i) {
+            push->step(1.0f / 60);
+            if (tile->stops == nullptr) break;
+        }
+        const eng::Vec2 at = tile->position();
+        for (int i = 0; i < 30 && !push->is_done(); ++i) push->step(1.0f / 60);
+        EXPECT_EQ(tile->position_x(), at.x);
+        EXPECT_EQ(tile->position_y(), at.y);
+        EXPECT_EQ(pushes.recoil_calls, 0);
     }
 }
 
