@@ -80,6 +80,16 @@ void play_sound(const char* sound) {
     if (g != nullptr) g->play_sound(sound);
 }
 
+// The texts of a collected piece's arrival, built once: one plays for every piece that lands.
+const std::string& collect_sound() {
+    static const std::string text = "music/sound_target_collect.mp3";
+    return text;
+}
+const std::string& collect_movie() {
+    static const std::string text = "csb_effect1/effect_collect.csb";
+    return text;
+}
+
 // A node's position in the space of another node.
 eng::Vec2 position_in(eng::Node* node, eng::Node* space) {
     eng::Node* parent = node->parent();
@@ -184,12 +194,12 @@ void PanelUp::of_refresh_target(bool recount, const std::string& name) {
         if (n == -1) {
             n = goal_of(target) - progress_of(target);
         } else if (name == target.icon) {
-            play_sound("music/sound_target_collect.mp3");
+            if (g != nullptr) g->play_sound(collect_sound());
             n = name == kCarpetIcon ? goal_of(target) - progress_of(target) : n - 1;
             if (item.sp_icon != nullptr) {
                 const eng::Size size = item.sp_icon->content_size();
-                PUI::of_create_movie_by_csb_once(item.sp_icon, "csb_effect1/effect_collect.csb",
-                                                 size.width / 2, size.height / 2, 1, 1.2f);
+                PUI::of_create_movie_by_csb_once(item.sp_icon, collect_movie(), size.width / 2,
+                                                 size.height / 2, 1, 1.2f);
                 item.sp_icon->run_action(eng::Sequence::create(eng::RotateTo::create(0.1f, 8),
                                                                eng::RotateTo::create(0.1f, -4),
                                                                eng::RotateTo::create(0.1f, 0)));
