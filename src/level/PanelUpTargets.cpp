@@ -374,7 +374,9 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
 
 void PanelUp::of_refresh_node_progress() {
     if (bottle_level > 2 || !row_ready()) return;
-    std::vector<std::pair<int64_t, int64_t>> goals;
+    // Asked after every collected piece: the list keeps its storage from call to call.
+    static std::vector<std::pair<int64_t, int64_t>> goals;
+    goals.clear();
     for (const auto& target : *target_list())
         goals.emplace_back(goal_of(*target), progress_of(*target));
     const int level = panel_up_bottle_level(goals);
