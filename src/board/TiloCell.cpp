@@ -75,7 +75,7 @@ void TiloCell::of_copy_dynamic(const TiloCell* from, TiloCell* to) {
     to->moveoil = from->moveoil;
     to->havechocolate = from->havechocolate;
     to->havetool = from->havetool;
-    to->haveobstacle = from->haveobstacle;
+    if (to->haveobstacle != from->haveobstacle) to->haveobstacle = from->haveobstacle;
     to->collect = from->collect;
     to->bigstone_type = from->bigstone_type;
     to->bigstone_hits = from->bigstone_hits;
@@ -846,7 +846,8 @@ bool TiloCell::do_clear_symbol_for_down() {
     oil = 0;
     moveoil = 0;
     havechocolate = 0;
-    haveobstacle = "0";
+    // Every tile that falls passes here: the text is written only when it is not "0" already.
+    if (haveobstacle.size() != 1 || haveobstacle[0] != '0') haveobstacle = "0";
     bomb_state = 0;
     timer = 0;
     timer_fresh = false;

@@ -221,13 +221,18 @@ int TiloScreen::of_get_rand_symbol(int row, int col) const {
 }
 
 std::vector<std::vector<int>> TiloScreen::of_get_color_matrix() const {
-    std::vector<std::vector<int>> m(static_cast<size_t>(row_count));
+    std::vector<std::vector<int>> m;
+    of_get_color_matrix(m);
+    return m;
+}
+
+void TiloScreen::of_get_color_matrix(std::vector<std::vector<int>>& out) const {
+    out.resize(static_cast<size_t>(std::max(row_count, 0)));
     const TiloCell* k = cells.data();
-    for (auto& line : m) {
-        line.resize(static_cast<size_t>(column_count));
+    for (auto& line : out) {
+        line.resize(static_cast<size_t>(std::max(column_count, 0)));
         for (int& v : line) v = (k++)->of_get_color();
     }
-    return m;
 }
 
 int TiloScreen::of_count_clearing() const {

@@ -122,6 +122,9 @@ public:
     int of_get_rand_symbol(int row, int col) const;
     // [r][c] = the playable cell's colour 0..7, else -1.
     std::vector<std::vector<int>> of_get_color_matrix() const;
+    // The same written into `out`, whatever it held: its rows keep their storage, so a caller
+    // that asks every clear pass allocates nothing once the board's size is reached.
+    void of_get_color_matrix(std::vector<std::vector<int>>& out) const;
     // Cells whose clear record holds at least one reason.
     int of_count_clearing() const;
     // Playable cells holding the symbol; a covered place counts what lies under the covering.

@@ -222,6 +222,9 @@ private:
         std::uint32_t shaped;   // any of those: a cell a tool may come of
     };
     std::vector<RunRow> run_rows_;
+    // The colour matrix a swap's classification and the hint search read, refilled by each
+    // (neither calls the other), so that a turn's questions allocate no rows.
+    ColorMatrix colours_;
     std::uint32_t kind_rows_[4] = {};  // bit r: row r holds a cell that may make a tool of kind k
     // The run measure's scratch, a word per row: bit c where a place has the colour of its right
     // (upper) neighbour; the words start kRunPad rows in, so that lines up read rows off the

@@ -85,8 +85,8 @@ ClearAction TiloScreenClear::of_get_action(int row1, int col1, int row2, int col
         const TiloCell* k = screen->of_cell(row1, col1);
         return k != nullptr && k->can_move_exchange() && k->is_can_double_tool() ? 1 : 0;
     }
-    ColorMatrix M = screen->of_get_color_matrix();
-    return of_get_action(row1, col1, row2, col2, M, false);
+    screen->of_get_color_matrix(colours_);
+    return of_get_action(row1, col1, row2, col2, colours_, false);
 }
 
 ClearAction TiloScreenClear::of_get_action(int row1, int col1, int row2, int col2, ColorMatrix& M,
@@ -504,7 +504,8 @@ std::vector<CellPoint> TiloScreenClear::of_get_help_points() {
         return points;
     }
     // The lowest, leftmost possible move: across before up, both before a double tap.
-    ColorMatrix M = s.of_get_color_matrix();
+    s.of_get_color_matrix(colours_);
+    ColorMatrix& M = colours_;
     for (int r = 0; r < s.row_count; ++r) {
         for (int c = 0; c < s.column_count; ++c) {
             if (of_get_action(r, c, r, c + 1, M, true) != 0) return {{r, c}, {r, c + 1}};

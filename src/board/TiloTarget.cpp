@@ -435,6 +435,13 @@ std::vector<std::string> TiloTarget::of_get_target_play_imgs_big(ClearAction act
 std::vector<std::string> TiloTarget::of_get_target_play_imgs_symbol(const TiloCell& before,
                                                                     const TiloCell& after) const {
     std::vector<std::string> icons;
+    of_get_target_play_imgs_symbol(before, after, icons);
+    return icons;
+}
+
+void TiloTarget::of_get_target_play_imgs_symbol(const TiloCell& before, const TiloCell& after,
+                                                std::vector<std::string>& icons) const {
+    icons.clear();
     const int sym = before.symbol;
 
     if (before.jelly > 0 && after.jelly == 0) icons.emplace_back("jelly1.png");
@@ -478,5 +485,4 @@ std::vector<std::string> TiloTarget::of_get_target_play_imgs_symbol(const TiloCe
     if (before.collect >= 1 && before.collect <= 9 && after.collect <= 0) {
         icons.emplace_back(kCollectIcons[before.collect]);
     }
-    return icons;
 }

@@ -109,6 +109,10 @@ public:
     // big-stone icon carries ";" and the hit count it stands for.
     std::vector<std::string> of_get_target_play_imgs_symbol(const TiloCell& before,
                                                             const TiloCell& after) const;
+    // The same into `icons` (emptied first): a clear pass asks for every cell it changes and
+    // keeps one list's storage for all of them.
+    void of_get_target_play_imgs_symbol(const TiloCell& before, const TiloCell& after,
+                                        std::vector<std::string>& icons) const;
 
 private:
     // of_cal_score_by_config under the alternative rule.

@@ -80,6 +80,16 @@ void play_sound(const char* sound) {
     if (g != nullptr) g->play_sound(sound);
 }
 
+// The texts of a collected piece's arrival, built once: one plays for every piece that lands.
+const std::string& collect_sound() {
+    static const std::string text = "music/sound_target_collect.mp3";
+    return text;
+}
+const std::string& collect_movie() {
+    static const std::string text = "csb_effect1/effect_collect.csb";
+    return text;
+}
+
 // A node's position in the space of another node.
 eng::Vec2 position_in(eng::Node* node, eng::Node* space) {
     eng::Node* parent = node->parent();
@@ -184,12 +194,12 @@ void PanelUp::of_refresh_target(bool recount, const std::string& name) {
         if (n == -1) {
             n = goal_of(target) - progress_of(target);
         } else if (name == target.icon) {
-            play_sound("music/sound_target_collect.mp3");
+            if (g != nullptr) g->play_sound(collect_sound());
             n = name == kCarpetIcon ? goal_of(target) - progress_of(target) : n - 1;
             if (item.sp_icon != nullptr) {
                 const eng::Size size = item.sp_icon->content_size();
-                PUI::of_create_movie_by_csb_once(item.sp_icon, "csb_effect1/effect_collect.csb",
-                                                 size.width / 2, size.height / 2, 1, 1.2f);
+                PUI::of_create_movie_by_csb_once(item.sp_icon, collect_movie(), size.width / 2,
+                                                 size.height / 2, 1, 1.2f);
                 item.sp_icon->run_action(eng::Sequence::create(eng::RotateTo::create(0.1f, 8),
                                                                eng::RotateTo::create(0.1f, -4),
                                                                eng::RotateTo::create(0.1f, 0)));
@@ -250,14 +260,19 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
             }
         if (index == list.size() || target_items[index].sp_icon == nullptr) continue;
 
+        // What kind of piece flies, told once: every cleared cell with a target sends one.
+        const bool bear = name == kBearIcon;
+        const bool firefly = name == kFireflyIcon;
+        const bool factory = is_factory(name);
+        const bool stone_group = is_stone_group(name);
         eng::Sprite* icon = target_items[index].sp_icon;
         const eng::Vec2 dest = position_in(icon, effects);
         float final_scale =
             icon->scale_x() * (icon->parent() != nullptr ? icon->parent()->scale_x() : 1);
 
         std::string frame = name;
-        if (name == kBearIcon) frame = "jellybear_frame.png";
-        if (is_factory(name)) frame = kFactoryBack;
+        if (bear) frame = "jellybear_frame.png";
+        if (factory) frame = kFactoryBack;
         eng::Sprite* sprite = eng::Sprite::create_with_sprite_frame_name(frame);
         if (sprite == nullptr) continue;
         sprite->set_position(origin);
@@ -265,10 +280,10 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
         sprite->setScaleY(1.3f * tsy);
         effects->add_child(sprite, 999);
 
-        if (name == kFireflyIcon) {
+        if (firefly) {
             sprite->run_action(eng::RepeatForever::create(eng::Animate::create(
                 {"target_firefly_0.png", "target_firefly_1.png", "target_firefly_2.png"}, 0.02f)));
-        } else if (is_factory(name)) {
+        } else if (factory) {
             PUI::of_create_movie_by_csb_repeatforever(sprite, factory_movie(name), 64, 64, 9, 1);
         } else if (name.rfind("target_bigstone_type", 0) == 0 && !part.empty() && on_board) {
             eng::Node* stone =
@@ -280,7 +295,7 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
                 sprite->set_position(position_in(piece, effects));
                 sprite->setScale(tsx);
             }
-        } else if (name == kBearIcon && on_board) {
+        } else if (bear && on_board) {
             eng::Sprite* bear = row < static_cast<int>(board->sp_bear_matrix.size()) &&
                                         col < static_cast<int>(board->sp_bear_matrix[row].size())
                                     ? board->sp_bear_matrix[row][col]
@@ -311,7 +326,7 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
         const float r0 = draw_share(), r1 = draw_share(), r2 = draw_share(), r3 = draw_share(),
                     r4 = draw_share();
         float side = r0 < 0.5f ? 1.0f : -1.0f;
-        if (name == kFireflyIcon) {
+        if (firefly) {
             seconds *= 1.3f;
             side = 1;
         }
@@ -331,22 +346,22 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
             0.1f, seconds, path, final_scale, [this, name] { of_refresh_target(true, name); },
             0.05f);
 
-        if (is_factory(name)) {
+        if (factory) {
             sprite->run_action(
                 eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.5f * tsx, 1.5f * tsy),
                                       eng::ScaleTo::create(0.2f, tsx, tsy), main));
-        } else if (name == kBearIcon) {
+        } else if (bear) {
             sprite->set_local_z_order(0);
             sprite->run_action(eng::Sequence::create(
                 eng::DelayTime::create(0.5f),
                 eng::CallFunc::create([sprite] { sprite->set_local_z_order(999); }),
                 eng::DelayTime::create(0.6f), main));
-        } else if (name == kFireflyIcon) {
+        } else if (firefly) {
             sprite->setScale(0.01f);
             sprite->run_action(eng::Sequence::create(
                 eng::ScaleTo::create(0.3f, tsx, tsy),
                 eng::JumpBy::create(0.2f, eng::Vec2(0, 0.3f * cw), 0.1f * cw, 1), main));
-        } else if (is_stone_group(name)) {
+        } else if (stone_group) {
             sprite->set_position(origin.x + 0.5f * ch, origin.y + 0.5f * cw);
             sprite->setScaleX(2 * tsx);
             sprite->setScaleY(2 * tsy);
@@ -355,7 +370,7 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
         } else {
             sprite->run_action(main);
         }
-        if (is_stone_group(name) || is_factory(name)) play_sound("music/sound_clear_fruit.mp3");
+        if (stone_group || factory) play_sound("music/sound_clear_fruit.mp3");
         of_play_girl_collect();
         flown.push_back(name);
     }
@@ -364,7 +379,9 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
 
 void PanelUp::of_refresh_node_progress() {
     if (bottle_level > 2 || !row_ready()) return;
-    std::vector<std::pair<int64_t, int64_t>> goals;
+    // Asked after every collected piece: the list keeps its storage from call to call.
+    static std::vector<std::pair<int64_t, int64_t>> goals;
+    goals.clear();
     for (const auto& target : *target_list())
         goals.emplace_back(goal_of(*target), progress_of(*target));
     const int level = panel_up_bottle_level(goals);

@@ -400,9 +400,11 @@ void EffectGame::of_play_movie_box_exp(int row, int col, int colour) {
 
 void EffectGame::of_play_tool_area_light(int row, int col) {
     if (panel == nullptr) return;
+    // Built once: a tool's sweep lights every cell it crosses.
+    static const std::string kLight = "effect_map_cell_light.png";
     const eng::Vec2 p = panel->of_cell_centre(row, col);
-    eng::Sprite* light = PUI::of_create_sprite_by_position_frame(panel->sp_map_back, p.x, p.y,
-                                                                 "effect_map_cell_light.png", 99);
+    eng::Sprite* light =
+        PUI::of_create_sprite_by_position_frame(panel->sp_map_back, p.x, p.y, kLight, 99);
     if (light == nullptr) return;
     light->setScale(panel->tile_scale_x);
     light->run_action(FadeAway::create(0.5f));

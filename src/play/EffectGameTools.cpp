@@ -4,6 +4,7 @@
 // the charge burst, the rolling wheel).
 #include "play/EffectGame.h"
 
+#include "board/TiloScreen.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
@@ -202,15 +203,27 @@ void EffectGame::of_play_phisical_effect(int row, int col, ToolDoingType kind) {
     const int r = of_get_phisical_radius(kind);
     if (r == 0 || panel == nullptr) return;
     if (kind == 12 || kind == 24) panel->play_panel_shake(0);
-    // Rows beyond the tile matrix hold no tile to push: they are not asked about.
-    const int rows = static_cast<int>(panel->sp_symbol_matrix.size());
-    for (int rr = std::max(row - r, 0); rr <= std::min(row + r, rows - 1); ++rr)
-        for (int cc = col - r; cc <= col + r; ++cc) {
+    const TiloScreen* screen = panel->of_screen();
+    if (screen == nullptr) return;
+    // The cells tile_at answers for (on the board and in the view's matrices), bounded once
+    // per row instead of asked cell by cell: a blast visits up to 19 x 19 cells. Rows beyond the
+    // tile matrix hold no tile to push and are not visited.
+    const auto& tiles = panel->sp_symbol_matrix;
+    const auto& cleared = panel->last_clear_time;
+    const int rows = std::min(
+        {static_cast<int>(tiles.size()), screen->row_count, static_cast<int>(cleared.size())});
+    for (int rr = std::max(row - r, 0); rr <= std::min(row + r, rows - 1); ++rr) {
+        const auto& line = tiles[static_cast<size_t>(rr)];
+        const int cols = std::min({static_cast<int>(line.size()), screen->column_count,
+                                   static_cast<int>(cleared[static_cast<size_t>(rr)].size())});
+        for (int cc = std::max(col - r, 0); cc <= std::min(col + r, cols - 1); ++cc) {
             const bool corner =
                 (rr == row - r || rr == row + r) && (cc == col - r || cc == col + r);
             if (corner) continue;
-            if (SpriteTilo* tile = tile_at(rr, cc)) tile->of_play_phisical(rr, cc, row, col, r);
+            if (SpriteTilo* tile = line[static_cast<size_t>(cc)])
+                tile->of_play_phisical(rr, cc, row, col, r);
         }
+    }
 }
 
 void EffectGame::of_play_power_collect(float x, float y) {

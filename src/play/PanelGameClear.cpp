@@ -44,6 +44,15 @@ constexpr float kFishNext = 1.2f;
 constexpr float kHandOver = 0.33f;
 constexpr float kHandOverRetry = 0.05f;
 
+// The colours a pass starts from, kept from pass to pass: a turn runs several, and each would
+// otherwise allocate a row per board row. A pass begun while another still reads them (none is
+// today) takes a matrix of its own.
+struct PassColours {
+    ColorMatrix matrix;
+    bool in_use = false;
+};
+PassColours g_pass_colours;
+
 bool is_colour_or_carrier(int symbol) { return symbol >= 0 && symbol <= 8; }
 
 bool has_any_reason(const TiloCellClear& record, std::initializer_list<ClearReason> reasons) {
@@ -116,12 +125,17 @@ void PanelGame::do_clear(ClearAction action) {
     }
     of_bigstone_reset_clearing_reason();
 
-    const ColorMatrix colours = screen->of_get_color_matrix();
+    ColorMatrix own_colours;
+    const bool shared_colours = !g_pass_colours.in_use;
+    ColorMatrix& colours = shared_colours ? g_pass_colours.matrix : own_colours;
+    screen->of_get_color_matrix(colours);
+    if (shared_colours) g_pass_colours.in_use = true;
     std::vector<CellPoint> eggs;
     std::vector<CellPoint> lucks;
     do_clear_symbol(eggs, lucks);
     do_clear_break_eggs(eggs, lucks);
     do_clear_combine(colours, delay);
+    if (shared_colours) g_pass_colours.in_use = false;
 
     auto refresh_carpet = [&] {
         of_footcloth_reset();
@@ -183,13 +197,15 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     const bool charge_stones = any_charge_stone_taking(*screen);
     const bool coverings = any_covering_taking(*screen);
 
-    // Score, target icons and the panel for one changed cell.
+    // Score, target icons and the panel for one changed cell; one icon list serves every cell.
+    std::vector<std::string> icons;
     auto count_cell = [&](const TiloCell& before, const TiloCell& after, int row, int col) {
         std::int64_t score = target->of_cal(before, after);
         score = target->of_cal_score_by_config(before, after, score);
-        if (panel_up != nullptr)
-            panel_up->of_play_target_add(target->of_get_target_play_imgs_symbol(before, after), row,
-                                         col, &before);
+        if (panel_up != nullptr) {
+            target->of_get_target_play_imgs_symbol(before, after, icons);
+            panel_up->of_play_target_add(icons, row, col, &before);
+        }
         return score;
     };
     // The score, moves and time labels show what the pass leaves: nothing reads them while it

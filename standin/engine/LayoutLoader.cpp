@@ -542,6 +542,7 @@ private:
     }
 
     bool add_children(Node* node, const NodeRecipe& r, int depth) {
+        if (!r.children.empty()) node->reserve_children(r.children.size());
         for (const NodeRecipe& c : r.children) {
             Node* child = build(c, depth);
             if (!child) return false;

@@ -49,6 +49,12 @@ public:
     void add_child(Node* child, int z);
     void add_child(Node* child, int z, int tag);
     void add_child(Node* child, int z, const std::string& name);
+    // Room for n more children where add_child puts them, so that a builder that knows how
+    // many it adds grows the list once instead of doubling it child by child.
+    void reserve_children(size_t n) {
+        std::vector<Node*>& list = child_holder()->children_;
+        list.reserve(list.size() + n);
+    }
 
     Node* parent() const { return parent_; }
     // Children in the order they were added (insertion order, whatever their z).

@@ -22,6 +22,28 @@ std::unordered_map<std::string, std::unique_ptr<SpriteFrame>>& frames() {
 
 uint64_t g_stamp = 0;
 
+// The last answers of get by name, a small table indexed by a few of the name's letters. A turn
+// asks the same few dozen names (the tiles, the explosion frames, the lights) again and again;
+// an answer stands while the stamp does (any add, replace or remove moves it), and is checked
+// against the whole name, so the table only spares the hash and the bucket walk.
+struct Answer {
+    std::string name;
+    const SpriteFrame* frame = nullptr;
+    uint64_t stamp = ~uint64_t{0};  // no stamp the cache gives
+};
+constexpr size_t kAnswers = 64;  // a power of two
+Answer g_answers[kAnswers];
+
+// Frame names mostly end in a number and ".png": the letters before the extension and the
+// length tell most of one atlas's names apart.
+size_t answer_slot(const std::string& name) {
+    const size_t n = name.size();
+    if (n == 0) return 0;
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(name[i]); };
+    const size_t tail = n > 5 ? at(n - 5) * 31u + at(n - 6) : at(n - 1);
+    return (n * 131u + tail * 7u + at(0) + at(n / 2) * 17u) & (kAnswers - 1);
+}
+
 // Frame names each atlas added, by atlas file.
 std::map<std::string, std::vector<std::string>>& atlases() {
     static std::map<std::string, std::vector<std::string>> all;
@@ -103,8 +125,14 @@ void SpriteFrameCache::add(const std::string& name, const std::string& texture, 
 bool SpriteFrameCache::has(const std::string& name) { return frames().count(name) != 0; }
 
 const SpriteFrame* SpriteFrameCache::get(const std::string& name) {
+    Answer& kept = g_answers[answer_slot(name)];
+    if (kept.stamp == g_stamp && kept.name == name) return kept.frame;
     auto it = frames().find(name);
-    return it == frames().end() ? nullptr : it->second.get();
+    const SpriteFrame* frame = it == frames().end() ? nullptr : it->second.get();
+    kept.name = name;
+    kept.frame = frame;
+    kept.stamp = g_stamp;
+    return frame;
 }
 
 void SpriteFrameCache::remove(const std::string& name) {

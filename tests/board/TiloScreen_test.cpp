@@ -345,6 +345,32 @@ TEST_F(TiloScreenTest, ColourMatrixAndCountsReadThePlayableCells) {
     EXPECT_EQ(s.of_count_clearing(), 2);
 }
 
+TEST_F(TiloScreenTest, ColourMatrixWrittenIntoAKeptOneReadsAsANewOne) {
+    TiloScreen s("[row_count]4[row_count][screen]" + sec("map", "111\n111\n101\n111") +
+                 sec("symbol", "1,2,3\n9,8,12\n4,4,4\n0,z,5") + "[screen]");
+    const std::vector<std::vector<int>> fresh = s.of_get_color_matrix();
+    // What a kept matrix may hold from an earlier board: more rows, fewer, ragged, longer rows.
+    const std::vector<std::vector<std::vector<int>>> kept = {
+        {},
+        {{7, 7, 7, 7, 7}, {7}, {7, 7}, {7, 7, 7}, {7, 7, 7}, {7, 7, 7}},
+        {{7, 7}},
+        {{7, 7, 7}, {7, 7, 7, 7, 7, 7}, {}, {7}},
+    };
+    for (size_t i = 0; i < kept.size(); ++i) {
+        std::vector<std::vector<int>> m = kept[i];
+        s.of_get_color_matrix(m);
+        EXPECT_EQ(m, fresh) << "kept matrix " << i;
+    }
+    // Written again after the board changed, it follows the board.
+    std::vector<std::vector<int>> m = fresh;
+    s.of_cell(0, 0)->symbol = 3;
+    s.of_cell(1, 0)->kind = 0;
+    s.of_get_color_matrix(m);
+    EXPECT_EQ(m, s.of_get_color_matrix());
+    EXPECT_EQ(m[0][0], 3);
+    EXPECT_EQ(m[1][0], -1) << "no longer playable";
+}
+
 TEST_F(TiloScreenTest, BearIsFreeOnceNoJellyIsLeftUnderIt) {
     TiloScreen s(level(4, 4, ""));
     TiloCell* a = s.of_cell(1, 1);

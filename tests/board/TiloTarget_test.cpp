@@ -657,6 +657,9 @@ TEST_F(TiloTargetTest, IconsOfACellChangeMatchTheCountersThatRose) {
     const int symbols[] = {-1, 0, 1, 2, 3, 4, 5, 8, 9, 9, 9, 10, 11, 11, 12, 13};
     const int subtypes[] = {0, 1, 10, 11, 20, 21, 50, 60, 70, 90, 100};
     const ClearReason reasons[] = {1, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12};
+    // A clear pass keeps one list for all its cells: what a cell left in it must not show in the
+    // next cell's icons.
+    std::vector<std::string> kept = {"left.png", "over.png"};
     for (int round = 0; round < 3000; ++round) {
         TiloCell before;
         before.symbol = symbols[pick(16)];
@@ -697,6 +700,8 @@ TEST_F(TiloTargetTest, IconsOfACellChangeMatchTheCountersThatRose) {
         EXPECT_EQ(sorted_icons(t.of_get_target_play_imgs_symbol(before, after)),
                   icons_of_rises(t, icons))
             << "round " << round;
+        t.of_get_target_play_imgs_symbol(before, after, kept);
+        EXPECT_EQ(kept, t.of_get_target_play_imgs_symbol(before, after)) << "round " << round;
     }
 }
 
