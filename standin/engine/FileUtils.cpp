@@ -31,6 +31,8 @@ std::vector<std::string> g_asset_roots;
 std::string g_writable = "./";
 std::string g_external;  // empty: "external/" inside the writable directory
 int g_failing_writes = 0;
+// Bumped at every change that may make a name resolve otherwise (FileUtils::lookup_stamp).
+uint64_t g_lookup_stamp = 0;
 // Where asset names were found in the first root. A sound, a font or a layout is looked up each
 // time it is used, many times a frame in play, and each look-up asked the file system again. The
 // roots hold the shipped, read-only assets, and nothing can stand in front of the first root, so
@@ -109,7 +111,11 @@ bool is_external(const std::string& path) {
 // to nothing: the working directory is no asset root, so nothing there may stand in for an
 // asset the game lacks. `through_roots` tells that the name was looked up in the roots, which
 // give only regular files.
-std::string resolve(const std::string& name_or_path, bool* through_roots = nullptr) {
+std::string find_asset(const std::string& name, bool* kept);
+
+std::string resolve(const std::string& name_or_path, bool* through_roots = nullptr,
+                    bool* fixed = nullptr) {
+    if (fixed != nullptr) *fixed = true;
     if (name_or_path.empty()) return "";
     // Sounds and layouts are resolved many times a frame: the mapping and the writable folder
     // are looked at in place, and only a name under "sdcard" is mapped (a copy).
@@ -120,7 +126,10 @@ std::string resolve(const std::string& name_or_path, bool* through_roots = nullp
     if (name_or_path[0] == '/') return name_or_path;
     if (starts_with(name_or_path, g_writable)) return name_or_path;
     if (through_roots != nullptr) *through_roots = true;
-    return FileUtils::full_path(name_or_path);
+    bool kept = false;
+    std::string path = find_asset(name_or_path, &kept);
+    if (fixed != nullptr) *fixed = kept;
+    return path;
 }
 
 // Temporaries are named by their target: the target's file name, ".tmp-" and six characters
@@ -474,6 +483,7 @@ void report_failures() {
 
 void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
     wait_for_all_writes();
+    ++g_lookup_stamp;
     g_asset_roots.clear();
     found_assets().clear();
     for (const auto& r : roots) g_asset_roots.push_back(with_slash(r));
@@ -481,12 +491,20 @@ void FileUtils::set_asset_roots(const std::vector<std::string>& roots) {
 
 const std::vector<std::string>& FileUtils::asset_roots() { return g_asset_roots; }
 
-std::string FileUtils::full_path(const std::string& name) {
+namespace {
+
+// full_path, telling in `kept` whether the answer is one found_assets keeps (fixed until the
+// roots change).
+std::string find_asset(const std::string& name, bool* kept) {
+    *kept = false;
     if (name.empty()) return "";
     if (name[0] == '/') return file_is_there(name) ? name : "";
     if (has_parent_part(name)) return "";
     const auto found = found_assets().find(name);
-    if (found != found_assets().end()) return found->second;
+    if (found != found_assets().end()) {
+        *kept = true;
+        return found->second;
+    }
     for (size_t i = 0; i < g_asset_roots.size(); ++i) {
         const std::string& root = g_asset_roots[i];
         std::string path;
@@ -497,18 +515,35 @@ std::string FileUtils::full_path(const std::string& name) {
             path = root + name;
             if (!file_is_there(path)) continue;
         }
-        if (i == 0 && path[0] == '/') found_assets().emplace(name, path);
+        if (i == 0 && path[0] == '/') {
+            found_assets().emplace(name, path);
+            *kept = true;
+        }
         return path;
     }
     return "";
+}
+
+}  // namespace
+
+std::string FileUtils::full_path(const std::string& name) {
+    bool kept = false;
+    return find_asset(name, &kept);
 }
 
 std::string FileUtils::resolved_path(const std::string& name_or_path) {
     return resolve(name_or_path);
 }
 
+std::string FileUtils::resolved_path(const std::string& name_or_path, bool* fixed) {
+    return resolve(name_or_path, nullptr, fixed);
+}
+
+uint64_t FileUtils::lookup_stamp() { return g_lookup_stamp; }
+
 void FileUtils::set_writable_path(const std::string& dir) {
     wait_for_all_writes();
+    ++g_lookup_stamp;
     g_writable = with_slash(dir);
 }
 
@@ -516,6 +551,7 @@ std::string FileUtils::writable_path() { return g_writable; }
 
 void FileUtils::set_external_root(const std::string& dir) {
     wait_for_all_writes();
+    ++g_lookup_stamp;
     g_external = dir.empty() ? std::string() : with_slash(dir);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Value.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,16 @@ public:
     // an asset in the first root that holds it, a mapped external-storage path, or the path as
     // it stands); "" for an asset name no root holds.
     static std::string resolved_path(const std::string& name_or_path);
+    // The same, telling in `fixed` whether the answer holds for as long as lookup_stamp() stays
+    // the same, whatever happens to the files: so for a path taken as it stands or mapped onto
+    // external storage, and for an asset found in the first (absolute) root. An asset found in a
+    // later root, under a relative root or nowhere is not fixed: a file put in front of it, or a
+    // new working directory, may change the answer.
+    static std::string resolved_path(const std::string& name_or_path, bool* fixed);
+    // Changes whenever the look-ups above may answer otherwise for a reason other than the
+    // files: at every change of the asset roots, the writable folder or the external folder.
+    // A cache of resolved names keeps it beside them and resolves again once it differs.
+    static uint64_t lookup_stamp();
 
     // The writable directory, always ending with "/".
     static void set_writable_path(const std::string& dir);

@@ -28,6 +28,10 @@ struct Stamp {
 
 struct Entry {
     std::string path;  // the file the name resolved to
+    // The name resolves to `path` for as long as FileUtils' look-ups stay as they were at
+    // `lookup_stamp` (FileUtils::resolved_path's `fixed`).
+    bool path_fixed = false;
+    uint64_t lookup_stamp = 0;
     Stamp stamp;
     bool settled = false;  // the stamp alone tells a change
     bool parsed_once = false;
@@ -45,11 +49,14 @@ struct Kind {
 };
 std::deque<Kind> g_entries;        // a new kind leaves the others' entries in place
 std::vector<std::string> g_roots;  // the asset roots the entries were resolved under
+uint64_t g_roots_stamp = 0;        // FileUtils::lookup_stamp() when g_roots was last compared
 uint64_t g_parses = 0;
 int g_settled_seconds = ParsedFiles::kSettledSeconds;
 
 // Another set of roots may resolve a name to another file; the entries go with the old set.
 void follow_roots() {
+    if (g_roots_stamp == FileUtils::lookup_stamp()) return;
+    g_roots_stamp = FileUtils::lookup_stamp();
     if (g_roots == FileUtils::asset_roots()) return;
     g_entries.clear();
     g_roots = FileUtils::asset_roots();
@@ -96,6 +103,12 @@ std::unordered_map<std::string, Entry>& entries_of(const char* kind) {
     return g_entries.back().entries;
 }
 
+Entry* kept_entry(const char* kind, const std::string& name) {
+    std::unordered_map<std::string, Entry>& entries = entries_of(kind);
+    const auto it = entries.find(name);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
 Entry& entry_of(const char* kind, const std::string& name) {
     std::unordered_map<std::string, Entry>& entries = entries_of(kind);
     auto it = entries.find(name);
@@ -108,13 +121,27 @@ Entry& entry_of(const char* kind, const std::string& name) {
 std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::string& name,
                                                  const AnyParse& parse) {
     follow_roots();
-    const std::string path = FileUtils::resolved_path(name);
+    // A settled asset is not asked again: a system call per effect is a large part of a busy
+    // frame, and the asset roots, like FileUtils' own look-ups in them, are taken as fixed while
+    // the cache lives. Files the game itself writes are always asked. Nor is its name resolved
+    // again while FileUtils tells its answer stands: the look-up costs as much as the rest.
+    if (const Entry* kept = kept_entry(kind, name)) {
+        if (kept->parsed_once && kept->settled && kept->in_asset_roots && kept->path_fixed &&
+            kept->lookup_stamp == FileUtils::lookup_stamp())
+            return kept->parsed;
+    }
+    bool fixed = false;
+    const uint64_t lookup_stamp = FileUtils::lookup_stamp();
+    const std::string path = FileUtils::resolved_path(name, &fixed);
     if (path.empty()) return nullptr;
     Entry& entry = entry_of(kind, name);
     const bool same_file = entry.parsed_once && entry.path == path;
-    // A settled asset is not asked again: a system call per effect is a large part of a busy
-    // frame, and the asset roots, like FileUtils' own look-ups in them, are taken as fixed while
-    // the cache lives. Files the game itself writes are always asked.
+    // The writable and external folders may have moved over the file since it was last seen.
+    if (same_file && entry.lookup_stamp != lookup_stamp)
+        entry.in_asset_roots = in_asset_roots(path);
+    // Until the entry holds this path again, its look-up is not taken as standing.
+    entry.path_fixed = same_file && fixed;
+    entry.lookup_stamp = lookup_stamp;
     if (same_file && entry.settled && entry.in_asset_roots) return entry.parsed;
     Stamp stamp;
     if (!stamp_of(path, stamp)) return nullptr;
@@ -131,6 +158,7 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
     entry.stamp = stamp;
     entry.settled = settled(stamp);
     entry.in_asset_roots = in_asset_roots(path);
+    entry.path_fixed = fixed;
     return entry.parsed;
 }
 

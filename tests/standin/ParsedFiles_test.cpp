@@ -150,6 +150,71 @@ TEST_F(ParsedFilesTest, ASettledAssetIsTakenAsItIsWhileAFileInTheWritableFolderI
     std::filesystem::remove_all(outside);
 }
 
+// A settled asset's name is not resolved again while FileUtils' look-ups stay as they were; each
+// change of them (or a file put in front of one found in a later root) must show at the next load.
+TEST_F(ParsedFilesTest, EveryChangeOfTheLookUpsShowsAtTheNextLoad) {
+    ParsedFiles::set_settled_seconds(-1);  // every file counts as settled at once
+    using eng::FileUtils;
+    struct Case {
+        const char* what;
+        bool second_root;  // the roots are both folders, the first one first
+        bool absolute;     // the layout is asked for by its full path in the first folder
+        void (*change)(const std::string& first, const std::string& second);
+        bool rewrite;  // the layout in the first folder is rewritten after the change
+    };
+    const Case cases[] = {
+        {"other asset roots", false, false,
+         [](const std::string&, const std::string& second) {
+             FileUtils::set_asset_roots({second});
+         },
+         false},
+        {"the writable folder over the file", false, true,
+         [](const std::string& first, const std::string&) {
+             FileUtils::set_writable_path(first + "csb/");
+         },
+         true},
+        {"the external folder over the file", false, true,
+         [](const std::string& first, const std::string&) {
+             FileUtils::set_external_root(first + "csb/");
+         },
+         true},
+        {"a file put in the first root", true, false,
+         [](const std::string& first, const std::string&) {
+             ASSERT_TRUE(FileUtils::write_atomic(first + "csb/a.csb", layout("other")));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = assets() + "first/";
+        const std::string second = assets() + "second/";
+        std::filesystem::create_directories(first + "csb");
+        std::filesystem::create_directories(second + "csb");
+        FileUtils::set_writable_path(writable() + "player/");
+        FileUtils::set_external_root("");
+        if (c.second_root) {
+            FileUtils::set_asset_roots({first, second});
+            ASSERT_TRUE(FileUtils::write_atomic(second + "csb/a.csb", layout("first")));
+        } else {
+            FileUtils::set_asset_roots({first});
+            ASSERT_TRUE(FileUtils::write_atomic(first + "csb/a.csb", layout("first")));
+            ASSERT_TRUE(FileUtils::write_atomic(second + "csb/a.csb", layout("other")));
+        }
+        const std::string name = c.absolute ? first + "csb/a.csb" : std::string("csb/a.csb");
+        EXPECT_EQ(root_name(name), "first");
+        EXPECT_EQ(root_name(name), "first");  // now taken as it stands
+        c.change(first, second);
+        if (c.rewrite) {
+            ASSERT_TRUE(FileUtils::write_atomic(first + "csb/a.csb", layout("other")));
+        }
+        EXPECT_EQ(root_name(name), "other");
+        std::filesystem::remove_all(first);
+        std::filesystem::remove_all(second);
+        eng::Director::instance()->reset();
+    }
+    ParsedFiles::set_settled_seconds(ParsedFiles::kSettledSeconds);
+}
+
 TEST_F(ParsedFilesTest, ABundledLayoutIsParsedOnceAcrossLoads) {
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     const char* const path = "csb_ui999/message/panel_message_show.csb";
