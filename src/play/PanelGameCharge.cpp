@@ -171,8 +171,9 @@ void PanelGame::do_clear_charge_screen_end(int row, int col, int tool, int colou
 bool PanelGame::do_clear_factory_create(float& delay) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return false;
-    std::vector<std::vector<int>> reserved(static_cast<size_t>(screen->row_count),
-                                           std::vector<int>(screen->column_count, 0));
+    // The cells the factories' pieces take, made at the first factory that fires: the pass
+    // runs at every clear, and most boards hold no factory ready to fire.
+    std::vector<std::vector<int>> reserved;
     float longest = 0.7f;
     bool any = false;
     for (int r = 0; r < screen->row_count; ++r) {
@@ -181,6 +182,9 @@ bool PanelGame::do_clear_factory_create(float& delay) {
             if (factory.kind != 1 || factory.symbol != 9 || factory.subtype != kFactory ||
                 factory.hits != 1 || factory.stone_color < 0 || factory.stone_color > 7)
                 continue;
+            if (!any)
+                reserved.assign(static_cast<size_t>(screen->row_count),
+                                std::vector<int>(screen->column_count, 0));
             any = true;
             const int colour = factory.stone_color;
             if (g != nullptr) g->play_sound("music/sound_create_factory.mp3");

@@ -439,6 +439,7 @@ inline void Timeline::claim_track(Node* node, size_t& missing) {
 std::vector<Timeline::TrackState>& Timeline::tracks() {
     if (tracks_current()) return tracks_;
     tracks_.clear();
+    tracks_.reserve(data_->tracks.size());     // one allocation for a movie's first play
     for (const auto& track : data_->tracks) {  // in name order
         TrackState state;
         state.name = &track.first;
