@@ -95,14 +95,16 @@ bool read_regular_file(const std::string& path, std::string& out) {
     return ok;
 }
 
+// Both tests below run at every sound played and every name resolved: compared in place.
 bool starts_with(const std::string& text, const std::string& head) {
-    return !head.empty() && text.compare(0, head.size(), head) == 0;
+    return !head.empty() && text.size() >= head.size() &&
+           std::memcmp(text.data(), head.data(), head.size()) == 0;
 }
 
 // The names map_external may change: "/sdcard" and "sdcard", alone or with a path below.
 bool is_external(const std::string& path) {
     const size_t skip = path[0] == '/' ? 1 : 0;
-    if (path.compare(skip, 6, "sdcard") != 0) return false;
+    if (path.size() < skip + 6 || std::memcmp(path.data() + skip, "sdcard", 6) != 0) return false;
     return path.size() == skip + 6 || path[skip + 6] == '/';
 }
 
@@ -499,12 +501,13 @@ std::string find_asset(const std::string& name, bool* kept) {
     *kept = false;
     if (name.empty()) return "";
     if (name[0] == '/') return file_is_there(name) ? name : "";
-    if (has_parent_part(name)) return "";
+    // A kept name has passed the test for a ".." part: it is looked up first.
     const auto found = found_assets().find(name);
     if (found != found_assets().end()) {
         *kept = true;
         return found->second;
     }
+    if (has_parent_part(name)) return "";
     for (size_t i = 0; i < g_asset_roots.size(); ++i) {
         const std::string& root = g_asset_roots[i];
         std::string path;
@@ -584,10 +587,10 @@ std::vector<unsigned char> FileUtils::get_bytes(const std::string& name_or_path)
 
 bool FileUtils::exists(const std::string& name_or_path) {
     // Sounds ask at every play: a name found in the first root is answered without a copy of
-    // its path, as full_path would answer it.
-    if (!name_or_path.empty() && name_or_path[0] != '/' && !is_external(name_or_path) &&
-        !starts_with(name_or_path, g_writable) && !has_parent_part(name_or_path) &&
-        found_assets().count(name_or_path) != 0)
+    // its path, as full_path would answer it. A kept name never starts with '/' nor has a ".."
+    // part (find_asset refuses those before it keeps any), so those tests are not made here.
+    if (!name_or_path.empty() && !is_external(name_or_path) &&
+        !starts_with(name_or_path, g_writable) && found_assets().count(name_or_path) != 0)
         return true;
     bool is_asset_name = false;
     const std::string path = resolve(name_or_path, &is_asset_name);
