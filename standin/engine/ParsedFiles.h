@@ -8,9 +8,11 @@
 // bytes are read and compared at every use. Once settled, a file found under an asset root is
 // not asked again while the cache lives (shipped assets do not change under a running game, and
 // the question is a system call per effect); a file in a folder the game writes to (the writable
-// folder, external storage) has its stamp asked at every use. Nothing built from a parse is
-// shared: loaders build their trees and journal as before. A fresh engine (a director reset) or a
-// change of the asset roots empties the cache.
+// folder, external storage) has its stamp asked at every use. Such a settled asset's name is not
+// even resolved again while FileUtils' look-ups stand (FileUtils::lookup_stamp) and its answer
+// was a fixed one; a change of the roots or the folders makes the next use resolve and place
+// the file again. Nothing built from a parse is shared: loaders build their trees and journal as
+// before. A fresh engine (a director reset) or a change of the asset roots empties the cache.
 
 #include <cstddef>
 #include <cstdint>
