@@ -209,12 +209,15 @@ void TiloManager::of_set_ui_by_country(eng::Node* node) {
 void TiloManager::play_sound(const std::string& path) {
     if (!sound_on) return;
     const double now = eng::Clock::now();
-    // Each entry is looked up once and written through the reference: a map's entries stay
-    // where they are while others are added, and the landing sound of nearly every frame of a
-    // fall needs no copy of its path.
-    double& last = sound_last_play[path];
+    if (sound_memo_last == nullptr || path != sound_memo_path) {
+        // Looked up once and written through the pointer.
+        sound_memo_last = &sound_last_play[path];
+        sound_memo_word = path.find(kWordKey) != std::string::npos;
+        sound_memo_path = path;
+    }
+    double& last = *sound_memo_last;
     if (std::fabs(now - last) <= kSameSoundGap) return;
-    if (path.find(kWordKey) == std::string::npos) {
+    if (!sound_memo_word) {
         eng::Audio::play_effect(path);
         last = now;
         return;

@@ -128,7 +128,15 @@ public:
 
     // Clock seconds of the last play of each sound path, and of the shared word-clip key. Hashed:
     // effects and landings look their sound up many times a frame.
+    // Entries are never erased: sound_memo_last points at one of them.
     std::unordered_map<std::string, double> sound_last_play;
+    // The path last asked to play, its entry above and whether it is a spoken-word clip. Tiles
+    // land in most frames of a fall and ask for the same sound each time: a compare with the
+    // last path then stands in for hashing it and searching it for the word mark. (A map's
+    // entries stay where they are while others are added.)
+    std::string sound_memo_path;
+    double* sound_memo_last = nullptr;
+    bool sound_memo_word = false;
     std::string pending_string;               // hand-over text between scenes and dialogs
     std::string start_gift;                   // start-gift tag of the next level start
     eng::ShaderState* blur_shader = nullptr;  // retained; no live code reads it

@@ -339,13 +339,18 @@ void stone_group_quarters(PanelGame& game, int row, int col, int subtype, eng::N
     }
     const CellPoint parts[] = {CellPoint(row, col), CellPoint(row + 1, col),
                                CellPoint(row + 1, col + 1), CellPoint(row, col + 1)};
+    // The names searched, made once: a group's tiles redraw its quarters at every hit and
+    // refill, each time searching for 4 quarters and up to 24 layers.
+    static const std::string kQuarters[] = {"node_angle0", "node_angle1", "node_angle2",
+                                            "node_angle3"};
+    static const std::string kLayers[] = {"sp_layer1", "sp_layer2", "sp_layer3",
+                                          "sp_layer4", "sp_layer5", "sp_layer6"};
     for (int i = 0; i < 4; ++i) {
         const TiloCell* part = screen->of_cell(parts[i].row, parts[i].col);
         const int hits = part != nullptr ? part->hits : 0;
-        eng::Node* quarter = child(movie, "node_angle" + std::to_string(i));
+        eng::Node* quarter = child(movie, kQuarters[i]);
         for (int j = 1; j <= layers; ++j)
-            if (eng::Node* layer = child(quarter, "sp_layer" + std::to_string(j)))
-                layer->set_visible(j == hits);
+            if (eng::Node* layer = child(quarter, kLayers[j - 1])) layer->set_visible(j == hits);
     }
 }
 

@@ -236,6 +236,38 @@ TEST_F(TiloManagerTest, WordClipsShareOneThreeSecondGap) {
     EXPECT_DOUBLE_EQ(manager().sound_last_play["music/word/great.mp3"], 0);
 }
 
+TEST_F(TiloManagerTest, ARepeatedPathKeepsItsOwnGapWhileOtherPathsComeAndTheTableGrows) {
+    // The last path's entry is remembered between calls: it must stay the entry of that path
+    // while other paths (enough to make the table grow and rehash) and word clips come between.
+    const double t = eng::Clock::kStart;
+    eng::Clock::set(t);
+    manager().play_sound("music/land.mp3");
+    std::vector<std::string> expected{"play music/land.mp3"};
+    for (int i = 0; i < 200; ++i) {
+        const std::string other = "music/other" + std::to_string(i) + ".mp3";
+        manager().play_sound(other);
+        expected.push_back("play " + other);
+    }
+    manager().play_sound("music/land.mp3");  // still within its gap, whatever came between
+    eng::Clock::set(t + 0.06);
+    manager().play_sound("music/land.mp3");
+    manager().play_sound("music/land.mp3");
+    manager().play_sound("music/word/good.mp3");
+    manager().play_sound("music/land.mp3");
+    eng::Clock::set(t + 0.1);
+    manager().play_sound("music/other0.mp3");  // its own entry, stamped at t
+    manager().play_sound("music/word/great.mp3");
+    eng::Clock::set(t + 0.2);
+    manager().play_sound("music/land.mp3");
+    expected.insert(expected.end(), {"play music/land.mp3", "play music/word/good.mp3",
+                                     "play music/other0.mp3", "play music/land.mp3"});
+    EXPECT_EQ(sounds(), expected);
+    EXPECT_DOUBLE_EQ(manager().sound_last_play["music/land.mp3"], t + 0.2);
+    EXPECT_DOUBLE_EQ(manager().sound_last_play["music/other0.mp3"], t + 0.1);
+    EXPECT_DOUBLE_EQ(manager().sound_last_play["music/other1.mp3"], t);
+    EXPECT_DOUBLE_EQ(manager().sound_last_play["/word/"], t + 0.06);
+}
+
 TEST_F(TiloManagerTest, NoSoundPlaysWhileSoundIsOff) {
     manager().sound_on = false;
     manager().play_sound("music/click.mp3");
