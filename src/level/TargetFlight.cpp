@@ -4,6 +4,8 @@
 #include "engine/Ref.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -18,6 +20,44 @@ inline double sine_in(double t) {
     if (t >= 1) return 1;
     return 1 - std::cos(t * kPi / 2);
 }
+
+// The eased progresses of the flights, remembered by progress. A flight's time follows from its
+// piece's distance to the target, so the pieces that fly from one cell to one target, turn after
+// turn, ask for the same progresses again, while the pieces of one pass mostly ask for new ones.
+// An answer depends on the progress alone, so what is remembered never goes stale; an answer
+// pushed out by another is simply worked out again. Slots go in pairs, the latest answer first.
+// The table starts zeroed, which is itself a true answer: progress +0 (all bits clear) eases to
+// +0. Actions run on the main thread; each thread keeps its own answers.
+class EasedProgresses {
+    struct Entry {
+        uint32_t progress = 0;  // the progress's bits
+        float eased = 0;
+    };
+    static constexpr int kPairBits = 10;
+
+public:
+    float ease(float t) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        Entry* pair = &entries_[((bits * 0x9E3779B1u) >> (32 - kPairBits)) << 1];
+        if (pair[0].progress == bits) return pair[0].eased;
+        if (pair[1].progress == bits) return pair[1].eased;
+        return fill(pair, bits, t);
+    }
+
+private:
+    // Out of line: the cosine's call costs the frames that find their answer nothing.
+    [[gnu::noinline]] static float fill(Entry* pair, uint32_t bits, float t) {
+        pair[1] = pair[0];
+        pair[0].progress = bits;
+        pair[0].eased = static_cast<float>(sine_in(t));
+        return pair[0].eased;
+    }
+
+    Entry entries_[2 << kPairBits];
+};
+
+thread_local EasedProgresses eased_progresses;
 
 }  // namespace
 
@@ -76,7 +116,7 @@ void TargetFlight::fly(float t) {
         return;
     }
     eng::Node& node = *target_;
-    const float eased = static_cast<float>(sine_in(t));
+    const float eased = eased_progresses.ease(t);
     carried_ += node.position() - previous_;
     eng::Vec2 at = path_.end_position;
     if (eased < 1) {
