@@ -4,6 +4,8 @@
 #include "engine/Ref.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -18,6 +20,44 @@ inline double sine_in(double t) {
     if (t >= 1) return 1;
     return 1 - std::cos(t * kPi / 2);
 }
+
+// The eased progresses of the flights, remembered by progress. A flight's time follows from its
+// piece's distance to the target, so the pieces that fly from one cell to one target, turn after
+// turn, ask for the same progresses again, while the pieces of one pass mostly ask for new ones.
+// An answer depends on the progress alone, so what is remembered never goes stale; an answer
+// pushed out by another is simply worked out again. Slots go in pairs, the latest answer first.
+// The table starts zeroed, which is itself a true answer: progress +0 (all bits clear) eases to
+// +0. Actions run on the main thread; each thread keeps its own answers.
+class EasedProgresses {
+    struct Entry {
+        uint32_t progress = 0;  // the progress's bits
+        float eased = 0;
+    };
+    static constexpr int kPairBits = 10;
+
+public:
+    float ease(float t) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        Entry* pair = &entries_[((bits * 0x9E3779B1u) >> (32 - kPairBits)) << 1];
+        if (pair[0].progress == bits) return pair[0].eased;
+        if (pair[1].progress == bits) return pair[1].eased;
+        return fill(pair, bits, t);
+    }
+
+private:
+    // Out of line: the cosine's call costs the frames that find their answer nothing.
+    [[gnu::noinline]] static float fill(Entry* pair, uint32_t bits, float t) {
+        pair[1] = pair[0];
+        pair[0].progress = bits;
+        pair[0].eased = static_cast<float>(sine_in(t));
+        return pair[0].eased;
+    }
+
+    Entry entries_[2 << kPairBits];
+};
+
+thread_local EasedProgresses eased_progresses;
 
 }  // namespace
 
@@ -42,18 +82,21 @@ void TargetFlight::start_part(size_t part) {
     if (part != kFlight) return;
     flight_ended_ = false;
     start_ = target_->position();
-    relative_.end_position = path_.end_position - start_;
-    relative_.control_point_1 = path_.control_point_1 - start_;
-    relative_.control_point_2 = path_.control_point_2 - start_;
+    const eng::Vec2 end = path_.end_position - start_;
+    const eng::Vec2 first = path_.control_point_1 - start_;
+    const eng::Vec2 second = path_.control_point_2 - start_;
+    relative_ = {first.x, second.x, end.x, first.y, second.y, end.y};
     carried_ = eng::Vec2();
     previous_ = start_;
     scale_start_x_ = target_->scale_x();
     scale_start_y_ = target_->scale_y();
+    scale_delta_x_ = scale_ - scale_start_x_;
+    scale_delta_y_ = scale_ - scale_start_y_;
 }
 
 void TargetFlight::end_part(size_t part) {
     if (part == kFlight) {
-        update_flight(1);
+        if (!flight_ended_) end_flight();
     } else if (part == kCall && arrived_) {
         // The call may stop this flight and drop the last hold on it: held through the call.
         eng::Retained<TargetFlight> keep(this);
@@ -61,44 +104,38 @@ void TargetFlight::end_part(size_t part) {
     }
 }
 
-void TargetFlight::update_flight(float t) {
-    if (flight_ended_) return;
+// Every frame of every flying piece comes here, so it is one short path: the walk has checked
+// the target, the curve moves it and the scale scales it. The Spawn gives its parts the share
+// float(double(t) * d / d) for the flight's time d > 0: the product and the quotient are each
+// within a double's rounding of exact, some 2^-52 of t, far less than half a float's step at t,
+// so the share rounds back to t itself. It is taken as t, without the division.
+void TargetFlight::fly(float t) {
     const double d = times_[kFlight];
-    const double now = double(t) * d;
-    if (t >= 1 || now + kTimeTolerance >= d) {
-        flight_ended_ = true;
-        update_curve(1);
-        if (target_ != nullptr) update_scale(1);
+    if (t >= 1 || double(t) * d + kTimeTolerance >= d) {
+        end_flight();
         return;
     }
-    const float u = static_cast<float>(now / d);
-    update_curve(static_cast<float>(sine_in(u)));
-    if (target_ != nullptr) update_scale(u);
+    eng::Node& node = *target_;
+    const float eased = eased_progresses.ease(t);
+    carried_ += node.position() - previous_;
+    eng::Vec2 at = path_.end_position;
+    if (eased < 1) {
+        const Curve& c = relative_;
+        at = start_ + eng::Vec2(static_cast<float>(eng::bezier_at(0, c.x1, c.x2, c.x3, eased)),
+                                static_cast<float>(eng::bezier_at(0, c.y1, c.y2, c.y3, eased)));
+    }
+    at += carried_;
+    node.set_position(at);
+    previous_ = at;
+    node.setScale(scale_start_x_ + scale_delta_x_ * t, scale_start_y_ + scale_delta_y_ * t);
 }
 
-void TargetFlight::update_curve(float t) {
+void TargetFlight::end_flight() {
+    flight_ended_ = true;
     if (target_ == nullptr) return;
     carried_ += target_->position() - previous_;
-    const eng::BezierConfig& c = relative_;
-    const eng::Vec2 along =
-        t >= 1
-            ? path_.end_position
-            : start_ +
-                  eng::Vec2(static_cast<float>(eng::bezier_at(
-                                0, c.control_point_1.x, c.control_point_2.x, c.end_position.x, t)),
-                            static_cast<float>(eng::bezier_at(
-                                0, c.control_point_1.y, c.control_point_2.y, c.end_position.y, t)));
-    const eng::Vec2 at = along + carried_;
+    const eng::Vec2 at = path_.end_position + carried_;
     target_->set_position(at);
     previous_ = at;
-}
-
-void TargetFlight::update_scale(float t) {
-    if (target_ == nullptr) return;
-    if (t >= 1) {
-        target_->setScale(scale_, scale_);
-        return;
-    }
-    target_->setScale(scale_start_x_ + (scale_ - scale_start_x_) * t,
-                      scale_start_y_ + (scale_ - scale_start_y_) * t);
+    target_->setScale(scale_, scale_);
 }

@@ -36,25 +36,33 @@ private:
 
     void start_part(size_t part);
     void end_part(size_t part);
-    // Only the flight changes anything while under way.
+    // Only the flight changes anything while under way, and nothing after its end.
     void update_part(size_t part, float t) {
-        if (part == kFlight) update_flight(t);
+        if (part == kFlight && !flight_ended_) fly(t);
     }
-    // The Spawn's step at its progress t: both its parts take the flight's time, so they end
-    // together, and after that it does nothing.
-    void update_flight(float t);
-    void update_curve(float t);
-    void update_scale(float t);
+    // The Spawn's step at its progress t inside the flight: both its parts take the flight's
+    // time, so they end together. A frame that reaches their end takes end_flight().
+    void fly(float t);
+    // The Spawn's last update: the curve and the scale at their ends, once.
+    [[gnu::noinline]] void end_flight();
 
     eng::BezierConfig path_;  // as given
     float scale_ = 1;
     std::function<void()> arrived_;
-    // What the curve and the scale noted when the flight started.
-    eng::BezierConfig relative_;  // the path relative to the start
+    // What the curve and the scale noted when the flight started, in the forms the frames use:
+    // the path relative to the start as the curve's doubles (a float widens exactly) and the
+    // scale's (end - start), the same floats the ScaleTo would work out every frame.
+    struct Curve {
+        double x1, x2, x3;  // the control points and the end, relative to the start
+        double y1, y2, y3;
+    };
+    Curve relative_;
     eng::Vec2 start_;
     eng::Vec2 carried_;   // moves made by others since the start
     eng::Vec2 previous_;  // the position this flight set last
     float scale_start_x_ = 1;
     float scale_start_y_ = 1;
+    float scale_delta_x_ = 0;
+    float scale_delta_y_ = 0;
     bool flight_ended_ = false;
 };

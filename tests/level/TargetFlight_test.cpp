@@ -143,6 +143,26 @@ TEST_F(TargetFlightTest, FliesScalesCallsAndLeavesAsTheEngineChainDoes) {
                 }
 }
 
+// The flights' eased progresses are remembered across flights: flights of many lengths, each
+// twice, ask for thousands of progresses, so that answers are found, worked out afresh and
+// pushed out by others, and every frame still matches the engine chain's.
+TEST_F(TargetFlightTest, FliesAlikeWhetherItsProgressesAreNewOrRemembered) {
+    const std::vector<float> frames(260, 1.0f / 60);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 24; ++i) {
+            const float seconds = 0.5f + 0.0017499999f * (37.25f * float(i) + 3.5f);
+            SCOPED_TRACE(seconds);
+            const Flight reference = [&](std::function<void()> arrived) {
+                return engine_chain(seconds, path_to(160, 700), 0.352f, std::move(arrived));
+            };
+            const Flight candidate = [&](std::function<void()> arrived) {
+                return TargetFlight::create(0.1f, seconds, path_to(160, 700), 0.352f,
+                                            std::move(arrived), 0.05f);
+            };
+            expect_same_frames(reference, candidate, frames, round == 1);
+        }
+}
+
 TEST_F(TargetFlightTest, ItsCopyFliesAsTheOriginal) {
     const Flight reference = [&](std::function<void()> arrived) {
         return engine_chain(0.8f, path_to(160, 700), 0.4f, std::move(arrived));
