@@ -13,6 +13,12 @@ void clamp(int& v, int lo, int hi) { v = std::min(std::max(v, lo), hi); }
 
 bool is_colour(int s) { return s >= 0 && s <= 7; }
 
+// Writes "0" (no obstacle) only when the text is not "0" already: formatting every new tile and
+// every falling one passes here, and almost all of them hold "0".
+void set_no_obstacle(std::string& letter) {
+    if (letter.size() != 1 || letter[0] != '0') letter = "0";
+}
+
 bool is_double_tap_tool(int t) { return t == 1 || t == 2 || t == 4 || t == 6; }
 
 // Hits range of each stone kind, and whether the kind keeps its colour.
@@ -179,8 +185,9 @@ void TiloCell::of_format() {
 
     // Exactly one letter of the list; a longer text that merely contains one is not a letter.
     if (haveobstacle.size() != 1 ||
-        std::string_view(kObstacleLetters).find(haveobstacle[0]) == std::string_view::npos) {
-        haveobstacle = "0";
+        (haveobstacle[0] != '0' &&
+         std::string_view(kObstacleLetters).find(haveobstacle[0]) == std::string_view::npos)) {
+        set_no_obstacle(haveobstacle);
     }
 
     // Ranges of the tool and of the tile's layers.
@@ -209,7 +216,7 @@ void TiloCell::of_format() {
         havetool = 0;
         collect = 0;
         symbol = -1;
-        haveobstacle = "0";
+        set_no_obstacle(haveobstacle);
     }
 
     // What each symbol can carry.
@@ -258,7 +265,7 @@ void TiloCell::of_format() {
             if (symbol == -1) collect = 0;
             havechocolate = 0;
             havetool = 0;
-            haveobstacle = "0";
+            set_no_obstacle(haveobstacle);
         }
     }
 
@@ -846,8 +853,7 @@ bool TiloCell::do_clear_symbol_for_down() {
     oil = 0;
     moveoil = 0;
     havechocolate = 0;
-    // Every tile that falls passes here: the text is written only when it is not "0" already.
-    if (haveobstacle.size() != 1 || haveobstacle[0] != '0') haveobstacle = "0";
+    set_no_obstacle(haveobstacle);
     bomb_state = 0;
     timer = 0;
     timer_fresh = false;

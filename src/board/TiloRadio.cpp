@@ -5,6 +5,7 @@
 #include "foundation/PRandom.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +23,44 @@ int odds(const std::string& text, const char* key) { return PF::to_int(PF::key(t
 void test(int n, int& field, int value) {
     if (TiloRadio::is_hit(n)) field = value;
 }
+
+// The odds members each test reads, in its order, as fixed tables of members: a maker runs
+// these tests for every new cell, so they read the members in place instead of first copying
+// them into lists.
+using Odds = int TiloRadio::*;
+
+struct TimerOdds {
+    Odds odds;
+    int timer;
+};
+constexpr TimerOdds kTimerOdds[] = {
+    {&TiloRadio::radio_bomb_timer_5, 5},   {&TiloRadio::radio_bomb_timer_7, 7},
+    {&TiloRadio::radio_bomb_timer_9, 9},   {&TiloRadio::radio_bomb_timer_12, 12},
+    {&TiloRadio::radio_bomb_timer_15, 15}, {&TiloRadio::radio_bomb_timer_20, 20},
+    {&TiloRadio::radio_bomb_timer_30, 30},
+};
+constexpr Odds kChocolateOdds[] = {&TiloRadio::radio_chocolate_1, &TiloRadio::radio_chocolate_2};
+constexpr Odds kMovingOdds[] = {&TiloRadio::radio_move_stone_1, &TiloRadio::radio_move_stone_2,
+                                &TiloRadio::radio_move_stone_3, &TiloRadio::radio_move_stone_4,
+                                &TiloRadio::radio_move_stone_5};
+constexpr Odds kHardMovingOdds[] = {
+    &TiloRadio::radio_hard_move_stone_1, &TiloRadio::radio_hard_move_stone_2,
+    &TiloRadio::radio_hard_move_stone_3, &TiloRadio::radio_hard_move_stone_4,
+    &TiloRadio::radio_hard_move_stone_5};
+// The odds of each tool code; none for the codes without odds (0, 3 and 10).
+constexpr Odds kToolOdds[] = {nullptr,
+                              &TiloRadio::radio_tool_1,
+                              &TiloRadio::radio_tool_2,
+                              nullptr,
+                              &TiloRadio::radio_tool_4,
+                              &TiloRadio::radio_tool_5,
+                              &TiloRadio::radio_tool_6,
+                              &TiloRadio::radio_tool_7,
+                              &TiloRadio::radio_tool_8,
+                              &TiloRadio::radio_tool_9,
+                              nullptr,
+                              &TiloRadio::radio_tool_11,
+                              &TiloRadio::radio_tool_12};
 
 }  // namespace
 
@@ -235,30 +274,9 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_tool_12(int color_count) 
 }
 
 int TiloRadio::tool_odds(int tool) const {
-    switch (tool) {
-        case 1:
-            return radio_tool_1;
-        case 2:
-            return radio_tool_2;
-        case 4:
-            return radio_tool_4;
-        case 5:
-            return radio_tool_5;
-        case 6:
-            return radio_tool_6;
-        case 7:
-            return radio_tool_7;
-        case 8:
-            return radio_tool_8;
-        case 9:
-            return radio_tool_9;
-        case 11:
-            return radio_tool_11;
-        case 12:
-            return radio_tool_12;
-        default:
-            return 0;
-    }
+    if (tool < 0 || tool >= static_cast<int>(std::size(kToolOdds))) return 0;
+    const Odds odds_of = kToolOdds[tool];
+    return odds_of == nullptr ? 0 : this->*odds_of;
 }
 
 void TiloRadio::test_tools(TiloCell& c, std::initializer_list<int> tools) const {
@@ -266,34 +284,25 @@ void TiloRadio::test_tools(TiloCell& c, std::initializer_list<int> tools) const 
 }
 
 void TiloRadio::test_timers(TiloCell& c) const {
-    const int odds_of[] = {radio_bomb_timer_5,  radio_bomb_timer_7,  radio_bomb_timer_9,
-                           radio_bomb_timer_12, radio_bomb_timer_15, radio_bomb_timer_20,
-                           radio_bomb_timer_30};
-    const int timers[] = {5, 7, 9, 12, 15, 20, 30};
-    for (int i = 0; i < 7; ++i) {
-        if (!is_hit(odds_of[i])) continue;
+    for (const TimerOdds& t : kTimerOdds) {
+        if (!is_hit(this->*t.odds)) continue;
         c.tool = 10;
-        c.timer = timers[i];
+        c.timer = t.timer;
     }
 }
 
 void TiloRadio::test_chocolate(TiloCell& c) const {
-    const int odds_of[] = {radio_chocolate_1, radio_chocolate_2};
     for (int i = 0; i < 2; ++i) {
-        if (!is_hit(odds_of[i])) continue;
+        if (!is_hit(this->*kChocolateOdds[i])) continue;
         c.symbol = 10;
         c.chocolate = i + 1;
     }
 }
 
 void TiloRadio::test_moving(TiloCell& c, int move_type) const {
-    const int plain[] = {radio_move_stone_1, radio_move_stone_2, radio_move_stone_3,
-                         radio_move_stone_4, radio_move_stone_5};
-    const int hard[] = {radio_hard_move_stone_1, radio_hard_move_stone_2, radio_hard_move_stone_3,
-                        radio_hard_move_stone_4, radio_hard_move_stone_5};
-    const int* odds_of = move_type == kHardMovingStone ? hard : plain;
+    const Odds* odds_of = move_type == kHardMovingStone ? kHardMovingOdds : kMovingOdds;
     for (int i = 0; i < 5; ++i) {
-        if (!is_hit(odds_of[i])) continue;
+        if (!is_hit(this->*odds_of[i])) continue;
         c.symbol = 11;
         c.move_hits = i + 1;
         c.move_type = move_type;

@@ -218,6 +218,57 @@ TEST_F(TiloRadioTest, RefillTestsRunInOrderAndLaterHitsOverwrite) {
     }
 }
 
+TEST_F(TiloRadioTest, EachRefillOddsMemberDealsItsOwnContent) {
+    const struct {
+        std::string key;
+        int tool, timer, symbol, chocolate, move_hits, move_type;  // symbol -2: any colour 0..4
+    } cases[] = {
+        {"radio_tool_1", 1, 0, -2, 0, 0, 0},
+        {"radio_tool_2", 2, 0, -2, 0, 0, 0},
+        {"radio_tool_4", 4, 0, -2, 0, 0, 0},
+        {"radio_tool_5", 5, 0, 8, 0, 0, 0},
+        {"radio_tool_6", 6, 0, -2, 0, 0, 0},
+        {"radio_tool_7", 7, 0, 8, 0, 0, 0},
+        {"radio_tool_8", 8, 0, -2, 0, 0, 0},
+        {"radio_tool_9", 9, 0, -2, 0, 0, 0},
+        {"radio_tool_11", 11, 0, -2, 0, 0, 0},
+        {"radio_tool_12", 12, 0, -2, 0, 0, 0},
+        {"radio_bomb_timer_5", 10, 5, -2, 0, 0, 0},
+        {"radio_bomb_timer_7", 10, 7, -2, 0, 0, 0},
+        {"radio_bomb_timer_9", 10, 9, -2, 0, 0, 0},
+        {"radio_bomb_timer_12", 10, 12, -2, 0, 0, 0},
+        {"radio_bomb_timer_15", 10, 15, -2, 0, 0, 0},
+        {"radio_bomb_timer_20", 10, 20, -2, 0, 0, 0},
+        {"radio_bomb_timer_30", 10, 30, -2, 0, 0, 0},
+        {"radio_chocolate_1", 0, 0, 10, 1, 0, 0},
+        {"radio_chocolate_2", 0, 0, 10, 2, 0, 0},
+        {"radio_move_stone_1", 0, 0, 11, 0, 1, 0},
+        {"radio_move_stone_2", 0, 0, 11, 0, 2, 0},
+        {"radio_move_stone_3", 0, 0, 11, 0, 3, 0},
+        {"radio_move_stone_4", 0, 0, 11, 0, 4, 0},
+        {"radio_move_stone_5", 0, 0, 11, 0, 5, 0},
+        {"radio_hard_move_stone_1", 0, 0, 11, 0, 1, 3},
+        {"radio_hard_move_stone_2", 0, 0, 11, 0, 2, 3},
+        {"radio_hard_move_stone_3", 0, 0, 11, 0, 3, 3},
+        {"radio_hard_move_stone_4", 0, 0, 11, 0, 4, 3},
+        {"radio_hard_move_stone_5", 0, 0, 11, 0, 5, 3},
+    };
+    for (const auto& c : cases) {
+        const TiloRadio radio(section({{c.key, "1"}}), 5);
+        auto cell = radio.of_create_cell_by_new(5, 20, false, false);
+        if (c.symbol == -2) {
+            EXPECT_TRUE(cell->symbol >= 0 && cell->symbol < 5) << c.key;
+        } else {
+            EXPECT_EQ(cell->symbol, c.symbol) << c.key;
+        }
+        EXPECT_EQ(cell->tool, c.tool) << c.key;
+        EXPECT_EQ(cell->timer, c.timer) << c.key;
+        EXPECT_EQ(cell->chocolate, c.chocolate) << c.key;
+        EXPECT_EQ(cell->move_hits, c.move_hits) << c.key;
+        EXPECT_EQ(cell->move_type, c.move_type) << c.key;
+    }
+}
+
 TEST_F(TiloRadioTest, RefillAddsFruitOnlyWhileItIsLacking) {
     const TiloRadio radio(section({{"radio_fruit_12", "1"}, {"radio_fruit_13", "1"}}), 5);
     for (int i = 0; i < 20; ++i) {
