@@ -20,8 +20,9 @@ bool g_music_loop = false;
 // play's cost. Only an asset FileUtils itself keeps (found in the first, absolute root) is
 // held: its answer cannot change whatever happens to the files. A path taken as it stands, a
 // mapped external path, a name found in a later root or nowhere is asked at every play, since
-// a file may appear, go, or be put in front of it. A few names are held, replaced in turn.
-constexpr size_t kHeldNames = 16;
+// a file may appear, go, or be put in front of it. A turn plays a few dozen names: up to 64 are
+// held, replaced in turn.
+constexpr size_t kHeldNames = 64;
 std::string g_held_names[kHeldNames];
 size_t g_held_count = 0;
 size_t g_held_next = 0;  // the slot the next name takes once all are used
