@@ -1,12 +1,19 @@
 #include "engine/Audio.h"
 #include "engine/AssetPolicy.h"
+#include "engine/FileUtils.h"
 #include "engine/Journal.h"
 #include "standin/OwnAssets.h"
+
+#include <filesystem>
 
 namespace {
 
 using eng::Audio;
 using eng::Journal;
+
+void put_file(const std::string& path) {
+    ASSERT_TRUE(eng::FileUtils::write_atomic(path, "x")) << path;
+}
 
 class AudioTest : public tk::OwnAssets {
 protected:
@@ -81,6 +88,79 @@ TEST_F(AudioTest, MusicJournalsOnlyTheChangesAPlayerWouldHear) {
     EXPECT_EQ(heard(), expected);
     EXPECT_EQ(Audio::music_path(), "music/map.mp3");
     EXPECT_TRUE(Audio::music_looped());
+}
+
+// A sound found in the first root is not asked of FileUtils again while its look-ups stay as they
+// were; each change of them, and each file that comes or goes where the answer is not fixed,
+// must show at the next play.
+TEST_F(AudioTest, EveryChangeOfTheLookUpsShowsAtTheNextPlay) {
+    using eng::FileUtils;
+    using Dirs = const std::string&;
+    struct Case {
+        const char* what;
+        const char* name;  // the sound played; "" for its absolute path in the first folder
+        void (*setup)(Dirs first, Dirs second);
+        void (*change)(Dirs first, Dirs second);
+        bool there_after;
+    };
+    const auto first_root = [](Dirs first, Dirs) {
+        FileUtils::set_asset_roots({first});
+        put_file(first + "sfx/land.mp3");
+    };
+    const auto later_root = [](Dirs first, Dirs second) {
+        FileUtils::set_asset_roots({first, second});
+        put_file(second + "sfx/land.mp3");
+    };
+    const auto external = [](Dirs first, Dirs) {
+        FileUtils::set_external_root(first);
+        put_file(first + "land.mp3");
+    };
+    const Case cases[] = {
+        {"other asset roots", "sfx/land.mp3", first_root,
+         [](Dirs, Dirs second) { FileUtils::set_asset_roots({second}); }, false},
+        {"the writable folder over the name", "sfx/land.mp3", first_root,
+         [](Dirs, Dirs) { FileUtils::set_writable_path("sfx/"); }, false},
+        {"the external folder", "sdcard/land.mp3", external,
+         [](Dirs, Dirs second) { FileUtils::set_external_root(second); }, false},
+        {"a file gone from external storage", "sdcard/land.mp3", external,
+         [](Dirs first, Dirs) { std::filesystem::remove(first + "land.mp3"); }, false},
+        {"a file put in an earlier root, the later one gone", "sfx/land.mp3", later_root,
+         [](Dirs first, Dirs second) {
+             put_file(first + "sfx/land.mp3");
+             std::filesystem::remove(second + "sfx/land.mp3");
+         },
+         true},
+        {"a later root's file gone", "sfx/land.mp3", later_root,
+         [](Dirs, Dirs second) { std::filesystem::remove(second + "sfx/land.mp3"); }, false},
+        {"a file gone from an absolute path", "", first_root,
+         [](Dirs first, Dirs) { std::filesystem::remove(first + "sfx/land.mp3"); }, false},
+        {"a file that was nowhere put in the first root", "sfx/land.mp3",
+         [](Dirs first, Dirs) { FileUtils::set_asset_roots({first}); },
+         [](Dirs first, Dirs) { put_file(first + "sfx/land.mp3"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = assets() + "first/";
+        const std::string second = assets() + "second/";
+        std::filesystem::create_directories(first + "sfx");
+        std::filesystem::create_directories(second + "sfx");
+        FileUtils::set_writable_path(writable());
+        FileUtils::set_external_root("");
+        c.setup(first, second);
+        const std::string name = *c.name != '\0' ? c.name : first + "sfx/land.mp3";
+        const bool there_before = FileUtils::exists(name);
+        const std::string before = "sound: play " + name + (there_before ? "" : " (missing)");
+        for (int play = 0; play < 2; ++play) {
+            Audio::play_effect(name);
+            EXPECT_EQ(heard().back(), before);
+        }
+        c.change(first, second);
+        Audio::play_effect(name);
+        EXPECT_EQ(FileUtils::exists(name), c.there_after);
+        EXPECT_EQ(heard().back(), "sound: play " + name + (c.there_after ? "" : " (missing)"));
+        std::filesystem::remove_all(first);
+        std::filesystem::remove_all(second);
+    }
 }
 
 }  // namespace
