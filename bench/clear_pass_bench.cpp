@@ -335,10 +335,15 @@ public:
     }
     template <class Pass>
     void time(benchmark::State& state, Pass&& pass) {
+        state.SetIterationTime(measure(pass));
+    }
+    // The seconds one run of pass takes, the clock's own cost taken off.
+    template <class Pass>
+    double measure(Pass&& pass) {
         const auto a = Clock::now();
         pass();
         const auto b = Clock::now();
-        state.SetIterationTime(std::max(0.0, seconds(a, b) - overhead_));
+        return std::max(0.0, seconds(a, b) - overhead_);
     }
 
 private:
@@ -377,5 +382,28 @@ void BM_BareResolver(benchmark::State& state) {
     state.counters["cells_cleared"] = cleared;
 }
 BENCHMARK(BM_BareResolver)->UseManualTime()->Unit(benchmark::kNanosecond);
+
+// The two above, taken in turn within each iteration: a shared machine's speed drifts between
+// two benchmarks run one after the other, but hardly within a few microseconds, so the ratio of
+// the two sums (times_bare_resolver) is the steady figure. The iteration time is the pass's.
+void BM_ClearPassOverBareResolver(benchmark::State& state) {
+    ClearPass pass;
+    BareResolver bare;
+    PassClock clock;
+    double pass_seconds = 0.0, bare_seconds = 0.0;
+    for (auto _ : state) {
+        pass.f.restore();
+        const double p = clock.measure([&] { benchmark::DoNotOptimize(pass.run()); });
+        bare.restore();
+        bare_seconds += clock.measure([&] {
+            benchmark::DoNotOptimize(bare.run());
+            benchmark::DoNotOptimize(bare.colour);
+        });
+        pass_seconds += p;
+        state.SetIterationTime(p);
+    }
+    state.counters["times_bare_resolver"] = bare_seconds > 0 ? pass_seconds / bare_seconds : 0.0;
+}
+BENCHMARK(BM_ClearPassOverBareResolver)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 }  // namespace
