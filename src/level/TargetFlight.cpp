@@ -2,10 +2,10 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "play/RememberedEases.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -24,37 +24,19 @@ inline double sine_in(double t) {
 // The eased progresses of the flights, remembered by progress. A flight's time follows from its
 // piece's distance to the target, so the pieces that fly from one cell to one target, turn after
 // turn, ask for the same progresses again, while the pieces of one pass mostly ask for new ones.
-// An answer depends on the progress alone, so what is remembered never goes stale; an answer
-// pushed out by another is simply worked out again. Slots go in pairs, the latest answer first.
-// The table starts zeroed, which is itself a true answer: progress +0 (all bits clear) eases to
+// The key is the progress's bits alone: the zeroed table's key 0 is progress +0, which eases to
 // +0. Actions run on the main thread; each thread keeps its own answers.
 class EasedProgresses {
-    struct Entry {
-        uint32_t progress = 0;  // the progress's bits
-        float eased = 0;
-    };
-    static constexpr int kPairBits = 10;
+    using Table = RememberedEases<uint32_t, 10>;
 
 public:
     float ease(float t) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &t, sizeof bits);
-        Entry* pair = &entries_[((bits * 0x9E3779B1u) >> (32 - kPairBits)) << 1];
-        if (pair[0].progress == bits) return pair[0].eased;
-        if (pair[1].progress == bits) return pair[1].eased;
-        return fill(pair, bits, t);
+        const uint32_t bits = Table::bits_of(t);
+        return table_.get(bits, bits, t, [](float u) { return static_cast<float>(sine_in(u)); });
     }
 
 private:
-    // Out of line: the cosine's call costs the frames that find their answer nothing.
-    [[gnu::noinline]] static float fill(Entry* pair, uint32_t bits, float t) {
-        pair[1] = pair[0];
-        pair[0].progress = bits;
-        pair[0].eased = static_cast<float>(sine_in(t));
-        return pair[0].eased;
-    }
-
-    Entry entries_[2 << kPairBits];
+    Table table_;
 };
 
 thread_local EasedProgresses eased_progresses;

@@ -1,31 +1,23 @@
 #include "play/TileBounce.h"
 
 #include "engine/Node.h"
+#include "play/RememberedEases.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 namespace {
 
-// The eased steps' curves (sines and cosines), remembered by curve and progress. Every landing
-// bounce has the same steps and starts afresh, and a turn's frames are mostly of one length, so
-// the bounces of a turn ask for the same few progresses again and again: each is worked out
-// once with the engine's own ease. An answer depends on the curve and the progress alone, so
-// what is remembered never goes stale; an answer pushed out by others is simply worked out again.
-// Slots go in pairs, the latest answer first: a bounce asks for a dozen progresses per curve,
-// and two of them falling on one slot would push each other out in every bounce.
-// Actions run on the main thread; each thread keeps its own answers.
+// The eased steps' curves (sines and cosines), remembered by curve and progress, one table a
+// curve. Every landing bounce has the same steps and starts afresh, and a turn's frames are
+// mostly of one length, so the bounces of a turn ask for the same few progresses again and
+// again: each is worked out once with the engine's own ease. A bounce asks for a dozen
+// progresses per curve. Actions run on the main thread; each thread keeps its own answers.
 class EaseMemo {
-    struct Entry {
-        uint64_t key = 0;
-        float value = 0;
-    };
-    static constexpr int kPairBits = 5;
-    static constexpr int kSlotBits = kPairBits + 1;
-    static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no slot is known before it is filled
+    static constexpr uint64_t kKnown = uint64_t(1) << 63;  // no key of 0 is ever asked
     static constexpr uint32_t kCurves = uint32_t(eng::ActionEase::Curve::kRateInOut) + 1;
+    using Table = RememberedEases<uint64_t, 5>;
 
 public:
     // What a step notes when it starts: its curve's table (any curve the engine may add later
@@ -37,42 +29,19 @@ public:
     }
 
     float ease(const TileBounce::EaseKey& curve, float t) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &t, sizeof bits);
-        const uint64_t key = curve.high | bits;
-        Entry* pair = &tables_[curve.table][slot(bits)];
-        if (pair[0].key == key) return pair[0].value;
-        if (pair[1].key == key) return pair[1].value;
-        return fill(pair, key, curve.curve, t);
+        const uint32_t bits = Table::bits_of(t);
+        return tables_[curve.table].get(curve.high | bits, bits, t, [&curve](float u) {
+            return static_cast<float>(eng::ActionEase::ease(curve.curve, 1, u));
+        });
     }
     // The answer for a progress already worked out, if it is remembered.
     bool find(const TileBounce::EaseKey& curve, float t, float& eased) const {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &t, sizeof bits);
-        const uint64_t key = curve.high | bits;
-        const Entry* pair = &tables_[curve.table][slot(bits)];
-        if (pair[0].key != key) {
-            ++pair;
-            if (pair[0].key != key) return false;
-        }
-        eased = pair[0].value;
-        return true;
+        const uint32_t bits = Table::bits_of(t);
+        return tables_[curve.table].find(curve.high | bits, bits, eased);
     }
 
 private:
-    // The first slot of the progress's pair.
-    static uint32_t slot(uint32_t bits) { return ((bits * 0x9E3779B1u) >> (32 - kPairBits)) << 1; }
-    // Out of line: a miss is rare, and the call would cost every frame its registers. The new
-    // answer goes first and the pair's first moves second, pushing out the older one.
-    [[gnu::noinline, gnu::cold]] static float fill(Entry* pair, uint64_t key,
-                                                   eng::ActionEase::Curve curve, float t) {
-        pair[1] = pair[0];
-        pair[0].key = key;
-        pair[0].value = static_cast<float>(eng::ActionEase::ease(curve, 1, t));
-        return pair[0].value;
-    }
-
-    Entry tables_[kCurves + 1][1 << kSlotBits];
+    Table tables_[kCurves + 1];
 };
 
 thread_local EaseMemo ease_memo;
