@@ -209,12 +209,22 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
         return score;
     };
     // The score, moves and time labels show what the pass leaves: nothing reads them while it
-    // runs, so they are written once at its end, not once for every cell it clears.
+    // runs, so they are written once at its end, not once for every cell it clears. The score
+    // goal's refresh writes its fixed count and ticks it once the score has reached it (a tick
+    // that stays): while the score only rises, the refresh at the end of the rise ticks it if
+    // any refresh within it would have. So it is made once before a cell that lowers the score
+    // and once at the end, not once for every cell.
     bool scored = false;
+    bool score_goal_due = false;
+    auto refresh_score_goal = [&] {
+        if (score_goal_due && panel_up != nullptr) panel_up->of_refresh_target(false, "");
+        score_goal_due = false;
+    };
     auto add_score = [&](std::int64_t score) {
+        if (score < 0) refresh_score_goal();
         target->of_add_score(score);
         scored = true;
-        if (panel_up != nullptr) panel_up->of_refresh_target(false, "");
+        score_goal_due = true;
     };
 
     for (int row = 0; row < screen->row_count; ++row)
@@ -296,6 +306,7 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
             bear_cleared = true;
         }
 
+    refresh_score_goal();
     if (scored && panel_up != nullptr) panel_up->of_refresh_base();
 
     if (bear_cleared) {

@@ -34,6 +34,7 @@
 #include "play/SpriteTilo.h"
 #include "play/TileLeave.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -325,6 +326,24 @@ eng::Node* child(eng::Node* node, const std::string& name) {
     return PUI::of_find_by_name(node, name);
 }
 
+// The first node of each of the first `count` names in the subtree, depth first with the node
+// itself first, as of_find_by_name finds each of them, in one walk that ends once all are found.
+// A cake group's quarter is searched for up to 6 layers at every hit and refill of its group:
+// one walk of its few nodes costs less than the 6 searches.
+template <size_t N>
+void find_first_of_each(eng::Node* node, const std::string (&names)[N], size_t count,
+                        eng::Node* (&found)[N], size_t& missing) {
+    for (size_t i = 0; i < count; ++i)
+        if (found[i] == nullptr && node->name() == names[i]) {
+            found[i] = node;
+            --missing;
+        }
+    for (eng::Node* below : node->children()) {
+        if (missing == 0) return;
+        find_first_of_each(below, names, count, found, missing);
+    }
+}
+
 void stone_group_quarters(PanelGame& game, int row, int col, int subtype, eng::Node* tile) {
     const TiloScreen* screen = game.of_screen();
     if (screen == nullptr || !game.is_on_board(row + 1, col + 1)) return;
@@ -349,8 +368,12 @@ void stone_group_quarters(PanelGame& game, int row, int col, int subtype, eng::N
         const TiloCell* part = screen->of_cell(parts[i].row, parts[i].col);
         const int hits = part != nullptr ? part->hits : 0;
         eng::Node* quarter = child(movie, kQuarters[i]);
+        if (quarter == nullptr) continue;
+        eng::Node* found[std::size(kLayers)] = {};
+        size_t missing = static_cast<size_t>(layers);
+        find_first_of_each(quarter, kLayers, static_cast<size_t>(layers), found, missing);
         for (int j = 1; j <= layers; ++j)
-            if (eng::Node* layer = child(quarter, kLayers[j - 1])) layer->set_visible(j == hits);
+            if (eng::Node* layer = found[j - 1]) layer->set_visible(j == hits);
     }
 }
 

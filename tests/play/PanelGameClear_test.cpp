@@ -18,6 +18,7 @@
 #include "support/PlayBoard.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -309,6 +310,47 @@ TEST_F(PanelGameClearTest, AfterAPassTheTopPanelShowsTheScoreMovesAndTimeItLeave
     EXPECT_EQ(up.label_moves->string(), std::to_string(g->moves_left));
     EXPECT_EQ(up.label_moves_left_added->string(), "5");
     EXPECT_EQ(up.label_time->string(), panel_up_clock_text(35));
+}
+
+// The score goal's mark is ticked once at the pass's end: ticked when the pass took the score to
+// the goal or beyond, as a tick after every cell would have, and left off when it fell short.
+TEST_F(PanelGameClearTest, APassThatTakesTheScoreToItsGoalTicksTheScoreTarget) {
+    const struct {
+        const char* name;
+        int64_t goal_above_start;  // the goal over the score before the pass
+        bool ticked;
+    } cases[] = {{"reached by the first cell", 1, true},
+                 {"far beyond the pass", 1000000, false},
+                 {"reached before the pass", 0, true}};
+    for (const auto& c : cases) {
+        int64_t goal = 0;
+        open_board(6, 6, [&] {
+            g->target->progress[1] = 500;
+            goal = 500 + c.goal_above_start;
+            TiloTargetList& list = g->target->target_list;
+            list.clear();
+            auto score = std::make_unique<TiloTargetSingle>();
+            score->icon = "target_score.png";
+            score->goal = &goal;
+            score->progress = &g->target->progress[1];
+            list.push_back(std::move(score));
+        });
+        PanelUp& up = *layer->panel_up;
+        ASSERT_EQ(up.target_items.size(), 1u) << c.name;
+        TargetItem& item = up.target_items[0];
+        ASSERT_NE(item.sp_right, nullptr) << c.name;
+        ASSERT_NE(item.label_count, nullptr) << c.name;
+        item.sp_right->set_visible(false);
+        item.label_count->set_string("");
+        g->target->move_clear_steps = 1;  // each emptied tile scores 20 in the first step
+        for (int col = 0; col < 4; ++col) mark(2, col, 1);
+        std::vector<CellPoint> eggs, lucks;
+        game->do_clear_symbol(eggs, lucks);
+        EXPECT_EQ(g->target->progress[1], 580) << c.name;
+        EXPECT_EQ(item.sp_right->visible(), c.ticked) << c.name;
+        EXPECT_EQ(item.label_count->string(), std::to_string(goal)) << c.name;
+        layer->remove_from_parent(true);
+    }
 }
 
 TEST_F(PanelGameClearTest, ClearedEggsHatchAndALuckToolWithCoinsPaysThemAndLeavesItsCellEmpty) {

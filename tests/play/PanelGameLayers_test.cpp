@@ -426,6 +426,26 @@ TEST_F(PanelGameLayersTest, StoneGroupQuartersFollowTheHitsOfTheirParts) {
     eng::Node* q2 = PUI::of_find_by_name(movie, "node_angle2");
     EXPECT_TRUE(PUI::of_find_by_name(q2, "sp_layer1")->visible());
     EXPECT_FALSE(PUI::of_find_by_name(q2, "sp_layer2")->visible());
+
+    // The layers are the ones a search by name finds, depth first: a namesake nested under an
+    // earlier layer is the one redrawn, and the later one is left as it was.
+    eng::Node* first = PUI::of_find_by_name(q2, "sp_layer1");
+    eng::Node* nested = eng::Node::create();
+    nested->set_name("sp_layer3");
+    nested->set_visible(false);
+    first->add_child(nested);
+    eng::Node* later = PUI::of_find_by_name(q2, "sp_layer3");
+    ASSERT_EQ(later, nested);
+    eng::Node* own = nullptr;
+    for (eng::Node* child : q2->children())
+        if (child != first && child->name() == "sp_layer3") own = child;
+    ASSERT_NE(own, nullptr);
+    own->set_visible(false);
+    cell(2, 2).hits = 3;
+    game.of_init_symbol_single(2, 2);
+    EXPECT_TRUE(nested->visible());
+    EXPECT_FALSE(own->visible()) << "not searched";
+    EXPECT_FALSE(first->visible());
 }
 
 TEST_F(PanelGameLayersTest, FireflyFactoryAndChargeStoneMovies) {
