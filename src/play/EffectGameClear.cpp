@@ -29,6 +29,7 @@
 #include "play/ShowFramesOnce.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,32 @@ constexpr int kGoalStaticMovingStones = 33;
 struct BoxExpMovie {
     std::string first_frame;
     eng::Animation animation;
+    // The first frame as the frame cache held it at its stamp: a pass makes one explosion for
+    // nearly every tile it empties, each otherwise looking the frame up by name. Looked up again
+    // once the stamp moves on (a frame added, replaced or removed).
+    const eng::SpriteFrame* frame = nullptr;
+    uint64_t stamp = 0;
+    bool looked_up = false;
 };
+
+// The first frame's sprite, as of_create_sprite_by_position_frame makes it: the sprite of the
+// cached frame, or by name when the cache lacks it (a missing frame is noted as by any name).
+eng::Sprite* box_exp_sprite(BoxExpMovie& movie, eng::Node* parent, const eng::Vec2& p) {
+    if (parent == nullptr) return nullptr;
+    const uint64_t stamp = eng::SpriteFrameCache::stamp();
+    if (!movie.looked_up || movie.stamp != stamp) {
+        movie.frame = eng::SpriteFrameCache::get(movie.first_frame);
+        movie.stamp = stamp;
+        movie.looked_up = true;
+    }
+    if (movie.frame == nullptr)
+        return PUI::of_create_sprite_by_position_frame(parent, p.x, p.y, movie.first_frame, 0);
+    eng::Sprite* sprite = eng::Sprite::create_with_sprite_frame(*movie.frame);
+    if (sprite == nullptr) return nullptr;
+    parent->add_child(sprite, 0);
+    sprite->set_position(p.x, p.y);
+    return sprite;
+}
 
 BoxExpMovie make_box_exp_movie(int colour) {
     const std::string stem = "movie_f" + std::to_string(colour) + "_0000";
@@ -66,14 +92,14 @@ BoxExpMovie make_box_exp_movie(int colour) {
 
 // The names depend on the colour alone and a clear pass plays one for nearly every tile it
 // empties: the eight colours' names are built once.
-const BoxExpMovie& box_exp_movie(int colour, BoxExpMovie& other) {
-    static const std::vector<BoxExpMovie> kColours = [] {
+BoxExpMovie& box_exp_movie(int colour, BoxExpMovie& other) {
+    static std::vector<BoxExpMovie> colours = [] {
         std::vector<BoxExpMovie> all;
         for (int c = 0; c < 8; ++c) all.push_back(make_box_exp_movie(c));
         return all;
     }();
-    if (colour >= 0 && static_cast<size_t>(colour) < kColours.size())
-        return kColours[static_cast<size_t>(colour)];
+    if (colour >= 0 && static_cast<size_t>(colour) < colours.size())
+        return colours[static_cast<size_t>(colour)];
     other = make_box_exp_movie(colour);
     return other;
 }
@@ -386,10 +412,9 @@ void EffectGame::of_play_movie_box_exp(int row, int col, int colour) {
         if (screen->is_on_board(merge.row, merge.col)) return;  // it merges into a new tool
     }
     BoxExpMovie other;
-    const BoxExpMovie& names = box_exp_movie(colour, other);
-    const eng::Vec2 p = panel->of_cell_centre(row, col);
-    eng::Sprite* movie = PUI::of_create_sprite_by_position_frame(panel->sp_effect_back, p.x, p.y,
-                                                                 names.first_frame, 0);
+    BoxExpMovie& names = box_exp_movie(colour, other);
+    eng::Sprite* movie =
+        box_exp_sprite(names, panel->sp_effect_back, panel->of_cell_centre(row, col));
     if (movie == nullptr) return;
     movie->setScale(1.8f * panel->tile_scale_x);
     movie->set_opacity(220);

@@ -220,4 +220,44 @@ TEST_F(EffectGameClearTest, APlainTileExplodesUnlessItMergesAndALuckCellShowsTen
     EXPECT_EQ(count(game.sp_map_back, "effect_map_cell_light.png"), 0);
 }
 
+// An explosion's first picture is the frame the cache holds now, as a sprite made by its name
+// would show: a frame replaced after earlier explosions shows its new rectangle, and a removed
+// one leaves the same sprite a missing name gives.
+TEST_F(EffectGameClearTest, AnExplosionShowsTheFrameTheCacheHoldsNow) {
+    PanelGame& game = open_board();
+    const std::string name = "movie_f3_00000.png";
+    auto newest = [&] {
+        return dynamic_cast<eng::Sprite*>(game.sp_effect_back->children().back());
+    };
+    auto same_as_by_name = [&](eng::Sprite* shown) {
+        eng::Sprite* by_name =
+            PUI::of_create_sprite_by_position_frame(game.layer_effect, 0, 0, name, 0);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(by_name, nullptr);
+        EXPECT_EQ(shown->sprite_frame_name(), by_name->sprite_frame_name());
+        EXPECT_EQ(shown->texture_rect().origin.x, by_name->texture_rect().origin.x);
+        EXPECT_EQ(shown->texture_rect().size.width, by_name->texture_rect().size.width);
+        EXPECT_EQ(shown->placeholder(), by_name->placeholder());
+        EXPECT_EQ(shown->position_x(), game.of_cell_centre(1, 1).x);
+        by_name->remove_from_parent(true);
+    };
+    ASSERT_NE(eng::SpriteFrameCache::get(name), nullptr);
+    game.effect_game->of_play_movie_box_exp(1, 1, 3);
+    same_as_by_name(newest());
+
+    const eng::SpriteFrame original = *eng::SpriteFrameCache::get(name);
+    eng::SpriteFrame moved = original;
+    moved.rect = eng::Rect(3, 5, 17, 19);
+    eng::SpriteFrameCache::add(moved);
+    game.effect_game->of_play_movie_box_exp(1, 1, 3);
+    EXPECT_EQ(newest()->texture_rect().size.width, 17);
+    same_as_by_name(newest());
+
+    eng::SpriteFrameCache::remove(name);
+    const size_t before = game.sp_effect_back->children().size();
+    game.effect_game->of_play_movie_box_exp(1, 1, 3);
+    if (game.sp_effect_back->children().size() > before) same_as_by_name(newest());
+    eng::SpriteFrameCache::add(original);
+}
+
 }  // namespace
