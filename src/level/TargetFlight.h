@@ -16,6 +16,11 @@
 #include <functional>
 #include <string>
 
+// The flight's eased progress for its progress t, float(1 - cos(t * pi / 2)) as the engine's sine
+// ease in gives it (0 at or below 0, 1 at or above 1), and the same by the library's cosine.
+float target_flight_ease(float t);
+float target_flight_ease_long_way(float t);
+
 class TargetFlight : public PartsThenRemoval<TargetFlight, 5> {
 public:
     // Waits `lead` seconds, flies for `seconds` along `path` (in the parent's space) scaling to
