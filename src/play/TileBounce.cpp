@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -46,7 +48,62 @@ private:
 
 thread_local EaseMemo ease_memo;
 
+// The parts' end test of a step of time d for its progress t, as the Spawn makes it.
+inline bool parts_done(float t, double d) {
+    return t >= 1 || double(t) * d + eng::ActionInterval::kTimeTolerance >= d;
+}
+
+// Floats in the order of their values as unsigned keys (NaNs lie beyond the infinities).
+inline uint32_t order_key(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+inline float of_order_key(uint32_t key) {
+    const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7fffffffu : ~key;
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The last step times asked and their answers: a turn's bounces have the same few step times.
+// Actions run on the main thread; each thread keeps its own answers.
+struct DoneFrom {
+    static constexpr size_t kKept = 4;
+    uint32_t time_bits[kKept] = {};
+    float from[kKept] = {};
+    size_t kept = 0;
+    size_t next = 0;
+};
+thread_local DoneFrom done_from_memo;
+
 }  // namespace
+
+// The test is false at -infinity (the product is -infinity, or NaN for a time of 0) and true at
+// +infinity: the first float it holds for is found between them by halving the span of keys.
+float TileBounce::parts_done_from(float time) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &time, sizeof bits);
+    DoneFrom& memo = done_from_memo;
+    for (size_t i = 0; i < memo.kept; ++i)
+        if (memo.time_bits[i] == bits) return memo.from[i];
+    const double d = time;
+    uint32_t below = order_key(-std::numeric_limits<float>::infinity());  // the test fails
+    uint32_t at = order_key(std::numeric_limits<float>::infinity());      // the test holds
+    while (at - below > 1) {
+        const uint32_t mid = below + (at - below) / 2;
+        if (parts_done(of_order_key(mid), d))
+            at = mid;
+        else
+            below = mid;
+    }
+    const float from = of_order_key(at);
+    memo.time_bits[memo.next] = bits;
+    memo.from[memo.next] = from;
+    memo.next = (memo.next + 1) % DoneFrom::kKept;
+    memo.kept = std::min(memo.kept + 1, DoneFrom::kKept);
+    return from;
+}
 
 TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
     auto* bounce = new (std::nothrow) TileBounce();
@@ -63,6 +120,7 @@ void TileBounce::aim(const Step (&steps)[kSteps]) {
         steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
         starts_[i] = total;
         ends_[i] = total + steps_[i].time;
+        done_from_[i] = parts_done_from(steps_[i].time);
         total += steps_[i].time;
     }
     initWithDuration(static_cast<float>(total));
@@ -124,6 +182,7 @@ void TileBounce::start_step(const Step& step) {
     step_start_ = starts_[current_];
     step_end_ = ends_[current_];
     step_time_ = step.time;
+    step_done_from_ = done_from_[current_];
     eased_ = step.eased;
     if (eased_) ease_ = EaseMemo::key_of(step.curve);
     scale_start_ = eng::Vec2(target_->scale_x(), target_->scale_y());
@@ -156,10 +215,10 @@ void TileBounce::end_step() {
     update_scale(1);
 }
 
-// The Spawn's update of the parts for the step's (eased) progress t.
+// The Spawn's update of the parts for the step's (eased) progress t. Its end test, made for the
+// step's time once (parts_done_from), is one comparison here.
 void TileBounce::update_parts(float t) {
-    const double d = step_time_;
-    parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
+    parts_done_ = t >= step_done_from_;
     const float part = parts_done_ ? 1 : t;
     // The move before the scale, where the Spawn scales first: a move touches only the position
     // and a scale only the scale, so the order shows nowhere, and the scale's call, last, needs

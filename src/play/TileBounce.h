@@ -40,6 +40,12 @@ public:
     TileBounce* reverse() const override { return nullptr; }
     std::string type_name() const override { return "TileBounce"; }
 
+    // The least progress t (as the step's ease hands it on) at which a step of `time` has its
+    // parts done: t >= 1 || double(t) * time + kTimeTolerance >= time. That test only turns from
+    // false to true as t grows, so it holds exactly for the progresses at or above this one (and
+    // for no NaN).
+    static float parts_done_from(float time);
+
     // What an eased step looks its progresses up by in the remembered answers (TileBounce.cpp).
     struct EaseKey {
         uint64_t high = 0;
@@ -62,8 +68,9 @@ private:
     [[gnu::always_inline]] inline void update_move(float t);
 
     Step steps_[kSteps];
-    double starts_[kSteps] = {};  // when each step begins, summed as the Sequence sums them
-    double ends_[kSteps] = {};    // its start plus its time, summed once: tested every frame
+    double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
+    double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
+    float done_from_[kSteps] = {};  // each step's parts_done_from(time), the frames' one test
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons
@@ -75,6 +82,7 @@ private:
     double step_start_ = 0;
     double step_end_ = 0;
     double step_time_ = 0;
+    float step_done_from_ = 0;
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
     eng::Vec2 scale_end_ = eng::Vec2(1, 1);
