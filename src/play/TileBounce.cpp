@@ -1,12 +1,12 @@
 #include "play/TileBounce.h"
 
 #include "engine/Node.h"
+#include "play/ProgressReach.h"
 #include "play/RememberedEases.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace {
@@ -48,62 +48,7 @@ private:
 
 thread_local EaseMemo ease_memo;
 
-// The parts' end test of a step of time d for its progress t, as the Spawn makes it.
-inline bool parts_done(float t, double d) {
-    return t >= 1 || double(t) * d + eng::ActionInterval::kTimeTolerance >= d;
-}
-
-// Floats in the order of their values as unsigned keys (NaNs lie beyond the infinities).
-inline uint32_t order_key(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-inline float of_order_key(uint32_t key) {
-    const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7fffffffu : ~key;
-    float v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// The last step times asked and their answers: a turn's bounces have the same few step times.
-// Actions run on the main thread; each thread keeps its own answers.
-struct DoneFrom {
-    static constexpr size_t kKept = 4;
-    uint32_t time_bits[kKept] = {};
-    float from[kKept] = {};
-    size_t kept = 0;
-    size_t next = 0;
-};
-thread_local DoneFrom done_from_memo;
-
 }  // namespace
-
-// The test is false at -infinity (the product is -infinity, or NaN for a time of 0) and true at
-// +infinity: the first float it holds for is found between them by halving the span of keys.
-float TileBounce::parts_done_from(float time) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &time, sizeof bits);
-    DoneFrom& memo = done_from_memo;
-    for (size_t i = 0; i < memo.kept; ++i)
-        if (memo.time_bits[i] == bits) return memo.from[i];
-    const double d = time;
-    uint32_t below = order_key(-std::numeric_limits<float>::infinity());  // the test fails
-    uint32_t at = order_key(std::numeric_limits<float>::infinity());      // the test holds
-    while (at - below > 1) {
-        const uint32_t mid = below + (at - below) / 2;
-        if (parts_done(of_order_key(mid), d))
-            at = mid;
-        else
-            below = mid;
-    }
-    const float from = of_order_key(at);
-    memo.time_bits[memo.next] = bits;
-    memo.from[memo.next] = from;
-    memo.next = (memo.next + 1) % DoneFrom::kKept;
-    memo.kept = std::min(memo.kept + 1, DoneFrom::kKept);
-    return from;
-}
 
 TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
     auto* bounce = new (std::nothrow) TileBounce();
@@ -115,14 +60,29 @@ TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
 
 void TileBounce::aim(const Step (&steps)[kSteps]) {
     double total = 0;
+    float times[kSteps];
     for (size_t i = 0; i < kSteps; ++i) {
         steps_[i] = steps[i];
         steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
+        times[i] = steps_[i].time;
         starts_[i] = total;
         ends_[i] = total + steps_[i].time;
-        done_from_[i] = parts_done_from(steps_[i].time);
         total += steps_[i].time;
     }
+    // Where the steps' parts end, for the last step times seen: every landing bounce has the
+    // same ones. Actions run on the main thread; each thread keeps its own.
+    thread_local struct {
+        float times[kSteps] = {};
+        float done_from[kSteps] = {};
+        bool known = false;
+    } last;
+    if (!last.known || std::memcmp(times, last.times, sizeof times) != 0) {
+        for (size_t i = 0; i < kSteps; ++i)
+            last.done_from[i] = progress_reaching(times[i], times[i]);
+        std::memcpy(last.times, times, sizeof times);
+        last.known = true;
+    }
+    std::memcpy(done_from_, last.done_from, sizeof done_from_);
     initWithDuration(static_cast<float>(total));
     current_ = 0;
     current_started_ = false;
@@ -216,7 +176,7 @@ void TileBounce::end_step() {
 }
 
 // The Spawn's update of the parts for the step's (eased) progress t. Its end test, made for the
-// step's time once (parts_done_from), is one comparison here.
+// step's time once (progress_reaching), is one comparison here.
 void TileBounce::update_parts(float t) {
     parts_done_ = t >= step_done_from_;
     const float part = parts_done_ ? 1 : t;

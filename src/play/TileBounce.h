@@ -40,12 +40,6 @@ public:
     TileBounce* reverse() const override { return nullptr; }
     std::string type_name() const override { return "TileBounce"; }
 
-    // The least progress t (as the step's ease hands it on) at which a step of `time` has its
-    // parts done: t >= 1 || double(t) * time + kTimeTolerance >= time. That test only turns from
-    // false to true as t grows, so it holds exactly for the progresses at or above this one (and
-    // for no NaN).
-    static float parts_done_from(float time);
-
     // What an eased step looks its progresses up by in the remembered answers (TileBounce.cpp).
     struct EaseKey {
         uint64_t high = 0;
@@ -70,7 +64,7 @@ private:
     Step steps_[kSteps];
     double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
     double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
-    float done_from_[kSteps] = {};  // each step's parts_done_from(time), the frames' one test
+    float done_from_[kSteps] = {};  // where each step's parts end (ProgressReach.h)
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons

@@ -12,8 +12,6 @@
 #include "support/SameFrames.h"
 #include "testkit/TestKit.h"
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -175,40 +173,6 @@ TEST_F(TileBounceTest, StoppedPartWayItLeavesItsTileAndStartsAfreshWhenRunAgain)
         EXPECT_EQ(n->scale_y(), scale_y);
         tk::expect_same_frames(engine_chain(steps), kept.get(), std::vector<float>(40, 1.0f / 60));
     }
-}
-
-// A step's end test, made once per step time, holds for exactly the progresses the Spawn's own
-// test holds for: the floats on both sides of where it turns, a spread over [-1, 2], the edges,
-// for the landing's step times, odd ones, none and endless ones; asked again, the remembered
-// answer is the same (more step times than are kept, twice).
-TEST(TileBounceDoneFrom, HoldsForTheProgressesTheSpawnsTestHoldsFor) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float times[] = {0.08f, 0.12f, 0.0f,   1e-5f, 0.0001f, 0.0999f, 1.0f / 3,
-                           7.9f,  2.5f,  1e-30f, 3e38f, inf,     0.05f};
-    for (int pass = 0; pass < 2; ++pass)
-        for (float time : times) {
-            SCOPED_TRACE(time);
-            const double d = time;
-            const auto spawn_says = [d](float t) {
-                return t >= 1 || double(t) * d + eng::ActionInterval::kTimeTolerance >= d;
-            };
-            const float from = TileBounce::parts_done_from(time);
-            std::vector<float> progresses = {0.0f,
-                                             -0.0f,
-                                             1.0f,
-                                             inf,
-                                             -inf,
-                                             std::numeric_limits<float>::quiet_NaN(),
-                                             std::numeric_limits<float>::denorm_min()};
-            float below = from, above = from;
-            for (int i = 0; i < 300; ++i) {
-                progresses.push_back(below = std::nextafter(below, -inf));
-                progresses.push_back(above = std::nextafter(above, inf));
-            }
-            progresses.push_back(from);
-            for (int i = 0; i <= 30000; ++i) progresses.push_back(-1.0f + 0.0001f * float(i));
-            for (float t : progresses) ASSERT_EQ(t >= from, spawn_says(t)) << t;
-        }
 }
 
 }  // namespace
