@@ -42,8 +42,9 @@ private:
     void start_part(size_t part);
     void end_part(size_t part);
     // Only the flight changes anything while under way, and nothing after its end.
+    static bool shows_under_way(size_t part) { return part == kFlight; }
     void update_part(size_t part, float t) {
-        if (part == kFlight && !flight_ended_) fly(t);
+        if (shows_under_way(part) && !flight_ended_) fly(t);
     }
     // The Spawn's step at its progress t inside the flight: both its parts take the flight's
     // time, so they end together. A frame that reaches their end takes end_flight().
