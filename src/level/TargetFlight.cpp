@@ -40,7 +40,9 @@ inline double one_minus_cos_series(double y) {
 // piece paid for one. The series gives 1 - cos(x) to far better than the slack below, which also
 // holds the library's own rounding of the cosine (under an ulp) and of 1 - cos. Rounding to a
 // float is monotone, so when both ends of that span round to one float, so does the library's
-// value; a span astride two floats (a few in a million progresses) takes the long way.
+// value. A span astride two floats takes the long way: about one in 100000 of a flight's frame
+// progresses, and most progresses below 1e-4 (the first frame of a flight that starts late in a
+// frame), whose float the cosine's own rounding near 1 decides.
 inline float sine_in_eased(float t) {
     const double u = t;
     if (u <= 0) return 0;
