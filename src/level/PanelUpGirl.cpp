@@ -23,6 +23,9 @@ constexpr int64_t kNervousMoves = 4;
 constexpr int64_t kNervousSeconds = 10;
 constexpr char kPigLayout[] = "csb_ui999/ui_game/pig/node_coin_add_pig.csb";
 
+// A mood asked for within the gap after the last one shows nothing.
+bool too_soon_after(double last_mood) { return eng::Clock::now() - last_mood < kMoodGapSeconds; }
+
 bool is_boss_level() {
     if (g == nullptr || g->stage == nullptr) return false;
     return g->stage->boss_list.find("," + std::to_string(g->current_level) + ",") !=
@@ -43,9 +46,8 @@ void PanelUp::of_init_girl() {
 }
 
 void PanelUp::of_play_girl(std::vector<std::string> moods) {
-    const double now = eng::Clock::now();
-    if (now - girl_last_time < kMoodGapSeconds) return;
-    girl_last_time = now;
+    if (too_soon_after(girl_last_time)) return;
+    girl_last_time = eng::Clock::now();
     const PanelGame* board = layer_game != nullptr ? layer_game->panel_game.get() : nullptr;
     if ((board != nullptr && board->succ_running) || girl_succ_played) return;
     of_play_girl_add_state_action(moods);
@@ -74,7 +76,12 @@ void PanelUp::of_play_girl_enter() { of_play_girl({"normal2"}); }
 void PanelUp::of_play_girl_help() { of_play_girl({"normal2"}); }
 void PanelUp::of_play_girl_tool() { of_play_girl({"kaixin1"}); }
 void PanelUp::of_play_girl_combo() { of_play_girl({"kaixin1"}); }
-void PanelUp::of_play_girl_collect() { of_play_girl({"kaixin2"}); }
+// Asked for every collected piece, mostly within the gap after the last mood: told before the
+// list of moods is made.
+void PanelUp::of_play_girl_collect() {
+    if (too_soon_after(girl_last_time)) return;
+    of_play_girl({"kaixin2"});
+}
 void PanelUp::of_play_girl_xingfen() { of_play_girl({"shengli"}); }
 void PanelUp::of_play_girl_magic() { of_play_girl({"shengli"}); }
 

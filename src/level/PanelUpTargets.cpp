@@ -31,18 +31,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr const char* kRows[] = {"node_one_targets", "node_two_targets", "node_three_targets",
                                  "node_four_targets"};
 constexpr char kSlotStem[] = "sp_target_single_";
 constexpr int kLastSlot = 4;  // a sixth and later target share the fifth slot
-constexpr char kScoreIcon[] = "target_score.png";
-constexpr char kCarpetIcon[] = "footcloth.png";
-constexpr char kLineIcon[] = "target_line.png";
-constexpr char kBearIcon[] = "target_bear.png";
-constexpr char kFireflyIcon[] = "target_firefly.png";
+// The icons a name is told apart by, as views: a comparison tests the lengths first, and most
+// names asked about differ in length (each collected piece's name meets several of them).
+constexpr std::string_view kScoreIcon = "target_score.png";
+constexpr std::string_view kCarpetIcon = "footcloth.png";
+constexpr std::string_view kLineIcon = "target_line.png";
+constexpr std::string_view kBearIcon = "target_bear.png";
+constexpr std::string_view kFireflyIcon = "target_firefly.png";
 constexpr char kFactoryBack[] = "batch_back_128.png";
 constexpr char kBottleLayout[] = "csb_ui999/ui_game/bottle/effect_node_progress.csb";
 
@@ -56,9 +61,9 @@ const TiloTargetList* target_list() {
 int64_t goal_of(const TiloTargetSingle& t) { return t.goal != nullptr ? *t.goal : 0; }
 int64_t progress_of(const TiloTargetSingle& t) { return t.progress != nullptr ? *t.progress : 0; }
 
-bool is_factory(const std::string& icon) { return icon == "f12.png" || icon == "f13.png"; }
-bool is_stone_group(const std::string& icon) {
-    return icon == "target_stone_20.png" || icon == "target_stone_10.png";
+bool is_factory(std::string_view icon) { return icon == "f12.png"sv || icon == "f13.png"sv; }
+bool is_stone_group(std::string_view icon) {
+    return icon == "target_stone_20.png"sv || icon == "target_stone_10.png"sv;
 }
 
 std::string factory_movie(const std::string& icon) {

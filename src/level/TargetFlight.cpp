@@ -2,10 +2,8 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
-#include "play/RememberedEases.h"
 
 #include <cmath>
-#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -13,35 +11,55 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The engine's sine ease in, worked out as its ActionEase works it out for progress t: here, in
-// place of a call through the ease's choice of curves, as every flying piece needs it every frame.
+// The engine's sine ease in, as its ActionEase works it out for progress t.
 inline double sine_in(double t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     return 1 - std::cos(t * kPi / 2);
 }
 
-// The eased progresses of the flights, remembered by progress. A flight's time follows from its
-// piece's distance to the target, so the pieces that fly from one cell to one target, turn after
-// turn, ask for the same progresses again, while the pieces of one pass mostly ask for new ones.
-// The key is the progress's bits alone: the zeroed table's key 0 is progress +0, which eases to
-// +0. Actions run on the main thread; each thread keeps its own answers.
-class EasedProgresses {
-    using Table = RememberedEases<uint32_t, 10>;
+// 1 - cos(x) for 0 < x < pi/2 from its series in y = x * x, summed to the y^10 term: the next
+// term is below 2e-17 there, and each step of the sum rounds by a double's ulp of its value, so
+// the sum lies within some 1e-15 of itself of the true value.
+inline double one_minus_cos_series(double y) {
+    double s = 1.0 / 2432902008176640000.0;  // 1 / 20!, then 1 / 18! ... 1 / 2!
+    s = 1.0 / 6402373705728000.0 - y * s;
+    s = 1.0 / 20922789888000.0 - y * s;
+    s = 1.0 / 87178291200.0 - y * s;
+    s = 1.0 / 479001600.0 - y * s;
+    s = 1.0 / 3628800.0 - y * s;
+    s = 1.0 / 40320.0 - y * s;
+    s = 1.0 / 720.0 - y * s;
+    s = 1.0 / 24.0 - y * s;
+    s = 1.0 / 2.0 - y * s;
+    return y * s;
+}
 
-public:
-    float ease(float t) {
-        const uint32_t bits = Table::bits_of(t);
-        return table_.get(bits, bits, t, [](float u) { return static_cast<float>(sine_in(u)); });
-    }
-
-private:
-    Table table_;
-};
-
-thread_local EasedProgresses eased_progresses;
+// float(sine_in(t)), without the library's cosine for nearly every progress: a flight's progresses
+// are mostly new ones (its time follows from its piece's distance), so every frame of every flying
+// piece paid for one. The series gives 1 - cos(x) to far better than the slack below, which also
+// holds the library's own rounding of the cosine (under an ulp) and of 1 - cos. Rounding to a
+// float is monotone, so when both ends of that span round to one float, so does the library's
+// value. A span astride two floats takes the long way: about one in 100000 of a flight's frame
+// progresses, and most progresses below 1e-4 (the first frame of a flight that starts late in a
+// frame), whose float the cosine's own rounding near 1 decides.
+inline float sine_in_eased(float t) {
+    const double u = t;
+    if (u <= 0) return 0;
+    if (u >= 1) return 1;
+    const double x = u * kPi / 2;
+    const double v = one_minus_cos_series(x * x);
+    const double slack = 2e-15 + 1e-13 * v;
+    const float low = static_cast<float>(v - slack);
+    if (low == static_cast<float>(v + slack)) return low;
+    return static_cast<float>(1 - std::cos(x));
+}
 
 }  // namespace
+
+float target_flight_ease(float t) { return sine_in_eased(t); }
+
+float target_flight_ease_long_way(float t) { return static_cast<float>(sine_in(t)); }
 
 TargetFlight* TargetFlight::create(float lead, float seconds, const eng::BezierConfig& path,
                                    float scale, std::function<void()> arrived, float linger) {
@@ -98,7 +116,7 @@ void TargetFlight::fly(float t) {
         return;
     }
     eng::Node& node = *target_;
-    const float eased = eased_progresses.ease(t);
+    const float eased = sine_in_eased(t);
     carried_ += node.position() - previous_;
     eng::Vec2 at = path_.end_position;
     if (eased < 1) {

@@ -16,6 +16,11 @@
 #include <functional>
 #include <string>
 
+// The flight's eased progress for its progress t, float(1 - cos(t * pi / 2)) as the engine's sine
+// ease in gives it (0 at or below 0, 1 at or above 1), and the same by the library's cosine.
+float target_flight_ease(float t);
+float target_flight_ease_long_way(float t);
+
 class TargetFlight : public PartsThenRemoval<TargetFlight, 5> {
 public:
     // Waits `lead` seconds, flies for `seconds` along `path` (in the parent's space) scaling to
@@ -37,8 +42,9 @@ private:
     void start_part(size_t part);
     void end_part(size_t part);
     // Only the flight changes anything while under way, and nothing after its end.
+    static bool shows_under_way(size_t part) { return part == kFlight; }
     void update_part(size_t part, float t) {
-        if (part == kFlight && !flight_ended_) fly(t);
+        if (shows_under_way(part) && !flight_ended_) fly(t);
     }
     // The Spawn's step at its progress t inside the flight: both its parts take the flight's
     // time, so they end together. A frame that reaches their end takes end_flight().

@@ -8,6 +8,8 @@
 //   start_part(part)            what the part notes when it starts
 //   end_part(part)              its last update and its stop (the removal's is the walk's own)
 //   update_part(part, t)        its update at progress t while it is under way
+//   shows_under_way(part)       false for a part whose updates do nothing (a wait): its frames
+//                               leave before its progress is worked out
 // Parts without time (a show, the removal) end in the frame they start, so they get no update.
 
 #include "engine/ActionInterval.h"
@@ -34,6 +36,7 @@ public:
             const double now = double(t) * duration();
             const size_t part = current_;
             if (now + kTimeTolerance < ends_[part]) {
+                if (!Derived::shows_under_way(part)) return;
                 const double d = times_[part];
                 static_cast<Derived&>(*this).update_part(
                     part, static_cast<float>(std::max(0.0, (now - starts_[part]) / d)));

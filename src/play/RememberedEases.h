@@ -1,10 +1,10 @@
 #pragma once
 // Eased progresses remembered by key: a small table of slot pairs, the latest answer first. The
-// tiles' landing bounces and the collected pieces' flights ask their curves for the same
-// progresses turn after turn; an answer depends on its key alone (the caller's key names the
-// curve and holds the progress's bits), so what is remembered never goes stale, and an answer
-// pushed out by another is simply worked out again. Pairs, not single slots: two progresses of
-// one motion falling on one slot would push each other out every time.
+// tiles' landing bounces ask their curves for the same progresses turn after turn; an answer
+// depends on its key alone (the caller's key names the curve and holds the progress's bits), so
+// what is remembered never goes stale, and an answer pushed out by another is simply worked out
+// again. Pairs, not single slots: two progresses of one motion falling on one slot would push each
+// other out every time.
 //
 // The table starts zeroed: a key of 0 must either never be asked or have the answer 0.
 

@@ -39,8 +39,9 @@ private:
     void start_part(size_t part);
     void end_part(size_t part);
     // Only the frames show anything while under way.
+    static bool shows_under_way(size_t part) { return part == kFrames; }
     void update_part(size_t part, float t) {
-        if (part == kFrames) update_frames(t);
+        if (shows_under_way(part)) update_frames(t);
     }
     void update_frames(float t);
     void show_frame(size_t index);

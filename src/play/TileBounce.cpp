@@ -1,10 +1,12 @@
 #include "play/TileBounce.h"
 
 #include "engine/Node.h"
+#include "play/ProgressReach.h"
 #include "play/RememberedEases.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -58,13 +60,29 @@ TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
 
 void TileBounce::aim(const Step (&steps)[kSteps]) {
     double total = 0;
+    float times[kSteps];
     for (size_t i = 0; i < kSteps; ++i) {
         steps_[i] = steps[i];
         steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
+        times[i] = steps_[i].time;
         starts_[i] = total;
         ends_[i] = total + steps_[i].time;
         total += steps_[i].time;
     }
+    // Where the steps' parts end, for the last step times seen: every landing bounce has the
+    // same ones. Actions run on the main thread; each thread keeps its own.
+    thread_local struct {
+        float times[kSteps] = {};
+        float done_from[kSteps] = {};
+        bool known = false;
+    } last;
+    if (!last.known || std::memcmp(times, last.times, sizeof times) != 0) {
+        for (size_t i = 0; i < kSteps; ++i)
+            last.done_from[i] = progress_reaching(times[i], times[i]);
+        std::memcpy(last.times, times, sizeof times);
+        last.known = true;
+    }
+    std::memcpy(done_from_, last.done_from, sizeof done_from_);
     initWithDuration(static_cast<float>(total));
     current_ = 0;
     current_started_ = false;
@@ -124,6 +142,7 @@ void TileBounce::start_step(const Step& step) {
     step_start_ = starts_[current_];
     step_end_ = ends_[current_];
     step_time_ = step.time;
+    step_done_from_ = done_from_[current_];
     eased_ = step.eased;
     if (eased_) ease_ = EaseMemo::key_of(step.curve);
     scale_start_ = eng::Vec2(target_->scale_x(), target_->scale_y());
@@ -156,10 +175,10 @@ void TileBounce::end_step() {
     update_scale(1);
 }
 
-// The Spawn's update of the parts for the step's (eased) progress t.
+// The Spawn's update of the parts for the step's (eased) progress t. Its end test, made for the
+// step's time once (progress_reaching), is one comparison here.
 void TileBounce::update_parts(float t) {
-    const double d = step_time_;
-    parts_done_ = t >= 1 || double(t) * d + kTimeTolerance >= d;
+    parts_done_ = t >= step_done_from_;
     const float part = parts_done_ ? 1 : t;
     // The move before the scale, where the Spawn scales first: a move touches only the position
     // and a scale only the scale, so the order shows nowhere, and the scale's call, last, needs

@@ -62,8 +62,9 @@ private:
     [[gnu::always_inline]] inline void update_move(float t);
 
     Step steps_[kSteps];
-    double starts_[kSteps] = {};  // when each step begins, summed as the Sequence sums them
-    double ends_[kSteps] = {};    // its start plus its time, summed once: tested every frame
+    double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
+    double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
+    float done_from_[kSteps] = {};  // where each step's parts end (ProgressReach.h)
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons
@@ -75,6 +76,7 @@ private:
     double step_start_ = 0;
     double step_end_ = 0;
     double step_time_ = 0;
+    float step_done_from_ = 0;
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
     eng::Vec2 scale_end_ = eng::Vec2(1, 1);

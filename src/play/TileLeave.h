@@ -36,8 +36,9 @@ private:
     void end_part(size_t part) {
         if (part != kWait) update_scale(part, 1);
     }
+    static bool shows_under_way(size_t part) { return part != kWait; }
     void update_part(size_t part, float t) {
-        if (part != kWait) update_scale(part, t);
+        if (shows_under_way(part)) update_scale(part, t);
     }
     // What a ScaleTo notes when it starts, and its update toward the part's end scale. Here in
     // the header, so that the walk's frames inline them: a call each cost about as much as the

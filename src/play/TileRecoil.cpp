@@ -3,8 +3,10 @@
 #include "engine/ActionEase.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "play/ProgressReach.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 TileRecoil* TileRecoil::create(float out, float hold, float back) {
@@ -21,6 +23,23 @@ TileRecoil* TileRecoil::create(float out, float hold, float back) {
     }
     // The Sequences' length, which the Spawn and its ease take on (kept as an interval keeps it).
     recoil->recoil_duration_ = std::max(0.0f, static_cast<float>(total));
+    // Where the eased progress ends the recoil or a leg, for the frames inside a leg, kept for
+    // the last legs' times seen: every push has the same ones. Actions run on the main thread;
+    // each thread keeps its own.
+    thread_local struct {
+        float times[kLegs] = {};
+        float leave_from[kLegs] = {};
+        bool known = false;
+    } last;
+    if (!last.known || std::memcmp(recoil->times_, last.times, sizeof last.times) != 0) {
+        const double d = recoil->recoil_duration_;
+        const float recoil_ends = progress_reaching(d, d);
+        for (int i = 0; i < kLegs; ++i)
+            last.leave_from[i] = std::min(recoil_ends, progress_reaching(d, recoil->leg_ends_[i]));
+        std::memcpy(last.times, recoil->times_, sizeof last.times);
+        last.known = true;
+    }
+    std::memcpy(recoil->leave_from_, last.leave_from, sizeof last.leave_from);
     recoil->initWithDuration(recoil->recoil_duration_);
     recoil->autorelease();
     return recoil;
@@ -94,9 +113,10 @@ bool TileRecoil::within_leg(double now) {
     const double d = recoil_duration_;
     const float u =
         quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+    // The recoil's end test and the leg's, u >= 1 || double(u) * d + kTimeTolerance >= (d or
+    // the leg's end), made once for the leg (progress_reaching).
+    if (u >= leg_.leave_from) return false;
     const double at = double(u) * d;
-    if (u >= 1 || at + kTimeTolerance >= d) return false;
-    if (at + kTimeTolerance >= leg_.end_at) return false;
     update_leg(static_cast<float>(std::max(0.0, (at - leg_.start_at) / leg_.time)));
     return true;
 }
@@ -182,6 +202,7 @@ void TileRecoil::start_leg(int leg) {
     leg_.start_at = starts_[leg];
     leg_.end_at = leg_ends_[leg];
     leg_.time = times_[leg];
+    leg_.leave_from = leave_from_[leg];
     leg_.moves = leg != 1;
     if (!leg_.moves) return;
     leg_.start = target_->position();

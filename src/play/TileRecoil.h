@@ -58,6 +58,7 @@ private:
         double start_at = 0;
         double end_at = 0;
         double time = 0;
+        float leave_from = 0;  // the least eased progress that ends the leg or the recoil
         bool moves = false;
         eng::Vec2 point;  // where the move ends
         eng::Vec2 start;  // the position
@@ -104,7 +105,8 @@ private:
     Fast fast_ = Fast::kNone;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
-    eng::Vec2 points_[kLegs];  // the ends of the out and the back legs (the hold's is unused)
+    float leave_from_[kLegs] = {};  // each leg's Leg::leave_from
+    eng::Vec2 points_[kLegs];       // the ends of the out and the back legs (the hold's is unused)
     eng::Vec2 scales_[kLegs];
     Walk walk_;
     Leg leg_;

@@ -19,7 +19,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -173,6 +176,50 @@ TEST_F(TargetFlightTest, ItsCopyFliesAsTheOriginal) {
         return original->clone();
     };
     expect_same_frames(reference, copy, std::vector<float>(80, 1.0f / 60), true);
+}
+
+uint32_t bits_of(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float float_of(uint32_t bits) {
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The eased progress worked out without the library's cosine is the cosine's float, bit for bit:
+// over a spread of floats all through (0, 1) (every 127th, so that neighbours, tiny progresses and
+// those close below 1 all come up), the progresses real flights ask for, and the edges.
+TEST(TargetFlightEase, GivesTheLibraryCosinesFloatForEveryProgress) {
+    std::vector<float> progresses = {0.0f,
+                                     -0.0f,
+                                     -0.5f,
+                                     1.0f,
+                                     1.5f,
+                                     std::nextafter(1.0f, 0.0f),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 1; bits < bits_of(1.0f); bits += 127) progresses.push_back(float_of(bits));
+    for (int distance = 0; distance < 1400; distance += 7) {
+        const float seconds = 0.5f + 0.0017499999f * float(distance);
+        for (int frame = 1; float(frame) / 60 < seconds; ++frame)
+            progresses.push_back(static_cast<float>(double(float(frame) / 60) / seconds));
+    }
+    size_t differing = 0;
+    for (float t : progresses) {
+        const uint32_t got = bits_of(target_flight_ease(t));
+        const uint32_t want = bits_of(target_flight_ease_long_way(t));
+        if (got != want && ++differing <= 5)
+            ADD_FAILURE() << "progress " << t << " (" << std::hex << bits_of(t) << "): " << got
+                          << " where the cosine gives " << want;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

@@ -273,4 +273,50 @@ TEST_F(TileRecoilTest, APushEndedByItsOwnCallIsLeftAlone) {
     EXPECT_EQ(node->scale_x(), kAim.rest);
 }
 
+// Recoils of other legs' times, taken in turn with the board's (so that where their legs end is
+// worked out anew each time the times change), alone and pushed, at several frame rates and at
+// frames that end on the legs' ends: every frame the engine's pose.
+TEST_F(TileRecoilTest, RecoilsOfOtherTimesInTurnStayTheEngines) {
+    struct Times {
+        float out, hold, back;
+    };
+    const Times timings[] = {{kOut, kHold, kBack}, {0.05f, 0.3f, 0.0999f},  {kOut, kHold, kBack},
+                             {0.2f, 0.0f, 0.013f}, {1.0f / 3, 0.01f, 0.5f}, {0.05f, 0.3f, 0.0999f}};
+    for (const Times& t : timings) {
+        SCOPED_TRACE(t.out);
+        SCOPED_TRACE(t.back);
+        const auto engine = [&t] {
+            auto* out_and_back = eng::Sequence::create(eng::MoveTo::create(t.out, kAim.away),
+                                                       eng::DelayTime::create(t.hold),
+                                                       eng::MoveTo::create(t.back, kAim.home));
+            auto* swell = eng::Sequence::create(eng::ScaleTo::create(t.out, kAim.swell),
+                                                eng::DelayTime::create(t.hold),
+                                                eng::ScaleTo::create(t.back, kAim.rest));
+            return eng::ActionEase::quadratic_out(eng::Spawn::create(out_and_back, swell));
+        };
+        const std::vector<std::vector<float>> runs = {
+            std::vector<float>(80, 1.0f / 60),
+            std::vector<float>(300, 1.0f / 240),
+            {t.out, t.hold, t.back, 0.1f},
+            {0.5f * t.out, 0.5f * t.out, t.hold, 0.25f * t.back, 0.75f * t.back, 0.1f},
+        };
+        for (const std::vector<float>& frames : runs) {
+            SCOPED_TRACE(frames.size());
+            TileRecoil* alone = TileRecoil::create(t.out, t.hold, t.back);
+            alone->aim(kAim.away, kAim.swell, kAim.home, kAim.rest);
+            tk::expect_same_frames(engine(), alone, frames);
+            Pushes pushes;
+            TileRecoil* push =
+                TileRecoil::create(t.out, t.hold, t.back, [&] { ++pushes.recoil_calls; });
+            push->aim(kAim.away, kAim.swell, kAim.home, kAim.rest, 0.05f);
+            std::vector<float> pushed_frames = frames;
+            pushed_frames.push_back(1.0f);
+            pushes.expect_same(
+                eng::Sequence::create(eng::DelayTime::create(0.05f), engine(),
+                                      eng::CallFunc::create([&] { ++pushes.engine_calls; })),
+                push, pushed_frames);
+        }
+    }
+}
+
 }  // namespace
