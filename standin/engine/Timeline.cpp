@@ -365,15 +365,22 @@ int Timeline::current_frame() const {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    play_target_ = playing_ ? target_ : nullptr;
     // Looked up again under the new target: no node bears the stamp 0.
     track_stamp_ = 0;
     one_track_stamp_ = 0;
     apply();
 }
 
+void Timeline::stop() {
+    Action::stop();
+    play_target_ = nullptr;
+}
+
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
-    if (!playing_ || !target_) return;
+    Node* const target = play_target_;  // null unless playing on a target
+    if (!target) return;
     // max(0, dt) (no less than +0, also for a NaN), widened once.
     const float forward = dt > 0 ? dt : 0.0f;
     position_ += double(forward) * frames_per_unit_;
@@ -387,7 +394,7 @@ void Timeline::step(float dt) {
     // most the last frame, lies within the baked frames. (Cast to a pointer's width at once:
     // the index then needs no widening.)
     const long frame = static_cast<long>(at);
-    if (target_->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
+    if (target->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
         // Its node's setter (or one that sets nothing, with no node), chosen with the tracks.
         one_track_set_(one_track_node_, one_track_frames_[frame]);
         return;

@@ -116,6 +116,7 @@ public:
 
     // --- action hooks ---------------------------------------------------------------------
     void startWithTarget(Node* target) override;
+    void stop() override;
     void step(float dt) override;
     void update(float) override {}
     // Nothing to wait for while it is paused, finished or looping.
@@ -137,6 +138,7 @@ private:
     void set_playing(bool on) {
         playing_ = on;
         resting_ = !on;
+        play_target_ = on ? target_ : nullptr;
     }
     // apply's usual case, a baked single track (false when it does not hold), and the rest.
     bool apply_one_track();
@@ -163,6 +165,9 @@ private:
     double end_at_ = 0;    // end_ as a double, for the test of every tick (set with end_)
     double position_ = 0;  // in frames
     bool playing_ = false;
+    // The target while playing, else null, so that the step of every playing timeline asks
+    // both with one test: kept with them (set_playing, startWithTarget, stop).
+    Node* play_target_ = nullptr;
     bool loop_ = false;
     float speed_ = 1;
     // Frames a second of tick adds: kFramesPerSecond * speed_, kept with the speed. A float
