@@ -265,6 +265,17 @@ void (*setter_for(int given))(Node*, const TimelineFrame&) {
     return keys.values_at(frame);
 }
 
+// The first node of a name below a node, depth first, each child before its own children: the
+// node find_below gives a track of that name.
+Node* first_named_below(const Node* node, const std::string& name) {
+    for (Node* child : node->children()) {
+        if (child->name() == name) return child;
+        if (!child->children().empty())
+            if (Node* found = first_named_below(child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TimelineData::bake() {
@@ -495,7 +506,14 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
         tracks_.push_back(state);
     }
     size_t missing = tracks_.size();
-    if (missing > 0) find_track_nodes(target_, missing);
+    if (missing == 1) {
+        // Most movies have one track: its name is sought alone, by a walk that compares only it.
+        TrackState& only = tracks_.front();
+        only.node =
+            target_->name() == *only.name ? target_ : first_named_below(target_, *only.name);
+    } else if (missing > 0) {
+        find_track_nodes(target_, missing);
+    }
     track_stamp_ = target_->tree_stamp();
     one_track_stamp_ = one_track_frames_ ? track_stamp_ : 0;
     one_track_node_ = tracks_.empty() ? nullptr : tracks_.front().node;
