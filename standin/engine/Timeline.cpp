@@ -527,12 +527,12 @@ void Timeline::apply() {
 }
 
 // Most movies that play for long (a portal's doors, every frame of a level) have one track,
-// baked, its node found: one read and the setters, nothing of the general case. Inline, so that
-// a playing timeline's step goes straight to the setters.
+// baked, its node found: one read and the setter chosen with the tracks, nothing of the general
+// case (a play, a pause and each wrap of a loop come here; the step between takes its own way).
 inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
     if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
-    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
+    one_track_set_(one_track_node_, one_track_frames_[frame]);  // as the step sets it
     return true;
 }
 
