@@ -61,6 +61,7 @@ bool SkeletonNode::set_animation(int track, const std::string& name, bool loop) 
     Journal::record("skeleton", data_->json_file() + " " + std::to_string(track) + " set " + name +
                                     (loop ? " loop" : " once"));
     start(t, e, 0);
+    settle(t);
     if (running()) arm();
     notify(start_listener_, track, name);
     return true;
@@ -86,6 +87,7 @@ bool SkeletonNode::add_animation(int track, const std::string& name, bool loop, 
         }
     }
     t.queue.push_back(e);
+    settle(t);
     Journal::record("skeleton", data_->json_file() + " " + std::to_string(track) + " add " + name +
                                     (loop ? " loop" : " once"));
     if (running()) arm();
@@ -101,6 +103,7 @@ void SkeletonNode::clear_track(int track) {
     it->second.queue.clear();
     it->second.time = 0;
     it->second.rounds = 0;
+    settle(it->second);
 }
 
 void SkeletonNode::clear_tracks() {
@@ -164,22 +167,34 @@ double SkeletonNode::next_start(const Track& t, double length) {
     return next.start_after >= 0 ? next.start_after : length + next.delay;
 }
 
+// The bound below which advance, for this track as it stands, only adds to the time: a round
+// completes once time + tolerance reaches both 0 and the end of the round in progress (of a loop,
+// or of a single play not yet done), and the animation queued next starts when it reaches
+// next_start. Below the lower of the two, neither happens. (A NaN bound stays NaN, below which
+// nothing lies: such a track is always stepped the long way, as advance compares.)
+double SkeletonNode::quiet_below_of(const Track& t) {
+    if (!t.playing) return -std::numeric_limits<double>::infinity();
+    const double length = t.current.length;  // in doubles, as advance reckons
+    double below = std::numeric_limits<double>::infinity();
+    if (t.current.loop || t.rounds == 0) below = std::max(0.0, length * (t.rounds + 1));
+    if (!t.queue.empty()) {
+        const double next = next_start(t, length);
+        if (!(next >= below)) below = next;
+    }
+    return below;
+}
+
 void SkeletonNode::tick(float dt) {
-    // Most ticks of most skeletons only move their one playing animation on within a round:
-    // nothing queued, no round completed, so no listener hears and nothing else changes. That
-    // step is taken here as advance would take it, without the general walk below.
-    // So is a step that waits for the animation queued next, before its start.
+    // Most ticks of most skeletons only move their one playing animation on within a round, or
+    // wait for the animation queued next before its start: no listener hears and nothing else
+    // changes. That step is taken here as advance would take it, without the general walk
+    // below, while the time stays under the track's quiet bound.
     if (tracks_.size() == 1) {
         Track& t = tracks_.begin()->second;
-        if (t.playing) {
-            const double time = t.time + static_cast<double>(dt) * time_scale_;
-            const double length = t.current.length;  // in doubles, as advance reckons
-            const bool completes = time + kTolerance >= 0 && (t.current.loop || t.rounds == 0) &&
-                                   time + kTolerance >= length * (t.rounds + 1);
-            if (!completes && (t.queue.empty() || time + kTolerance < next_start(t, length))) {
-                t.time = time;
-                return;
-            }
+        const double time = t.time + static_cast<double>(dt) * time_scale_;
+        if (time + kTolerance < t.quiet_below) {
+            t.time = time;
+            return;
         }
     }
     tick_tracks(dt);
@@ -203,6 +218,9 @@ void SkeletonNode::tick_tracks(float dt) {
         for (const auto& entry : tracks_) on_stack[n++] = entry.first;
     }
     for (size_t i = 0; i < count; ++i) advance(ids[i], static_cast<double>(dt) * time_scale_);
+    // advance (and the listeners it calls) may have changed any track: their bounds are worked
+    // out again, for the next tick's short way.
+    for (auto& entry : tracks_) settle(entry.second);
 }
 
 void SkeletonNode::advance(int id, double dt) {

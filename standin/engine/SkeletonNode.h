@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace eng {
@@ -88,6 +89,11 @@ private:
         int rounds = 0;  // rounds completed by `current`
         std::deque<Entry> queue;
         unsigned generation = 0;
+        // While time + the tolerance stays below this, a tick only moves the time on: no round
+        // completes and nothing queued starts (-inf when not playing, so a tick never takes
+        // that for granted). Worked out from the settings above by quiet_below_of, again
+        // whenever they change: a skeleton's tick then tests one bound, not the rules.
+        double quiet_below = -std::numeric_limits<double>::infinity();
     };
 
     bool known(const std::string& name, bool skin);
@@ -96,6 +102,8 @@ private:
     void tick_tracks(float dt);
     void advance(int track, double dt);
     static double next_start(const Track& t, double length);
+    static double quiet_below_of(const Track& t);
+    static void settle(Track& t) { t.quiet_below = quiet_below_of(t); }
     void start(Track& t, const Entry& e, double time);
     void arm();
     void notify(const Listener& listener, int track, const std::string& name);

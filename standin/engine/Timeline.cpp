@@ -193,11 +193,14 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
     if (given & (1u << kVisible)) node->set_visible(v.visible);
 }
 
-// set_frame out of line, for the frames below. The settings one-track movies key together most
-// (a fade with a scale, a fade, a turn, a move) go straight to their setters, in set_frame's
-// order, without the tests of the others.
-[[gnu::noinline]] void set_any_frame(Node* node, const TimelineFrame& v) {
+// set_frame for the frames of a one-track movie whose settings vary along the track (a scale
+// that starts before a fade, say). The settings such movies key together most go straight to
+// their setters, in set_frame's order, without the tests of the others.
+void set_any_frame(Node* node, const TimelineFrame& v) {
     switch (v.given) {
+        case 1u << kScale:
+            node->setScale(v.scale.x, v.scale.y);
+            return;
         case 1u << kScale | 1u << kOpacity:
             node->setScale(v.scale.x, v.scale.y);
             node->set_opacity(v.opacity);
@@ -216,16 +219,43 @@ inline void set_frame(Node* node, const TimelineFrame& v) {
     }
 }
 
-// set_frame for the frames of a playing one-track movie. Most such movies key one setting (the
-// pulses of a level's doors scale, and nothing else): that frame goes straight to its setter,
-// and any other frame to set_frame out of line, each as the step's last call, so the step keeps
-// nothing across a call and saves no registers.
-inline void set_baked_frame(Node* node, const TimelineFrame& v) {
-    if (v.given == 1u << kScale) {
-        node->setScale(v.scale.x, v.scale.y);
-        return;
+// The setters of one-track movies whose every frame gives the same settings, each a leaf the
+// step jumps to with no test of the frame's settings: the pulses, glows and fades that play for
+// as long as a level waits. Each calls what set_frame calls for those settings, in its order.
+void set_no_frame(Node*, const TimelineFrame&) {}
+
+void set_scale_frame(Node* node, const TimelineFrame& v) { node->setScale(v.scale.x, v.scale.y); }
+
+void set_opacity_frame(Node* node, const TimelineFrame& v) { node->set_opacity(v.opacity); }
+
+void set_scale_opacity_frame(Node* node, const TimelineFrame& v) {
+    node->setScale(v.scale.x, v.scale.y);
+    node->set_opacity(v.opacity);
+}
+
+void set_rotation_frame(Node* node, const TimelineFrame& v) { node->set_rotation(v.rotation); }
+
+void set_position_frame(Node* node, const TimelineFrame& v) { node->set_position(v.position); }
+
+// The setter for frames that all give these settings (TimelineData::kVariedSettings: frames that
+// differ, each tested as it comes).
+void (*setter_for(int given))(Node*, const TimelineFrame&) {
+    switch (given) {
+        case 0:
+            return set_no_frame;
+        case 1 << kScale:
+            return set_scale_frame;
+        case 1 << kOpacity:
+            return set_opacity_frame;
+        case 1 << kScale | 1 << kOpacity:
+            return set_scale_opacity_frame;
+        case 1 << kRotation:
+            return set_rotation_frame;
+        case 1 << kPosition:
+            return set_position_frame;
+        default:
+            return set_any_frame;
     }
-    set_any_frame(node, v);
 }
 
 // A track's settings at a frame, mixed from its keys (apart from the baked path, which most
@@ -235,10 +265,22 @@ inline void set_baked_frame(Node* node, const TimelineFrame& v) {
     return keys.values_at(frame);
 }
 
+// The first node of a name below a node, depth first, each child before its own children: the
+// node find_below gives a track of that name.
+Node* first_named_below(const Node* node, const std::string& name) {
+    for (Node* child : node->children()) {
+        if (child->name() == name) return child;
+        if (!child->children().empty())
+            if (Node* found = first_named_below(child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TimelineData::bake() {
     baked.clear();
+    one_track_given = kVariedSettings;
     const size_t count = tracks.size();
     if (count == 0 || size_t(last_frame) + 1 > kMostBakedFrames / count) return;
     std::vector<TrackKeys> keys;
@@ -249,6 +291,13 @@ void TimelineData::bake() {
         for (TrackKeys& track : keys) {
             track.move_to(frame);
             baked.push_back(track.values_at(frame));
+        }
+    if (count != 1) return;
+    one_track_given = baked.front().given;
+    for (const TimelineFrame& frame : baked)
+        if (frame.given != one_track_given) {
+            one_track_given = kVariedSettings;
+            break;
         }
 }
 
@@ -267,6 +316,7 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(d
     set_end(data_->last_frame);
     last_frame_ = data_->last_frame;
     if (data_->tracks.size() == 1) one_track_frames_ = data_->baked_at(0);
+    if (one_track_frames_) one_track_setter_ = setter_for(data_->one_track_given);
 }
 
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
@@ -326,15 +376,22 @@ int Timeline::current_frame() const {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    play_target_ = playing_ ? target_ : nullptr;
     // Looked up again under the new target: no node bears the stamp 0.
     track_stamp_ = 0;
     one_track_stamp_ = 0;
     apply();
 }
 
+void Timeline::stop() {
+    Action::stop();
+    play_target_ = nullptr;
+}
+
 void Timeline::step(float dt) {
     // Not playing, it rests (resting_), and the manager does not even call.
-    if (!playing_ || !target_) return;
+    Node* const target = play_target_;  // null unless playing on a target
+    if (!target) return;
     // max(0, dt) (no less than +0, also for a NaN), widened once.
     const float forward = dt > 0 ? dt : 0.0f;
     position_ += double(forward) * frames_per_unit_;
@@ -345,10 +402,12 @@ void Timeline::step(float dt) {
     }
     // As current_frame(): positions are never below 0 (they start at 0 or above and a tick
     // adds no less than 0), where a cast rounds down. A frame below the end frame, itself at
-    // most the last frame, lies within the baked frames.
-    const int frame = static_cast<int>(at);
-    if (target_->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
-        if (Node* node = one_track_node_) set_baked_frame(node, one_track_frames_[frame]);
+    // most the last frame, lies within the baked frames. (Cast to a pointer's width at once:
+    // the index then needs no widening.)
+    const long frame = static_cast<long>(at);
+    if (target->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
+        // Its node's setter (or one that sets nothing, with no node), chosen with the tracks.
+        one_track_set_(one_track_node_, one_track_frames_[frame]);
         return;
     }
     apply_all();  // apply, target known
@@ -447,10 +506,18 @@ std::vector<Timeline::TrackState>& Timeline::tracks() {
         tracks_.push_back(state);
     }
     size_t missing = tracks_.size();
-    if (missing > 0) find_track_nodes(target_, missing);
+    if (missing == 1) {
+        // Most movies have one track: its name is sought alone, by a walk that compares only it.
+        TrackState& only = tracks_.front();
+        only.node =
+            target_->name() == *only.name ? target_ : first_named_below(target_, *only.name);
+    } else if (missing > 0) {
+        find_track_nodes(target_, missing);
+    }
     track_stamp_ = target_->tree_stamp();
     one_track_stamp_ = one_track_frames_ ? track_stamp_ : 0;
     one_track_node_ = tracks_.empty() ? nullptr : tracks_.front().node;
+    one_track_set_ = one_track_node_ ? one_track_setter_ : set_no_frame;
     return tracks_;
 }
 
@@ -460,12 +527,12 @@ void Timeline::apply() {
 }
 
 // Most movies that play for long (a portal's doors, every frame of a level) have one track,
-// baked, its node found: one read and the setters, nothing of the general case. Inline, so that
-// a playing timeline's step goes straight to the setters.
+// baked, its node found: one read and the setter chosen with the tracks, nothing of the general
+// case (a play, a pause and each wrap of a loop come here; the step between takes its own way).
 inline bool Timeline::apply_one_track() {
     const int frame = current_frame();
     if (!one_track_frames_ || frame < 0 || frame > last_frame_ || !tracks_current()) return false;
-    if (Node* node = one_track_node_) set_frame(node, one_track_frames_[frame]);
+    one_track_set_(one_track_node_, one_track_frames_[frame]);  // as the step sets it
     return true;
 }
 

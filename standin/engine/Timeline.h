@@ -59,6 +59,11 @@ struct TimelineData {
     // looping movie applies its tracks every tick for as long as it plays: reading its frames
     // ready made spares it the mixing, once for all the movies of the layout.
     std::vector<TimelineFrame> baked;
+    // The settings (TimelineFrame::given) every baked frame gives, when the data has one track
+    // and all its frames give the same ones; kVariedSettings otherwise. A playing movie of one
+    // track then goes straight to the setters of those settings, with no test per frame.
+    static constexpr int kVariedSettings = -1;
+    int one_track_given = kVariedSettings;
     // Layouts with more frames times tracks than this are mixed as they play.
     static constexpr size_t kMostBakedFrames = size_t(1) << 15;
     // Bakes the frames from the tracks (call it once the tracks are complete; the data is not
@@ -111,6 +116,7 @@ public:
 
     // --- action hooks ---------------------------------------------------------------------
     void startWithTarget(Node* target) override;
+    void stop() override;
     void step(float dt) override;
     void update(float) override {}
     // Nothing to wait for while it is paused, finished or looping.
@@ -132,6 +138,7 @@ private:
     void set_playing(bool on) {
         playing_ = on;
         resting_ = !on;
+        play_target_ = on ? target_ : nullptr;
     }
     // apply's usual case, a baked single track (false when it does not hold), and the rest.
     bool apply_one_track();
@@ -158,6 +165,9 @@ private:
     double end_at_ = 0;    // end_ as a double, for the test of every tick (set with end_)
     double position_ = 0;  // in frames
     bool playing_ = false;
+    // The target while playing, else null, so that the step of every playing timeline asks
+    // both with one test: kept with them (set_playing, startWithTarget, stop).
+    Node* play_target_ = nullptr;
     bool loop_ = false;
     float speed_ = 1;
     // Frames a second of tick adds: kFramesPerSecond * speed_, kept with the speed. A float
@@ -180,6 +190,14 @@ private:
     // That one track's node, as tracks() last found it (null when none has its name): read
     // only while the tracks are current, when it is tracks_.front().node.
     Node* one_track_node_ = nullptr;
+    // Gives a node the settings of a baked frame of the one track.
+    using FrameSetter = void (*)(Node*, const TimelineFrame&);
+    // The setter of the data's frames, fixed with the data: straight to the setters of the
+    // settings all its frames give, or one that tests each frame's.
+    FrameSetter one_track_setter_ = nullptr;
+    // What the step calls while the tracks are current: that setter, or one that sets nothing
+    // when the track has no node (so the step tests neither).
+    FrameSetter one_track_set_ = nullptr;
     int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
 

@@ -78,6 +78,12 @@ TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers)
         float time_scale;
         const char* queued = nullptr;  // played once after it
         float delay = 0;
+        // At this tick: "add NAME" queues a loop, "set NAME" plays one once, "clear" clears
+        // the track, "scale" halves the time scale. A complete listener's reply: "set NAME"
+        // plays one once on hearing each end of c.name.
+        int then_at = -1;
+        const char* then = nullptr;
+        const char* on_complete = nullptr;
     };
     const Case cases[] = {{"act_open", true, 1.3f},
                           {"act_close", true, 1},
@@ -86,7 +92,17 @@ TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers)
                           {"act_close", false, 1, "act_open", 0.3f},
                           {"act_open", true, 1.3f, "act_close"},
                           {"act_normal", false, 2.5f, "act_open", 1},
-                          {"act_close", true, 0, "act_open"}};
+                          {"act_close", true, 0, "act_open"},
+                          // The track changed as it plays, by the game or by a listener.
+                          {"act_open", true, 1, nullptr, 0, 40, "add act_close"},
+                          {"act_normal", false, 1, nullptr, 0, 100, "add act_open"},
+                          {"act_normal", false, 1.5f, "act_open", 0.2f, 20, "clear"},
+                          {"act_close", true, 1, nullptr, 0, 50, "set act_normal"},
+                          {"act_normal", true, 1, nullptr, 0, 50, "set act_close"},
+                          {"act_open", true, 1, "act_close", 0, 7, "scale"},
+                          {"act_close", true, 1, nullptr, 0, 90, "clear"},
+                          {"act_open", false, 1, nullptr, 0, -1, nullptr, "set act_close"},
+                          {"act_close", true, 1, nullptr, 0, 33, "add act_open", "set act_normal"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkeletonNode* alone = on_stage();
@@ -94,11 +110,18 @@ TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers)
         ASSERT_TRUE(alone && beside);
         std::vector<std::pair<int, std::string>> alone_heard, beside_heard;
         int tick = 0;
+        // The listener's reply: set on the track when c.name ends (once per node and name).
+        auto reply = [&](SkeletonNode* s, int track, const std::string& n) {
+            if (!c.on_complete || track != 0 || n != c.name) return;
+            ASSERT_TRUE(s->set_animation(0, std::string(c.on_complete).substr(4), false));
+        };
         alone->set_complete_listener([&](int, const std::string& n) {
             alone_heard.push_back({tick, n});
+            reply(alone, 0, n);
         });
         beside->set_complete_listener([&](int track, const std::string& n) {
             if (track == 0) beside_heard.push_back({tick, n});
+            reply(beside, track, n);
         });
         alone->set_start_listener([&](int, const std::string& n) {
             alone_heard.push_back({tick, "start " + n});
@@ -114,12 +137,31 @@ TEST_F(SkeletonNodeTest, OneTrackAloneKeepsTheTimeAndRoundsOfATrackBesideOthers)
             }
         }
         ASSERT_TRUE(beside->set_animation(1, "act_normal", true));
+        const std::string then = c.then ? c.then : "";
         for (tick = 0; tick < 200; ++tick) {
+            if (tick == c.then_at)
+                for (SkeletonNode* s : {alone, beside}) {
+                    if (then.rfind("add ", 0) == 0) {
+                        ASSERT_TRUE(s->add_animation(0, then.substr(4), true));
+                    } else if (then.rfind("set ", 0) == 0) {
+                        ASSERT_TRUE(s->set_animation(0, then.substr(4), false));
+                    } else if (then == "clear") {
+                        s->clear_track(0);
+                    } else {
+                        s->set_time_scale(s->time_scale() / 2);
+                    }
+                }
             tk::tick();
             ASSERT_EQ(alone->track_time(0), beside->track_time(0)) << tick;
             ASSERT_EQ(alone->current_animation(0), beside->current_animation(0)) << tick;
+            ASSERT_EQ(alone->complete(0), beside->complete(0)) << tick;
+            ASSERT_EQ(alone->queued_animations(0), beside->queued_animations(0)) << tick;
         }
         EXPECT_EQ(alone_heard, beside_heard);
+        if (c.then || c.on_complete) {
+            scene()->remove_all_children();
+            continue;
+        }
         if (c.queued) {
             if (c.time_scale > 0) {
                 EXPECT_EQ(alone->current_animation(0), c.queued);

@@ -202,23 +202,49 @@ TEST_F(TimelineTest, TracksFollowTheNodesUnderTheLayoutAsTheyAreRenamedAddedAndR
 TEST_F(TimelineTest, EachTrackTakesTheFirstNodeOfItsNameDepthFirstWithTheRootFirst) {
     // "a" lies deep in the first branch and right under the root in a later one; "b" is the
     // root's own name and a child's; "c" is in the later branch only; "z" names no node. With
-    // tracks for names no node bears added, the same holds for a timeline of many tracks.
+    // tracks for names no node bears added, the same holds for a timeline of many tracks, and
+    // for a timeline of each track alone (one name sought, a walk of its own).
+    const std::string all_tracks = R"("a": [{"frame": 0, "pos": [1, 0]}],
+        "b": [{"frame": 0, "pos": [2, 0]}], "c": [{"frame": 0, "pos": [3, 0]}],
+        "z": [{"frame": 0, "pos": [4, 0]}], "one": [{"frame": 0, "rot": 5}],
+        "two": [{"frame": 0, "rot": 6}])";
+    struct Timelines {
+        std::string what;
+        std::string tracks;
+        std::string only;  // the one track's name, or "" for all the tracks
+    };
+    std::vector<Timelines> timelines;
     for (int unused_tracks : {0, 12}) {
-        SCOPED_TRACE(unused_tracks);
         std::string more;
         for (int i = 0; i < unused_tracks; ++i)
             more += R"(, "none)" + std::to_string(i) + R"(": [{"frame": 0, "pos": [9, 9]}])";
-        const std::string file = "csb/names" + std::to_string(unused_tracks) + ".csb";
+        timelines.push_back({std::to_string(unused_tracks), all_tracks + more, ""});
+    }
+    const std::pair<const char*, const char*> alone[] = {
+        {"a", R"([{"frame": 0, "pos": [1, 0]}])"}, {"b", R"([{"frame": 0, "pos": [2, 0]}])"},
+        {"c", R"([{"frame": 0, "pos": [3, 0]}])"}, {"z", R"([{"frame": 0, "pos": [4, 0]}])"},
+        {"one", R"([{"frame": 0, "rot": 5}])"},    {"two", R"([{"frame": 0, "rot": 6}])"}};
+    for (const auto& track : alone)
+        timelines.push_back({std::string("alone ") + track.first,
+                             "\"" + std::string(track.first) + "\": " + track.second, track.first});
+    // Which track each value below comes from.
+    auto track_of = [](float x, float rotation) {
+        if (x == 1) return "a";
+        if (x == 2) return "b";
+        if (x == 3) return "c";
+        if (rotation == 5) return "one";
+        return rotation == 6 ? "two" : "";
+    };
+    for (const Timelines& timeline : timelines) {
+        SCOPED_TRACE(timeline.what);
+        const std::string file = "csb/names_" + timeline.what + ".csb";
         put(file, R"({"name": "b", "frames": 10,
             "children": [{"name": "one", "children": [{"name": "two",
                                                        "children": [{"name": "a"}]}]},
                          {"name": "a"}, {"name": "b"}, {"name": "three",
                                                         "children": [{"name": "c"}]}],
-            "timeline": {"a": [{"frame": 0, "pos": [1, 0]}], "b": [{"frame": 0, "pos": [2, 0]}],
-                         "c": [{"frame": 0, "pos": [3, 0]}], "z": [{"frame": 0, "pos": [4, 0]}],
-                         "one": [{"frame": 0, "rot": 5}],
-                         "two": [{"frame": 0, "rot": 6}])" +
-                      more + "}}");
+            "timeline": {)" +
+                      timeline.tracks + "}}");
         Node* root = LayoutLoader::create_node(file);
         ASSERT_NE(root, nullptr);
         scene()->add_child(root);
@@ -246,8 +272,9 @@ TEST_F(TimelineTest, EachTrackTakesTheFirstNodeOfItsNameDepthFirstWithTheRootFir
         for (const auto& c : cases) {
             ASSERT_NE(c.node, nullptr);
             SCOPED_TRACE(c.node->name());
-            EXPECT_EQ(c.node->position_x(), c.x);
-            EXPECT_EQ(c.node->rotation(), c.rotation);
+            const bool set = timeline.only.empty() || timeline.only == track_of(c.x, c.rotation);
+            EXPECT_EQ(c.node->position_x(), set ? c.x : 0);
+            EXPECT_EQ(c.node->rotation(), set ? c.rotation : 0);
         }
         root->remove_from_parent();
     }
@@ -511,6 +538,14 @@ TEST_F(TimelineTest, OneTrackMoviesSetWhatTheirKeysMixToTickByTick) {
          R"([{"frame": 0, "scale": 1.25}, {"frame": 6, "visible": false},
              {"frame": 9, "scale": 0.75, "visible": true}])"},
         {"a fade alone", R"([{"frame": 2, "opacity": 255}, {"frame": 10, "opacity": 0.4}])"},
+        {"a fade from the first frame, as a glow's",
+         R"([{"frame": 0, "opacity": 250}, {"frame": 6, "opacity": 20.5},
+             {"frame": 11, "opacity": 250}])"},
+        {"a pulse with a fade from the first frame, as a selected booster's",
+         R"([{"frame": 0, "scale": [1, 1], "opacity": 255}, {"frame": 5, "scale": [1.1, 0.9],
+             "opacity": 160}, {"frame": 11, "scale": [1, 1], "opacity": 255}])"},
+        {"keys only past the frames played",
+         R"([{"frame": 12, "scale": 3, "opacity": 0}, {"frame": 14, "visible": false}])"},
         {"a turn alone", R"([{"frame": 0, "rot": -15}, {"frame": 11, "rot": 345}])"},
         {"a move alone", R"([{"frame": 0, "pos": [1, 1]}, {"frame": 6, "pos": [-7.5, 3]}])"},
         {"no scale at all",
