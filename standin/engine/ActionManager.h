@@ -14,7 +14,7 @@ namespace eng {
 class Action;
 class Node;
 
-// One running action, and whether the manager has started it yet.
+// One running action, and whether the manager has started it yet (an emptied slot: not).
 struct ActionSlot {
     Action* action = nullptr;
     bool started = false;
@@ -123,7 +123,7 @@ private:
     static Entry* find(const Node* target);
     void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
-    [[gnu::noinline]] void step_slots(Entry& entry, Node* target, float dt);
+    [[gnu::noinline]] void step_slots(Entry& entry, Node* target, float dt, double interval_dt);
     // Drops an action found at index hint of the entry's slots before other actions stopped
     // (a stop may run code that changes the slots).
     void drop_found(Entry& entry, size_t hint, const Action* action);
