@@ -172,33 +172,36 @@ void ActionManager::update(float dt) {
     const size_t entry_count = entries_.size();
     for (size_t e = 0; e < entry_count; ++e) {
         Entry* entry = entries_[e];
-        Node* target = entry->target;
-        if (!target || target->paused()) continue;
-        Slot* const first = entry->slots.data();
-        if (entry->slots.size() == 1) {
-            // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers).
-            Action* action = first->action;
-            const bool started = first->started;
-            // An empty slot is never started (drop), so a started one needs no test for null.
-            if (started ? action->resting() : !action) continue;
-            // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
-            // removes it: the action still ends its step on it.
-            Retained<Node> hold_target(target);
-            Retained<Action> hold_action(action);
-            if (!started) {
-                first->started = true;
-                action->startWithTarget(target);
-            }
-            step_action(action, dt, interval_dt);
-            // Most steps do not end their action: that is asked first, of the action held in a
-            // register, before the slot is reached again.
-            if (!action->is_done()) continue;
-            Slot& slot = entry->slots[0];
-            if (slot.action == action) drop(*entry, slot, true);
-            continue;
+        const size_t slot_count = entry->slots.size();
+        if (slot_count != 1) {
+            if (slot_count > 1) step_slots(*entry, dt, interval_dt);
+            continue;  // (an entry without slots has gone: its target is forgotten)
         }
-        step_slots(*entry, target, dt, interval_dt);
+        // Most targets run a single action: stepped as in step_slots, without the walk (a
+        // shorter path the compiler keeps in registers).
+        Slot* const first = entry->slots.data();
+        Action* action = first->action;
+        const bool started = first->started;
+        // An empty slot is never started (drop), so a started one needs no test for null. The
+        // slot is asked first: an entry whose target went keeps only empty slots, so a slot
+        // with an action has a target, with no test for null either.
+        if (started ? action->resting() : !action) continue;
+        Node* target = entry->target;
+        if (target->paused()) continue;
+        // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
+        // removes it: the action still ends its step on it.
+        Retained<Node> hold_target(target);
+        Retained<Action> hold_action(action);
+        if (!started) {
+            first->started = true;
+            action->startWithTarget(target);
+        }
+        step_action(action, dt, interval_dt);
+        // Most steps do not end their action: that is asked first, of the action held in a
+        // register, before the slot is reached again.
+        if (!action->is_done()) continue;
+        Slot& slot = entry->slots[0];
+        if (slot.action == action) drop(*entry, slot, true);
     }
     stepping_ = false;
     compact();
@@ -206,7 +209,9 @@ void ActionManager::update(float dt) {
 
 // A target with more than one action (the walk's rare case, kept out of it so that the walk of
 // the single actions holds all it needs in registers).
-void ActionManager::step_slots(Entry& entry, Node* target, float dt, double interval_dt) {
+void ActionManager::step_slots(Entry& entry, float dt, double interval_dt) {
+    Node* target = entry.target;
+    if (!target || target->paused()) return;
     const size_t slot_count = entry.slots.size();
     Retained<Node> hold_target(target);  // as above, for all its actions
     for (size_t i = 0; i < slot_count; ++i) {
