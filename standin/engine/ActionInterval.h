@@ -25,9 +25,10 @@ public:
         elapsed_ += dt;
         const double d = duration();
         if (elapsed_ + kTimeTolerance < d) {
-            // Here 0 <= elapsed_ < d, so the progress lies in [0, 1] as it is: no clamping.
+            // Here 0 <= elapsed_ < d, so the progress lies in [0, 1) as it is: no clamping, and
+            // the action has not ended (elapsed_ / d rounds at most to the double below 1, so
+            // done_ stays false).
             const double t = elapsed_ / d;
-            done_ = t >= 1;
             update(static_cast<float>(t));
             return;
         }
