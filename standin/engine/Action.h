@@ -33,6 +33,9 @@ public:
     bool is_done() const { return done_; }
     // True while a step would do nothing (resting_).
     bool resting() const { return resting_; }
+    // True for the interval actions, whose step is ActionInterval's own (final there): the
+    // action walk steps them without the virtual call, with the frame time clamped once a tick.
+    bool steps_as_interval() const { return steps_as_interval_; }
     // True when the action never ends by itself (repeat forever), so "run until idle" need not
     // wait for it.
     virtual bool is_endless() const { return false; }
@@ -62,6 +65,8 @@ protected:
     // a few such movies on its nodes every tick. An action sets it only while its step is
     // surely empty.
     bool resting_ = false;
+    // Set by ActionInterval's constructor only (see steps_as_interval).
+    bool steps_as_interval_ = false;
 
 private:
     int tag_ = kInvalidTag;

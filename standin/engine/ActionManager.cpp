@@ -1,6 +1,7 @@
 #include "engine/ActionManager.h"
 
 #include "engine/Action.h"
+#include "engine/ActionInterval.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -45,9 +46,12 @@ void ActionManager::mark_holes(Entry& entry) {
 void ActionManager::drop(Entry& entry, Slot& slot, bool stop_it) {
     Action* action = slot.action;
     if (!action) return;
+    const bool started = slot.started;
+    // An empty slot counts as not started: the walk asks a started slot's action alone.
     slot.action = nullptr;
+    slot.started = false;
     mark_holes(entry);
-    if (stop_it && slot.started) action->stop();
+    if (stop_it && started) action->stop();
     action->release();
 }
 
@@ -148,38 +152,56 @@ std::vector<Action*> ActionManager::actions_of(const Node* target) const {
 
 size_t ActionManager::count_for(const Node* target) const { return actions_of(target).size(); }
 
+namespace {
+
+// One step of an action: the interval actions (most of a busy tick's) without the virtual call,
+// by the frame time the walk clamped once.
+inline void step_action(Action* action, float dt, double interval_dt) {
+    if (action->steps_as_interval())
+        static_cast<ActionInterval*>(action)->advance(interval_dt);
+    else
+        action->step(dt);
+}
+
+}  // namespace
+
 void ActionManager::update(float dt) {
     stepping_ = true;
+    const double interval_dt = std::max(0.0f, dt);
     // Entries and slots added during the walk wait for the next tick.
     const size_t entry_count = entries_.size();
     for (size_t e = 0; e < entry_count; ++e) {
         Entry* entry = entries_[e];
-        Node* target = entry->target;
-        if (!target || target->paused()) continue;
-        Slot* const first = entry->slots.data();
-        if (entry->slots.size() == 1) {
-            // Most targets run a single action: stepped as in the walk below, without the walk
-            // (a shorter path the compiler keeps in registers).
-            Action* action = first->action;
-            const bool started = first->started;
-            if (!action || (started && action->resting())) continue;
-            // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
-            // removes it: the action still ends its step on it.
-            Retained<Node> hold_target(target);
-            Retained<Action> hold_action(action);
-            if (!started) {
-                first->started = true;
-                action->startWithTarget(target);
-            }
-            action->step(dt);
-            // Most steps do not end their action: that is asked first, of the action held in a
-            // register, before the slot is reached again.
-            if (!action->is_done()) continue;
-            Slot& slot = entry->slots[0];
-            if (slot.action == action) drop(*entry, slot, true);
-            continue;
+        const size_t slot_count = entry->slots.size();
+        if (slot_count != 1) {
+            if (slot_count > 1) step_slots(*entry, dt, interval_dt);
+            continue;  // (an entry without slots has gone: its target is forgotten)
         }
-        step_slots(*entry, target, dt);
+        // Most targets run a single action: stepped as in step_slots, without the walk (a
+        // shorter path the compiler keeps in registers).
+        Slot* const first = entry->slots.data();
+        Action* action = first->action;
+        const bool started = first->started;
+        // An empty slot is never started (drop), so a started one needs no test for null. The
+        // slot is asked first: an entry whose target went keeps only empty slots, so a slot
+        // with an action has a target, with no test for null either.
+        if (started ? action->resting() : !action) continue;
+        Node* target = entry->target;
+        if (target->paused()) continue;
+        // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
+        // removes it: the action still ends its step on it.
+        Retained<Node> hold_target(target);
+        Retained<Action> hold_action(action);
+        if (!started) {
+            first->started = true;
+            action->startWithTarget(target);
+        }
+        step_action(action, dt, interval_dt);
+        // Most steps do not end their action: that is asked first, of the action held in a
+        // register, before the slot is reached again.
+        if (!action->is_done()) continue;
+        Slot& slot = entry->slots[0];
+        if (slot.action == action) drop(*entry, slot, true);
     }
     stepping_ = false;
     compact();
@@ -187,20 +209,23 @@ void ActionManager::update(float dt) {
 
 // A target with more than one action (the walk's rare case, kept out of it so that the walk of
 // the single actions holds all it needs in registers).
-void ActionManager::step_slots(Entry& entry, Node* target, float dt) {
+void ActionManager::step_slots(Entry& entry, float dt, double interval_dt) {
+    Node* target = entry.target;
+    if (!target || target->paused()) return;
     const size_t slot_count = entry.slots.size();
     Retained<Node> hold_target(target);  // as above, for all its actions
     for (size_t i = 0; i < slot_count; ++i) {
         // A step that took the target off the stage ends the walk over its actions.
         if (i > 0 && target->paused()) break;
         Action* action = entry.slots[i].action;
-        if (!action || (action->resting() && entry.slots[i].started)) continue;
+        const bool started = entry.slots[i].started;
+        if (started ? action->resting() : !action) continue;
         Retained<Action> hold_action(action);
-        if (!entry.slots[i].started) {
+        if (!started) {
             entry.slots[i].started = true;
             action->startWithTarget(target);
         }
-        action->step(dt);
+        step_action(action, dt, interval_dt);
         // The step may have removed it (slot emptied) or a neighbour, or run actions that
         // moved the slots.
         if (!action->is_done()) continue;

@@ -14,7 +14,7 @@ namespace eng {
 class Action;
 class Node;
 
-// One running action, and whether the manager has started it yet.
+// One running action, and whether the manager has started it yet (an emptied slot: not).
 struct ActionSlot {
     Action* action = nullptr;
     bool started = false;
@@ -78,6 +78,8 @@ private:
 // (while it has one), so running, stopping and finding a node's actions needs no lookup: tiles
 // gain and lose their actions at every landing.
 struct ActionEntry {
+    // Null once the entry went (its target forgotten, or all its actions ended): it then keeps
+    // only empty slots, until compaction takes it out of the list.
     Node* target = nullptr;
     ActionSlots slots;
     // Where the entry stands in the manager's list, kept by compaction: it closes up from the
@@ -123,7 +125,7 @@ private:
     static Entry* find(const Node* target);
     void mark_holes(Entry& entry);
     void drop(Entry& entry, Slot& slot, bool stop_it);
-    [[gnu::noinline]] void step_slots(Entry& entry, Node* target, float dt);
+    [[gnu::noinline]] void step_slots(Entry& entry, float dt, double interval_dt);
     // Drops an action found at index hint of the entry's slots before other actions stopped
     // (a stop may run code that changes the slots).
     void drop_found(Entry& entry, size_t hint, const Action* action);

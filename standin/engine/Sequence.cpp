@@ -51,9 +51,12 @@ void Sequence::stop() {
 
 void Sequence::update(float t) {
     // Most ticks go on with the part that runs: it is updated straight away (a tail call, with no
-    // registers to save). The test is the walk's below, for its first turn, negated as it stands.
+    // registers to save). The test is the walk's below, for its first turn, negated as it stands;
+    // a started part is always a part of the list on a sequence with a target (only the walk
+    // starts a part, with a target; moving on and stopping clear the flag), so those two tests
+    // of the walk hold here without being made.
     const size_t i = current_;
-    if (current_started_ && i < actions_.size() && target_ && !(t >= 1)) {
+    if (current_started_ && !(t >= 1)) {
         FiniteTimeAction* part = actions_[i];
         const double now = double(t) * duration();
         const double d = part->duration();

@@ -46,6 +46,8 @@ private:
     // the first part that has not ended, and whether it has started, say it all, and a step
     // goes straight to that part.
     size_t current_ = 0;
+    // True only between the walk's start of the current part (on the target) and its end or the
+    // sequence's stop: then current_ is a part of the list and target_ is set.
     bool current_started_ = false;
 };
 

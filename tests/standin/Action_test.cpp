@@ -378,6 +378,70 @@ TEST_F(ActionTest, ANodeRunningMoreActionsFromItsOwnStepsKeepsThemInOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"alone"}));
 }
 
+TEST_F(ActionTest, AnActionStoppedByAnEarlierNodesStepIsPassedByInThatTick) {
+    // A node stepped first stops another node's running actions in the middle of the walk: the
+    // emptied slots are passed by in that tick (whether the node ran one action or more), the
+    // actions left step as usual, and an action run on it again steps from the next tick.
+    for (const bool two_actions : {false, true}) {
+        SCOPED_TRACE(two_actions ? "two actions" : "one action");
+        Node* w = on_stage();
+        Node* x = on_stage();
+        int calls = 0;
+        // w's entry comes first; its call comes in the second tick.
+        w->run_action(
+            eng::Sequence::create(eng::DelayTime::create(1.5f / 60), eng::CallFunc::create([&] {
+                                      ++calls;
+                                      x->stop_all_actions_by_tag(3);
+                                  })));
+        x->run_action(eng::MoveBy::create(1, Vec2(60, 0)))->set_tag(3);
+        if (two_actions) x->run_action(eng::MoveBy::create(1, Vec2(0, 60)));
+        tk::tick();  // every action starts; x moves by a sixtieth
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(x->position(), two_actions ? Vec2(1, 1) : Vec2(1, 0));
+        tk::tick();  // w stops x's tagged move before x's turn
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(x->position(), two_actions ? Vec2(1, 2) : Vec2(1, 0));
+        EXPECT_EQ(x->number_of_running_actions(), two_actions ? 1u : 0u);
+        x->run_action(eng::MoveBy::create(1.0f / 60, Vec2(5, 0)));
+        tk::tick();
+        EXPECT_FLOAT_EQ(x->position().x, 6);
+        EXPECT_FLOAT_EQ(x->position().y, two_actions ? 3 : 0);
+        x->stop_all_actions();
+        w->remove_from_parent();
+        x->remove_from_parent();
+    }
+}
+
+TEST_F(ActionTest, ANodeDestroyedByAnEarlierNodesStepIsPassedByInThatTick) {
+    // A node taken off the stage without clean-up, and so destroyed, in the middle of the walk
+    // by the step of a node stepped before it: its actions go without a call, its entry is
+    // passed by in that tick (whether it ran one action or more) and the nodes after it step as
+    // usual.
+    for (const bool two_actions : {false, true}) {
+        SCOPED_TRACE(two_actions ? "two actions" : "one action");
+        int deaths = 0;
+        Node* w = on_stage();
+        Counted* x = Counted::make(&deaths);
+        scene()->add_child(x);
+        Node* after = on_stage();
+        // w's entry comes first; its call comes in the second tick.
+        w->run_action(
+            eng::Sequence::create(eng::DelayTime::create(1.5f / 60),
+                                  eng::CallFunc::create([x] { x->remove_from_parent(false); })));
+        x->run_action(eng::MoveBy::create(1, Vec2(60, 0)));
+        if (two_actions) x->run_action(eng::MoveBy::create(1, Vec2(0, 60)));
+        after->run_action(eng::MoveBy::create(2.0f / 60, Vec2(0, 2)));
+        tk::tick();  // every action starts
+        EXPECT_EQ(deaths, 0);
+        tk::tick();
+        EXPECT_EQ(deaths, 1);
+        EXPECT_FLOAT_EQ(after->position().y, 2);
+        EXPECT_EQ(after->number_of_running_actions(), 0u);
+        w->remove_from_parent();
+        after->remove_from_parent();
+    }
+}
+
 TEST_F(ActionTest, ACallbackThatRemovesItsOwnNodeIsSafe) {
     int deaths = 0;
     bool after = false;
