@@ -52,10 +52,11 @@ public:
     bool has_finite_work() const;
 
 private:
-    // A timer's callback in a box of its own, counted: a run holds the box, so the callback
-    // lives on while it schedules (which may move the timers) or replaces its own timer. Holding
-    // it costs a count, where a copy of the function for every run cost more than most
-    // callbacks (a skeleton's clock runs every tick).
+    // A timer's callback in a box of its own, so that it stays where it is while a run
+    // schedules (which may move the timers) or replaces its own timer. No timer is destroyed
+    // during a walk (buried ones wait for the compaction after it), so a run calls the box
+    // straight through its timer: holding a count for every run cost more than most callbacks
+    // (a skeleton's clock runs every tick).
     class Callback {
     public:
         Callback() = default;
@@ -90,6 +91,10 @@ private:
         unsigned repeat = 0;  // runs left after the next one, or kRepeatForever
         bool delaying = false;
         bool dead = false;
+        // Runs once every tick for ever, from the start (no delay, no interval, no count):
+        // fixed when scheduled, as none of those changes later. Most timers are so (a
+        // skeleton's clock), and the walk runs them without the timing arithmetic.
+        bool every_tick = false;
     };
     struct Update {
         Node* target = nullptr;
