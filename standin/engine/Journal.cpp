@@ -9,10 +9,19 @@ namespace eng {
 namespace {
 std::vector<JournalEntry> g_entries;
 int64_t g_frame = 0;
+// A level's turn records a few dozen entries and a scripted run some thousands: room for that
+// many from the first, so that the journal seldom moves them all to grow (clear keeps the room).
+constexpr size_t kFirstRoom = 4096;
 }  // namespace
 
-void Journal::record(const std::string& kind, std::string text) {
-    g_entries.push_back(JournalEntry{g_frame, Clock::now(), kind, std::move(text)});
+void Journal::record(std::string_view kind, std::string text) {
+    if (g_entries.capacity() == 0) g_entries.reserve(kFirstRoom);
+    // Made in place: a whole entry built beside the list and moved in cost two string moves more.
+    JournalEntry& entry = g_entries.emplace_back();
+    entry.frame = g_frame;
+    entry.time = Clock::now();
+    entry.kind.assign(kind.data(), kind.size());
+    entry.text = std::move(text);
 }
 
 const std::vector<JournalEntry>& Journal::entries() { return g_entries; }
