@@ -25,7 +25,8 @@ public:
 protected:
     ActionInterval() { done_ = false; }
 
-private:
+    // Open to subclasses whose own step replaces this one's (the same arithmetic, no virtual
+    // update).
     double elapsed_ = 0;
 };
 
