@@ -34,12 +34,15 @@ public:
     static bool contains(const std::string& kind, const std::string& text);
     static void clear();
 
-    // The director stamps the frame number here at the start of each tick.
-    static void set_frame(int64_t frame);
-    static int64_t frame();
+    // The director stamps the frame number here at the start of each tick (inline: every tick).
+    static void set_frame(int64_t frame) { frame_ = frame; }
+    static int64_t frame() { return frame_; }
 
     // "frame time kind: text", as the host prints it.
     static std::string format(const JournalEntry& entry);
+
+private:
+    static inline int64_t frame_ = 0;
 };
 
 }  // namespace eng
