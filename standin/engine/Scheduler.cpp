@@ -132,7 +132,7 @@ void Scheduler::update(double dt) {
     const float step = static_cast<float>(dt);
     for (size_t i = 0; i < timer_count; ++i) {
         Timer& timer = timers_[i];
-        if (!timer.every_tick || timer.dead) {
+        if (!timer.every_tick) {  // timed, counted or dead
             run_timer(i, dt);
             continue;
         }

@@ -91,9 +91,10 @@ private:
         unsigned repeat = 0;  // runs left after the next one, or kRepeatForever
         bool delaying = false;
         bool dead = false;
-        // Runs once every tick for ever, from the start (no delay, no interval, no count):
-        // fixed when scheduled, as none of those changes later. Most timers are so (a
-        // skeleton's clock), and the walk runs them without the timing arithmetic.
+        // Alive and run once every tick for ever, from the start (no delay, no interval, no
+        // count): set when scheduled, as none of those changes later, and cleared when buried,
+        // so that the walk asks one flag. Most timers are so (a skeleton's clock), and the walk
+        // runs them without the timing arithmetic.
         bool every_tick = false;
     };
     struct Update {
@@ -101,9 +102,13 @@ private:
         bool dead = false;
     };
     // Marks an update or timer dead, to be closed up by the next compaction.
-    template <class T>
-    void bury(T& entry) {
+    void bury(Update& entry) {
         entry.dead = true;
+        holes_ = true;
+    }
+    void bury(Timer& entry) {
+        entry.dead = true;
+        entry.every_tick = false;
         holes_ = true;
     }
     bool active(const Node* target) const;
