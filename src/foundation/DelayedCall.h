@@ -9,12 +9,15 @@
 #include <functional>
 #include <string>
 
-class DelayedCall : public eng::ActionInterval {
+class DelayedCall final : public eng::ActionInterval {
 public:
     // Autoreleased, as the engine's actions.
     static DelayedCall* create(float delay, std::function<void()> call);
 
     void startWithTarget(eng::Node* target) override;
+    // The interval's step with this update called straight: the waiting frames are nearly all of
+    // a delayed call's steps.
+    void step(float dt) override;
     void update(float t) override;
     DelayedCall* clone() const override { return create(duration(), call_); }
     DelayedCall* reverse() const override { return nullptr; }

@@ -48,7 +48,8 @@ protected:
         steps_as_interval_ = true;
     }
 
-private:
+    // Open to subclasses whose own step replaces this one's (the same arithmetic, no virtual
+    // update).
     double elapsed_ = 0;
 };
 

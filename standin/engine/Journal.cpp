@@ -8,11 +8,19 @@
 namespace eng {
 namespace {
 std::vector<JournalEntry> g_entries;
-int64_t g_frame = 0;
+// A level's turn records a few dozen entries and a scripted run some thousands: room for that
+// many from the first, so that the journal seldom moves them all to grow (clear keeps the room).
+constexpr size_t kFirstRoom = 4096;
 }  // namespace
 
-void Journal::record(const std::string& kind, std::string text) {
-    g_entries.push_back(JournalEntry{g_frame, Clock::now(), kind, std::move(text)});
+void Journal::record(std::string_view kind, std::string text) {
+    if (g_entries.capacity() == 0) g_entries.reserve(kFirstRoom);
+    // Made in place: a whole entry built beside the list and moved in cost two string moves more.
+    JournalEntry& entry = g_entries.emplace_back();
+    entry.frame = frame_;
+    entry.time = Clock::now();
+    entry.kind.assign(kind.data(), kind.size());
+    entry.text = std::move(text);
 }
 
 const std::vector<JournalEntry>& Journal::entries() { return g_entries; }
@@ -39,10 +47,6 @@ bool Journal::contains(const std::string& kind, const std::string& text) {
 }
 
 void Journal::clear() { g_entries.clear(); }
-
-void Journal::set_frame(int64_t frame) { g_frame = frame; }
-
-int64_t Journal::frame() { return g_frame; }
 
 std::string Journal::format(const JournalEntry& entry) {
     char stamp[64];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -20,8 +21,9 @@ struct JournalEntry {
 
 class Journal {
 public:
-    // The text is taken by value: most callers build it on the spot, and it is moved in.
-    static void record(const std::string& kind, std::string text);
+    // The text is taken by value: most callers build it on the spot, and it is moved in. The
+    // kind is nearly always a literal: taken as a view, it is copied once, into the entry.
+    static void record(std::string_view kind, std::string text);
     static const std::vector<JournalEntry>& entries();
     // Entries from index `mark` on (a mark is a size() taken earlier).
     static std::vector<JournalEntry> since(size_t mark);
@@ -32,12 +34,15 @@ public:
     static bool contains(const std::string& kind, const std::string& text);
     static void clear();
 
-    // The director stamps the frame number here at the start of each tick.
-    static void set_frame(int64_t frame);
-    static int64_t frame();
+    // The director stamps the frame number here at the start of each tick (inline: every tick).
+    static void set_frame(int64_t frame) { frame_ = frame; }
+    static int64_t frame() { return frame_; }
 
     // "frame time kind: text", as the host prints it.
     static std::string format(const JournalEntry& entry);
+
+private:
+    static inline int64_t frame_ = 0;
 };
 
 }  // namespace eng

@@ -46,6 +46,7 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
     t.delay = std::max(0.0f, delay);
     t.delaying = t.delay > 0;
     t.repeat = repeat;
+    t.every_tick = !t.delaying && t.interval <= 0 && repeat == kRepeatForever;
     timers_.push_back(std::move(t));
 }
 
@@ -70,26 +71,26 @@ bool Scheduler::scheduled(const std::string& key, const Node* target) const {
 
 bool Scheduler::active(const Node* target) const { return !target || !target->paused(); }
 
-// Inline: every tick runs it for every timer that fires, most of them from run_timer's first case.
+// Inline: every tick runs it for every timed timer that fires. The callback is called through
+// its timer: a buried timer keeps its box until the compaction after the walk.
 [[gnu::always_inline]] inline void Scheduler::fire(size_t index, float passed) {
     Timer& timer = timers_[index];
-    const Callback call = timer.callback;
     if (timer.repeat == 0) {
         bury(timer);
     } else if (timer.repeat != kRepeatForever) {
         --timer.repeat;
     }
-    call(passed);
+    timer.callback(passed);
 }
 
-// Inline in update, which runs it for every timer every tick.
+// Inline in update, which runs it for every timer but the every-tick ones every tick.
 [[gnu::always_inline]] inline void Scheduler::run_timer(size_t index, double dt) {
     Timer* timer = &timers_[index];
     if (timer->dead || !active(timer->target)) return;
     Retained<Node> hold(timer->target);
     timer->elapsed += dt;
     if (!timer->delaying && timer->interval <= 0) {
-        // Most timers run once every tick (a skeleton's clock): nothing to wait for.
+        // Once every tick, counted: nothing to wait for.
         timer->elapsed = 0;
         fire(index, static_cast<float>(dt));
         return;
@@ -128,7 +129,18 @@ void Scheduler::update(double dt) {
         updates_[i].target->update(static_cast<float>(dt));
     }
     const size_t timer_count = timers_.size();
-    for (size_t i = 0; i < timer_count; ++i) run_timer(i, dt);
+    const float step = static_cast<float>(dt);
+    for (size_t i = 0; i < timer_count; ++i) {
+        Timer& timer = timers_[i];
+        if (!timer.every_tick) {  // timed, counted or dead
+            run_timer(i, dt);
+            continue;
+        }
+        // Nothing to time or count: its elapsed time stays 0, as nothing reads it.
+        if (!active(timer.target)) continue;
+        Retained<Node> hold(timer.target);
+        timer.callback(step);
+    }
     running_ = false;
     compact();
 }

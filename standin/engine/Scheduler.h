@@ -52,10 +52,11 @@ public:
     bool has_finite_work() const;
 
 private:
-    // A timer's callback in a box of its own, counted: a run holds the box, so the callback
-    // lives on while it schedules (which may move the timers) or replaces its own timer. Holding
-    // it costs a count, where a copy of the function for every run cost more than most
-    // callbacks (a skeleton's clock runs every tick).
+    // A timer's callback in a box of its own, so that it stays where it is while a run
+    // schedules (which may move the timers) or replaces its own timer. No timer is destroyed
+    // during a walk (buried ones wait for the compaction after it), so a run calls the box
+    // straight through its timer: holding a count for every run cost more than most callbacks
+    // (a skeleton's clock runs every tick).
     class Callback {
     public:
         Callback() = default;
@@ -90,15 +91,24 @@ private:
         unsigned repeat = 0;  // runs left after the next one, or kRepeatForever
         bool delaying = false;
         bool dead = false;
+        // Alive and run once every tick for ever, from the start (no delay, no interval, no
+        // count): set when scheduled, as none of those changes later, and cleared when buried,
+        // so that the walk asks one flag. Most timers are so (a skeleton's clock), and the walk
+        // runs them without the timing arithmetic.
+        bool every_tick = false;
     };
     struct Update {
         Node* target = nullptr;
         bool dead = false;
     };
     // Marks an update or timer dead, to be closed up by the next compaction.
-    template <class T>
-    void bury(T& entry) {
+    void bury(Update& entry) {
         entry.dead = true;
+        holes_ = true;
+    }
+    void bury(Timer& entry) {
+        entry.dead = true;
+        entry.every_tick = false;
         holes_ = true;
     }
     bool active(const Node* target) const;

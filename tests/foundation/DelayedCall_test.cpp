@@ -30,7 +30,7 @@ TEST_F(DelayedCallTest, CallsOnceInTheFrameTheEngineSequenceCalls) {
             SCOPED_TRACE(testing::Message() << delay << " s, " << frames.size() << " frames");
             int engine_calls = 0;
             int calls = 0;
-            eng::Retained<eng::Action> reference(eng::Sequence::create(
+            eng::Retained<eng::ActionInterval> reference(eng::Sequence::create(
                 eng::DelayTime::create(delay), eng::CallFunc::create([&] { ++engine_calls; })));
             eng::Retained<DelayedCall> candidate(DelayedCall::create(delay, [&] { ++calls; }));
             eng::Retained<eng::Node> a(eng::Node::create());
@@ -42,6 +42,8 @@ TEST_F(DelayedCallTest, CallsOnceInTheFrameTheEngineSequenceCalls) {
                 if (!candidate->is_done()) candidate->step(frames[frame]);
                 ASSERT_EQ(calls, engine_calls) << "frame " << frame;
                 ASSERT_EQ(candidate->is_done(), reference->is_done()) << "frame " << frame;
+                // A repeat of it reads the elapsed time to carry the overshoot.
+                ASSERT_EQ(candidate->elapsed(), reference->elapsed()) << "frame " << frame;
             }
             EXPECT_EQ(calls, 1);
         }

@@ -171,6 +171,50 @@ TEST_F(DirectorTest, CallbacksEndedInEveryWayLeaveTheOthersRunningAndTheirKeysFr
     EXPECT_EQ(runs, (std::vector<int>{6, 3, 3, 1, 1, 51}));
 }
 
+TEST_F(DirectorTest, EveryTickCallbacksHeedWhatEarlierCallbacksOfTheSameTickChange) {
+    // Callbacks that run every tick for ever take a short way through the walk; what an earlier
+    // callback does in the same tick (unscheduling, scheduling, pausing, removing its own node)
+    // still counts, and a delayed one or a counted one keeps its timing.
+    Node* n = Node::create();
+    Node* paused = Node::create();
+    Node* doomed = Node::create();
+    for (Node* node : {n, paused, doomed}) scene()->add_child(node);
+    std::vector<std::string> heard;
+    auto say = [&heard](std::string what) {
+        return [&heard, what](float) { heard.push_back(what); };
+    };
+    int first_runs = 0;
+    n->schedule(
+        [&, n, paused](float dt) {
+            EXPECT_FLOAT_EQ(dt, 1.0f / 60);
+            ++first_runs;
+            if (first_runs == 2) {
+                n->unschedule("dropped");
+                n->schedule(say("added"), 0, "added");
+                paused->pause();
+            }
+            if (first_runs == 3) paused->resume();
+        },
+        0, "first");
+    n->schedule(say("dropped"), 0, "dropped");
+    paused->schedule(say("paused"), 0, "paused");
+    n->schedule(say("delayed"), 0, eng::Scheduler::kRepeatForever, 0.03f, "delayed");
+    n->schedule(say("counted"), 0, 1, 0, "counted");
+    doomed->schedule(
+        [&heard, doomed](float) {
+            heard.push_back("doomed");
+            doomed->remove_from_parent();  // its last reference goes while it runs
+        },
+        0, "doomed");
+    tk::tick(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"dropped", "paused", "counted", "doomed",  // 1
+                                               "delayed", "counted",                      // 2
+                                               "paused", "delayed", "added",              // 3
+                                               "paused", "delayed", "added"}));           // 4
+    EXPECT_FALSE(n->scheduled("dropped"));
+    EXPECT_FALSE(n->scheduled("counted"));
+}
+
 TEST_F(DirectorTest, WhileStoppedATickOnlyAdvancesTheClock) {
     Node* n = Node::create();
     scene()->add_child(n);
