@@ -2,7 +2,6 @@
 
 #include "engine/Ref.h"
 
-#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -18,22 +17,6 @@ DelayedCall* DelayedCall::create(float delay, std::function<void()> call) {
 void DelayedCall::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
     called_ = false;
-}
-
-// ActionInterval::step to the letter (the same progress, the same frame for the end), with the
-// update below reached without a virtual call.
-void DelayedCall::step(float dt) {
-    if (done_) return;
-    elapsed_ += std::max(0.0f, dt);
-    const double d = duration();
-    if (elapsed_ + kTimeTolerance < d) {
-        const double t = elapsed_ / d;
-        done_ = t >= 1;
-        DelayedCall::update(static_cast<float>(t));
-        return;
-    }
-    done_ = true;
-    DelayedCall::update(1);
 }
 
 // The Sequence's test for the end of its delay, at the moment the whole has reached.

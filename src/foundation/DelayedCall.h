@@ -15,9 +15,6 @@ public:
     static DelayedCall* create(float delay, std::function<void()> call);
 
     void startWithTarget(eng::Node* target) override;
-    // The interval's step with this update called straight: the waiting frames are nearly all of
-    // a delayed call's steps.
-    void step(float dt) override;
     void update(float t) override;
     DelayedCall* clone() const override { return create(duration(), call_); }
     DelayedCall* reverse() const override { return nullptr; }

@@ -48,8 +48,7 @@ protected:
         steps_as_interval_ = true;
     }
 
-    // Open to subclasses whose own step replaces this one's (the same arithmetic, no virtual
-    // update).
+private:
     double elapsed_ = 0;
 };
 
