@@ -1,6 +1,5 @@
 #include "engine/Ref.h"
 
-#include "engine/ReleasePool.h"
 #include "engine/SmallBlocks.h"
 
 namespace eng {
@@ -20,9 +19,6 @@ void Ref::operator delete(void* block, std::size_t size) noexcept {
 
 Ref::~Ref() = default;
 
-Ref* Ref::autorelease() {
-    ReleasePool::add(this);
-    return this;
-}
+// Ref::autorelease is defined beside the pool's queue (ReleasePool.cpp).
 
 }  // namespace eng

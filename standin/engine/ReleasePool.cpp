@@ -30,6 +30,13 @@ void ReleasePool::add(Ref* object) {
     if (object) queue().push_back(object);
 }
 
+// Every action and node made autoreleases itself, by the thousand in a turn: defined here, the
+// queue's push goes inline instead of through a further call.
+Ref* Ref::autorelease() {
+    queue().push_back(this);
+    return this;
+}
+
 namespace {
 // The drain's work, kept out of drain() so that a tick that made nothing to release pays only
 // the test (no registers saved for the loop).
