@@ -522,8 +522,12 @@ private:
         if (r.z) node->set_local_z_order(*r.z);
         if (r.anchor) node->set_anchor_point(*r.anchor);
         if (r.size) {
-            if (auto* t = dynamic_cast<Text*>(node)) {
-                t->set_text_area_size(Size(r.size->x, r.size->y));
+            // A node made here is a text exactly when its kind says so; an included root is
+            // whatever its own layout made.
+            const bool text =
+                r.include ? dynamic_cast<Text*>(node) != nullptr : r.made == NodeKind::kText;
+            if (text) {
+                static_cast<Text*>(node)->set_text_area_size(Size(r.size->x, r.size->y));
             } else {
                 node->set_content_size(Size(r.size->x, r.size->y));
             }
@@ -534,6 +538,8 @@ private:
         if (r.opacity) node->set_opacity(*r.opacity);
         if (r.visible) node->set_visible(*r.visible);
         if (r.color) node->set_color(*r.color);
+        // Most nodes of an effect's layout set none of a widget's fields: no type test for those.
+        if (!r.enabled && !r.touch && !r.swallow) return;
         if (auto* w = dynamic_cast<Widget*>(node)) {
             if (r.enabled) w->set_enabled(*r.enabled);
             if (r.touch) w->set_touch_enabled(*r.touch);
@@ -583,7 +589,9 @@ Node* node_of(const std::shared_ptr<const ParsedLayout>& layout, const std::stri
     Node* root = builder.build(layout->root, 0);
     if (!root && builder.too_deep() && AssetPolicy::allow_missing(path)) return Node::create();
     if (!root) return nullptr;
-    Journal::record("layout", path);
+    // The kind made once: a movie per cleared cell journals its layout.
+    static const std::string kLayoutKind = "layout";
+    Journal::record(kLayoutKind, path);
     return root;
 }
 

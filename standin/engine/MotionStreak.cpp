@@ -6,7 +6,12 @@
 
 namespace eng {
 namespace {
-const char* const kClockKey = "motion_streak.clock";
+// The key of a streak's clock, made once: asked twice as a streak enters the stage (as a string
+// per call, the key is too long to stay off the heap).
+const std::string& clock_key() {
+    static const std::string key = "motion_streak.clock";
+    return key;
+}
 }  // namespace
 
 MotionStreak* MotionStreak::create(float fade, float min_segment, float stroke,
@@ -28,7 +33,7 @@ MotionStreak* MotionStreak::create(float fade, float min_segment, float stroke,
 
 void MotionStreak::onEnter() {
     Node::onEnter();
-    if (!scheduled(kClockKey)) schedule([this](float dt) { tick(dt); }, 0, kClockKey);
+    if (!scheduled(clock_key())) schedule([this](float dt) { tick(dt); }, 0, clock_key());
 }
 
 void MotionStreak::tick(float dt) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace eng {
 namespace {
@@ -192,10 +193,12 @@ void Node::detach_child(Node* child, bool cleanup) {
     child->retain();  // the exit hooks may drop the last other reference
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    // The hooks may have moved the child already.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end() && child->parent_ == this) {
-        children_.erase(it);
+    // The hooks may have moved the child already. A node is in a list once, so the search may
+    // start at either end: in a turn's effect layers the removed child sits nearer the end, on
+    // average (effects of different lengths come and go in no strict order).
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend() && child->parent_ == this) {
+        children_.erase(std::next(it).base());
         child->parent_ = nullptr;
         touch_tree();
         child->release();

@@ -18,7 +18,13 @@
 namespace eng {
 namespace {
 
-const char* const kClockKey = "particle_system.clock";
+// The key of a system's clock, made once: a system asks for it twice as it enters the stage and
+// once as it ends, and effects make systems by the dozen a turn (as a string per call, the key is
+// too long to stay off the heap).
+const std::string& clock_key() {
+    static const std::string key = "particle_system.clock";
+    return key;
+}
 // A system that ends by itself is scheduled with an end (not endless), so "run until idle" waits
 // for it; it unschedules itself when finished, long before this count.
 constexpr unsigned kFiniteRuns = 1000000;
@@ -228,8 +234,8 @@ void ParticleSystem::stop_system() {
     stopped_at_ = elapsed_;
     // A system that emitted for ever now ends by itself: its clock is armed again as one that
     // ends, so running until idle waits for its last particles.
-    if (scheduled(kClockKey)) {
-        unschedule(kClockKey);
+    if (scheduled(clock_key())) {
+        unschedule(clock_key());
         arm();
     }
 }
@@ -240,9 +246,9 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::arm() {
-    if (scheduled(kClockKey)) return;
+    if (scheduled(clock_key())) return;
     const unsigned runs = duration_ < 0 && active_ ? kRepeatForever : kFiniteRuns;
-    schedule([this](float dt) { tick(dt); }, 0, runs, 0, kClockKey);
+    schedule([this](float dt) { tick(dt); }, 0, runs, 0, clock_key());
 }
 
 void ParticleSystem::tick(float dt) {
@@ -254,7 +260,7 @@ void ParticleSystem::tick(float dt) {
     if (active_) return;
     if (elapsed_ + FiniteTimeAction::kTimeTolerance < stopped_at_ + life_ + life_var_) return;
     finished_ = true;
-    unschedule(kClockKey);
+    unschedule(clock_key());
     if (auto_remove_) remove_from_parent(true);
 }
 

@@ -16,15 +16,25 @@ std::vector<Ref*>& queue() {
     return *g_queue;
 }
 // The batch being released, kept between drains with its storage: every tick autoreleases the
-// actions and nodes it made, and a fresh vector would grow again from nothing each time.
+// actions and nodes it made, and a fresh vector would grow again from nothing each time. A plain
+// pointer as the queue's (set on first use, never freed): a drain asks for it twice.
+std::vector<Ref*>* g_spare = nullptr;
+
 std::vector<Ref*>& spare() {
-    static std::vector<Ref*> s;
-    return s;
+    if (!g_spare) g_spare = new std::vector<Ref*>();
+    return *g_spare;
 }
 }  // namespace
 
 void ReleasePool::add(Ref* object) {
     if (object) queue().push_back(object);
+}
+
+// Every action and node made autoreleases itself, by the thousand in a turn: defined here, the
+// queue's push goes inline instead of through a further call.
+Ref* Ref::autorelease() {
+    queue().push_back(this);
+    return this;
 }
 
 namespace {

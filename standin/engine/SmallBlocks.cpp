@@ -1,5 +1,7 @@
 #include "engine/SmallBlocks.h"
 
+#include "engine/Ref.h"
+
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,6 +59,21 @@ void SmallBlocks::give(void* block, std::size_t size) noexcept {
         return;
     }
     std::free(block);
+}
+
+// Every node and action is made and freed through these, by the thousand in a turn: defined here,
+// the free list's work goes inline instead of through a further call.
+void* Ref::operator new(std::size_t size) {
+    if (void* block = SmallBlocks::take(size)) return block;
+    throw std::bad_alloc();
+}
+
+void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return SmallBlocks::take(size);
+}
+
+void Ref::operator delete(void* block, std::size_t size) noexcept {
+    SmallBlocks::give(block, size);
 }
 
 }  // namespace eng
