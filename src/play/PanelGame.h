@@ -469,11 +469,11 @@ private:
     // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
     struct FallingTiles;
     // The fall's steps; every_cell (or no falling tiles handed over) visits each cell in full.
-    // The first step gathers the falling tiles into `falling` (when not null); false when it
-    // could not look at the board.
+    // The first step gathers the falling tiles into `falling`; false when it could not look at
+    // the board.
     void run_downing_steps(float dt, bool every_cell);
     template <bool kEveryCell>
-    bool scan_resting_tiles(FallingTiles* falling);
+    bool scan_resting_tiles(FallingTiles& falling);
     [[gnu::noinline]] void visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
                                               TiloCell* cell, double now, FallingTiles& moving);
     void advance_falling_tiles(float dt, FallingTiles* known);

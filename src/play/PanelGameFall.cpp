@@ -198,7 +198,7 @@ void PanelGame::update_downing_visiting_every_cell(float dt) { run_downing_steps
 void PanelGame::run_downing_steps(float dt, bool every_cell) {
     FallingTiles falling;
     const bool scanned =
-        every_cell ? scan_resting_tiles<true>(&falling) : scan_resting_tiles<false>(&falling);
+        every_cell ? scan_resting_tiles<true>(falling) : scan_resting_tiles<false>(falling);
     advance_falling_tiles(dt, scanned && !every_cell ? &falling : nullptr);
 }
 
@@ -229,13 +229,19 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float) { scan_resting_tiles<false>(nullptr); }
+void PanelGame::update_downing_step1(float) {
+    FallingTiles ignored;
+    scan_resting_tiles<false>(ignored);
+}
 
-void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles<true>(nullptr); }
+void PanelGame::update_downing_step1_visiting_every_cell() {
+    FallingTiles ignored;
+    scan_resting_tiles<true>(ignored);
+}
 
 // kEveryCell: no cell is passed on the quick tests, each is visited in full.
 template <bool kEveryCell>
-bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
+bool PanelGame::scan_resting_tiles(FallingTiles& moving) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return false;
     const double now = eng::Clock::now();
@@ -247,8 +253,6 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
-    FallingTiles ignored;
-    FallingTiles& moving = falling != nullptr ? *falling : ignored;
     // A column's walk, made for each side on which it has a neighbour and for the bottom row
     // apart: the tests on the board's edges are settled when it is compiled, which keeps the few
     // values it needs in registers. The column's falling tiles are gathered in a register and
