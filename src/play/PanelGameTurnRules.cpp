@@ -147,10 +147,16 @@ void PanelGame::do_down_step2() {
         gift_box_kind = -1;
         return of_clear_post(1.5f);
     }
+    // Only a covering's anchor opens (the check passes every other cell on the same test, doing
+    // nothing): it is asked of those alone, the board being read as it stands after each one.
     bool opened = false;
     for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c)
-            if (of_covering_check_and_clear_single(r, c)) opened = true;
+        for (int c = 0; c < screen->column_count; ++c) {
+            const TiloCell* cell = screen->of_cell(r, c);
+            if (cell->covering == 1 && cell->covering_anchor == 1 &&
+                of_covering_check_and_clear_single(r, c))
+                opened = true;
+        }
     if (opened) {
         do_clear_restore_symbol();
         return of_clear_post(1.5f);
@@ -170,6 +176,9 @@ bool PanelGame::do_down_deal_wind() {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return false;
     const std::vector<CellPoint> from = screen->of_get_wind_from_positions();
+    // No wind on the board: none blows on, and the places for none would be drawn from a list of
+    // every cell for nothing (a draw of none draws no number). Most boards have no wind.
+    if (from.empty()) return false;
     const std::vector<CellPoint> to =
         screen->of_get_wind_to_positions(static_cast<int>(from.size()));
     for (size_t i = 0; i < from.size(); ++i) {
