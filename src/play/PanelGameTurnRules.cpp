@@ -20,6 +20,7 @@
 #include "play/EffectGame.h"
 #include "play/SpriteTilo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -94,9 +95,11 @@ void PanelGame::do_down_step2() {
         color2_done = true;
         color2_changing = true;
         bool changed = false;
+        // A cell without a second colour (the most) keeps its colour: it is passed here.
         for (int r = 0; r < screen->row_count; ++r)
             for (int c = 0; c < screen->column_count; ++c)
-                if (screen->of_cell(r, c)->do_color2()) {
+                if (TiloCell* cell = screen->of_cell(r, c);
+                    cell->color2 >= 0 && cell->do_color2()) {
                     of_init_symbol_single(r, c);
                     changed = true;
                 }
@@ -250,15 +253,20 @@ bool PanelGame::do_down_deal_road() {
 
 bool PanelGame::do_down_deal_bug_up() {
     TiloScreen* screen = of_screen();
-    if (screen == nullptr || !screen->of_get_bug_up_failing().empty()) return false;
+    if (screen == nullptr) return false;
+    const auto climbs = [](const TiloCell& cell) {
+        return cell.kind == 1 && cell.symbol == kSymbolGoods && cell.move_type == kGoodsBug &&
+               cell.move_hits == 1;
+    };
+    // Most boards have no bug that climbs: then none moves, and the look for bugs that would
+    // leave the board (it only reads) is not needed to say so.
+    if (std::none_of(screen->cells.begin(), screen->cells.end(), climbs)) return false;
+    if (!screen->of_get_bug_up_failing().empty()) return false;
     bool moved = false;
     // From the top down, so a bug that climbed is not met again in this turn end.
     for (int r = screen->row_count - 1; r >= 0; --r)
         for (int c = 0; c < screen->column_count; ++c) {
-            const TiloCell* cell = screen->of_cell(r, c);
-            if (cell->kind != 1 || cell->symbol != kSymbolGoods || cell->move_type != kGoodsBug ||
-                cell->move_hits != 1)
-                continue;
+            if (!climbs(*screen->of_cell(r, c))) continue;
             const CellPoint to = screen->of_get_bug_up_to(r, c);
             if (!is_on_board(to.row, to.col)) continue;
             do_exchange(CellPoint(r, c), to, 0.18f);
