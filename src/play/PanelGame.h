@@ -343,7 +343,8 @@ public:
     void of_clear_post(float delay);
     // Full charge: true when the gift has a cell to go to.
     bool can_spend_full_charge() const;
-    // Mushrooms: true when every mushroom's cell can take the last blow now.
+    // Mushrooms: true when the board has one and every mushroom's cell can take the last blow
+    // now.
     bool can_blow_mushrooms() const;
 
     // ---- turn end, reshuffle and fail reasons (PanelGameTurnEnd.cpp) ------------------------

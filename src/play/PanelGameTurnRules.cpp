@@ -70,9 +70,15 @@ bool PanelGame::can_blow_mushrooms() const {
     // the wind again. Armed now, such a mushroom would outlive its last blow and be armed again
     // at every settle, a pass each time, and the board would never come back to the player: the
     // mushrooms wait for a turn in which all of them can take it.
-    for (const TiloCell& cell : screen->cells)
-        if (cell.is_mushroom() && cell.wind == 1) return false;
-    return true;
+    // Without a mushroom there is nothing to arm. (A mushroom is a stone: the symbol is asked
+    // first, as the board's other cells are passed on it.)
+    bool any = false;
+    for (const TiloCell& cell : screen->cells) {
+        if (cell.symbol != kSymbolStone || !cell.is_mushroom()) continue;
+        if (cell.wind == 1) return false;
+        any = true;
+    }
+    return any;
 }
 
 void PanelGame::do_down_step2() {
