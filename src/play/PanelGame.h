@@ -343,7 +343,8 @@ public:
     void of_clear_post(float delay);
     // Full charge: true when the gift has a cell to go to.
     bool can_spend_full_charge() const;
-    // Mushrooms: true when every mushroom's cell can take the last blow now.
+    // Mushrooms: true when the board has one and every mushroom's cell can take the last blow
+    // now.
     bool can_blow_mushrooms() const;
 
     // ---- turn end, reshuffle and fail reasons (PanelGameTurnEnd.cpp) ------------------------
@@ -469,11 +470,11 @@ private:
     // The falling tiles that the first step of a frame hands to the second (PanelGameFall.cpp).
     struct FallingTiles;
     // The fall's steps; every_cell (or no falling tiles handed over) visits each cell in full.
-    // The first step gathers the falling tiles into `falling` (when not null); false when it
-    // could not look at the board.
+    // The first step gathers the falling tiles into `falling`; false when it could not look at
+    // the board.
     void run_downing_steps(float dt, bool every_cell);
     template <bool kEveryCell>
-    bool scan_resting_tiles(FallingTiles* falling);
+    bool scan_resting_tiles(FallingTiles& falling);
     [[gnu::noinline]] void visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
                                               TiloCell* cell, double now, FallingTiles& moving);
     void advance_falling_tiles(float dt, FallingTiles* known);

@@ -198,7 +198,7 @@ void PanelGame::update_downing_visiting_every_cell(float dt) { run_downing_steps
 void PanelGame::run_downing_steps(float dt, bool every_cell) {
     FallingTiles falling;
     const bool scanned =
-        every_cell ? scan_resting_tiles<true>(&falling) : scan_resting_tiles<false>(&falling);
+        every_cell ? scan_resting_tiles<true>(falling) : scan_resting_tiles<false>(falling);
     advance_falling_tiles(dt, scanned && !every_cell ? &falling : nullptr);
 }
 
@@ -229,13 +229,19 @@ bool PanelGame::waits_for_player() const {
     return true;
 }
 
-void PanelGame::update_downing_step1(float) { scan_resting_tiles<false>(nullptr); }
+void PanelGame::update_downing_step1(float) {
+    FallingTiles ignored;
+    scan_resting_tiles<false>(ignored);
+}
 
-void PanelGame::update_downing_step1_visiting_every_cell() { scan_resting_tiles<true>(nullptr); }
+void PanelGame::update_downing_step1_visiting_every_cell() {
+    FallingTiles ignored;
+    scan_resting_tiles<true>(ignored);
+}
 
 // kEveryCell: no cell is passed on the quick tests, each is visited in full.
 template <bool kEveryCell>
-bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
+bool PanelGame::scan_resting_tiles(FallingTiles& moving) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr || g == nullptr) return false;
     const double now = eng::Clock::now();
@@ -247,13 +253,15 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     const int rows = screen->row_count;
     const int cols = screen->column_count;
     const std::vector<SpriteTilo*>* tile_rows = sp_symbol_matrix.data();
-    FallingTiles ignored;
-    FallingTiles& moving = falling != nullptr ? *falling : ignored;
     // A column's walk, made for each side on which it has a neighbour and for the bottom row
     // apart: the tests on the board's edges are settled when it is compiled, which keeps the few
     // values it needs in registers. The column's falling tiles are gathered in a register and
-    // handed over after the walk (nothing reads them before the second step).
-    const auto walk_column = [&](int c, auto has_left, auto has_right) {
+    // handed over after the walk (nothing reads them before the second step). In most frames no
+    // tile waits, which the controller's mark says (only the fall makes a tile wait, and it sets
+    // the mark when it does): the walk made for that case does not ask each tile. It is chosen
+    // for each column afresh, as a visit in an earlier column may have made a tile wait; one in
+    // this column makes only the tile it has passed wait.
+    const auto walk_column = [&](int c, auto has_left, auto has_right, auto none_waiting) {
         TiloCell* cell = screen->cells.data() + c;
         uint32_t falling_rows = 0;
         const auto step = [&](int r, auto bottom) {
@@ -269,12 +277,13 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
                 // a falling column the cells below are not all full, but the tile stays all the
                 // same while that column's own tiles fill them: asked only when the first test
                 // fails, a call away.
-                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                const bool waits = !none_waiting.value && tile->fall_waiting;
+                if (!kEveryCell && cell->symbol != -1 && !waits &&
                     (bottom.value ||
                      rests_on_full_cells<has_left.value, has_right.value>(cell - cols)) &&
                     cell->portal_to.empty())
                     return;
-                if (!kEveryCell && cell->symbol != -1 && !tile->fall_waiting &&
+                if (!kEveryCell && cell->symbol != -1 && !waits &&
                     surely_stays_out_of_line(*screen, *cell, r, c))
                     return;
             } else if (!kEveryCell && cell->symbol < 0 && !cell->generator) {
@@ -296,12 +305,19 @@ bool PanelGame::scan_resting_tiles(FallingTiles* falling) {
     };
     const std::true_type yes;
     const std::false_type no;
+    const auto walk_column_for_waits = [&](int c, auto has_left, auto has_right) {
+        if (!kEveryCell && !fall_waiting_marked) {
+            walk_column(c, has_left, has_right, yes);
+        } else {
+            walk_column(c, has_left, has_right, no);
+        }
+    };
     for (int c = 0; c < cols; ++c) {
         const bool has_right = c + 1 < cols;
         if (c == 0) {
-            has_right ? walk_column(c, no, yes) : walk_column(c, no, no);
+            has_right ? walk_column_for_waits(c, no, yes) : walk_column_for_waits(c, no, no);
         } else {
-            has_right ? walk_column(c, yes, yes) : walk_column(c, yes, no);
+            has_right ? walk_column_for_waits(c, yes, yes) : walk_column_for_waits(c, yes, no);
         }
     }
     return true;

@@ -20,6 +20,7 @@
 #include "play/EffectGame.h"
 #include "play/SpriteTilo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -69,9 +70,15 @@ bool PanelGame::can_blow_mushrooms() const {
     // the wind again. Armed now, such a mushroom would outlive its last blow and be armed again
     // at every settle, a pass each time, and the board would never come back to the player: the
     // mushrooms wait for a turn in which all of them can take it.
-    for (const TiloCell& cell : screen->cells)
-        if (cell.is_mushroom() && cell.wind == 1) return false;
-    return true;
+    // Without a mushroom there is nothing to arm. (A mushroom is a stone: the symbol is asked
+    // first, as the board's other cells are passed on it.)
+    bool any = false;
+    for (const TiloCell& cell : screen->cells) {
+        if (cell.symbol != kSymbolStone || !cell.is_mushroom()) continue;
+        if (cell.wind == 1) return false;
+        any = true;
+    }
+    return any;
 }
 
 void PanelGame::do_down_step2() {
@@ -94,9 +101,11 @@ void PanelGame::do_down_step2() {
         color2_done = true;
         color2_changing = true;
         bool changed = false;
+        // A cell without a second colour (the most) keeps its colour: it is passed here.
         for (int r = 0; r < screen->row_count; ++r)
             for (int c = 0; c < screen->column_count; ++c)
-                if (screen->of_cell(r, c)->do_color2()) {
+                if (TiloCell* cell = screen->of_cell(r, c);
+                    cell->color2 >= 0 && cell->do_color2()) {
                     of_init_symbol_single(r, c);
                     changed = true;
                 }
@@ -147,10 +156,16 @@ void PanelGame::do_down_step2() {
         gift_box_kind = -1;
         return of_clear_post(1.5f);
     }
+    // Only a covering's anchor opens (the check passes every other cell on the same test, doing
+    // nothing): it is asked of those alone, the board being read as it stands after each one.
     bool opened = false;
     for (int r = 0; r < screen->row_count; ++r)
-        for (int c = 0; c < screen->column_count; ++c)
-            if (of_covering_check_and_clear_single(r, c)) opened = true;
+        for (int c = 0; c < screen->column_count; ++c) {
+            const TiloCell* cell = screen->of_cell(r, c);
+            if (cell->covering == 1 && cell->covering_anchor == 1 &&
+                of_covering_check_and_clear_single(r, c))
+                opened = true;
+        }
     if (opened) {
         do_clear_restore_symbol();
         return of_clear_post(1.5f);
@@ -170,6 +185,9 @@ bool PanelGame::do_down_deal_wind() {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return false;
     const std::vector<CellPoint> from = screen->of_get_wind_from_positions();
+    // No wind on the board: none blows on, and the places for none would be drawn from a list of
+    // every cell for nothing (a draw of none draws no number). Most boards have no wind.
+    if (from.empty()) return false;
     const std::vector<CellPoint> to =
         screen->of_get_wind_to_positions(static_cast<int>(from.size()));
     for (size_t i = 0; i < from.size(); ++i) {
@@ -241,15 +259,20 @@ bool PanelGame::do_down_deal_road() {
 
 bool PanelGame::do_down_deal_bug_up() {
     TiloScreen* screen = of_screen();
-    if (screen == nullptr || !screen->of_get_bug_up_failing().empty()) return false;
+    if (screen == nullptr) return false;
+    const auto climbs = [](const TiloCell& cell) {
+        return cell.kind == 1 && cell.symbol == kSymbolGoods && cell.move_type == kGoodsBug &&
+               cell.move_hits == 1;
+    };
+    // Most boards have no bug that climbs: then none moves, and the look for bugs that would
+    // leave the board (it only reads) is not needed to say so.
+    if (std::none_of(screen->cells.begin(), screen->cells.end(), climbs)) return false;
+    if (!screen->of_get_bug_up_failing().empty()) return false;
     bool moved = false;
     // From the top down, so a bug that climbed is not met again in this turn end.
     for (int r = screen->row_count - 1; r >= 0; --r)
         for (int c = 0; c < screen->column_count; ++c) {
-            const TiloCell* cell = screen->of_cell(r, c);
-            if (cell->kind != 1 || cell->symbol != kSymbolGoods || cell->move_type != kGoodsBug ||
-                cell->move_hits != 1)
-                continue;
+            if (!climbs(*screen->of_cell(r, c))) continue;
             const CellPoint to = screen->of_get_bug_up_to(r, c);
             if (!is_on_board(to.row, to.col)) continue;
             do_exchange(CellPoint(r, c), to, 0.18f);

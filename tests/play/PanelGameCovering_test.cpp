@@ -222,6 +222,26 @@ TEST_F(PanelGameCoveringTest, AFullCoveringLiftsAndItsCellsShowWhatLayUnder) {
     panel->release();
 }
 
+TEST_F(PanelGameCoveringTest, TheTurnEndLiftsEveryFullCoveringAndNoOther) {
+    // The turn end asks only the coverings' anchors; two full coverings lift in the same turn
+    // end, the one still collecting stays.
+    make_board();
+    cover(0, 0, 2, 2, 0, 0);
+    cover(0, 3, 2, 2, 1, 0);
+    cover(3, 2, 2, 2, 2, 5);
+    PanelGame& game = open();
+    ASSERT_NE(game.node_covering_matrix[0][0], nullptr);
+    game.do_down_step2();
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool collecting = r >= 3 && c >= 2 && c <= 3;
+            EXPECT_EQ(cell(r, c).covering, collecting ? 1 : 0) << r << "," << c;
+        }
+    EXPECT_EQ(game.node_covering_matrix[0][0], nullptr);
+    EXPECT_EQ(game.node_covering_matrix[0][3], nullptr);
+    EXPECT_NE(game.node_covering_matrix[3][2], nullptr);
+}
+
 TEST_F(PanelGameCoveringTest, ABigStoneGathersItsHitsOnTheAnchorUpToFour) {
     struct Case {
         const char* name;

@@ -316,6 +316,56 @@ TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
     }
 }
 
+TEST_F(FallTest, AScanTrustingTheWaitMarkAgreesWithVisitingEveryCell) {
+    // While the mark says no tile waits, the first step does not ask each tile whether it
+    // waits. The boards start with no tile waiting and the mark cleared; the freshly cleared
+    // cells make tiles wait as the frames go on, which sets the mark in the middle of a scan,
+    // and the look for waiting tiles between frames clears it again once none waits. Frame by
+    // frame the board, the tiles and the draws must be exactly those of the step that visits
+    // every cell, and the mark must never be clear while a tile waits.
+    const auto any_tile_waits = [this] {
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                if (const SpriteTilo* t = tile(r, c); t != nullptr && t->fall_waiting) return true;
+        return false;
+    };
+    int frames_unmarked = 0;
+    int frames_marked = 0;
+    for (unsigned board = 1; board <= 80; ++board) {
+        std::vector<std::string> runs[2];
+        for (int quick = 0; quick < 2; ++quick) {
+            lay_random_board(board);
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c)
+                    if (SpriteTilo* t = tile(r, c)) t->fall_waiting = false;
+            game->fall_waiting_marked = false;
+            PRandom::seed(board);
+            std::srand(board * 7919u);
+            for (int frame = 0; frame < 14; ++frame) {
+                if (quick == 1) {
+                    (game->fall_waiting_marked ? frames_marked : frames_unmarked) += 1;
+                    game->update_downing_step1(0);
+                } else {
+                    game->update_downing_step1_visiting_every_cell();
+                }
+                ASSERT_TRUE(game->fall_waiting_marked || !any_tile_waits())
+                    << "board " << board << ", frame " << frame << ": a tile waits unmarked";
+                game->is_any_fall_waiting();
+                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+                for (int r = 0; r < kRows; ++r)
+                    for (int c = 0; c < kCols; ++c)
+                        if (SpriteTilo* t = tile(r, c);
+                            t != nullptr && t->falling && std::rand() % 3 != 0)
+                            t->dd_end_downing();
+            }
+        }
+        for (size_t frame = 0; frame < runs[0].size(); ++frame)
+            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+    }
+    EXPECT_GT(frames_unmarked, 100) << "the walk that trusts the mark ran";
+    EXPECT_GT(frames_marked, 100) << "tiles came to wait";
+}
+
 TEST_F(FallTest, AFrameGoingStraightToTheFallingTilesAgreesWithVisitingEveryCell) {
     // Whole frames, both steps: the second goes only to the falling tiles that the first hands
     // over, marked by both as pieces drop in and tiles depart, arrive, move on, slide, jump

@@ -4,6 +4,7 @@
 #include "board/TiloTarget.h"
 #include "engine/Clock.h"
 #include "engine/Journal.h"
+#include "foundation/PRandom.h"
 #include "manager/TiloMagic.h"
 #include "platform/Drive.h"
 #include "support/BoardStage.h"
@@ -60,6 +61,26 @@ TEST_F(TurnRulesTest, SecondColourWindAndRoadRunOncePerMoveInOrder) {
     EXPECT_EQ(cell(2, 2).symbol, 1);
     EXPECT_EQ(game->turn_count, 2);
     EXPECT_EQ(screen().target->move_cascades, 3) << "every entry counts a cascade step";
+}
+
+TEST_F(TurnRulesTest, AWindlessBoardBlowsNothingAndDrawsNothing) {
+    // The long way asks for places for no wind: none, and no number drawn for them.
+    PRandom::seed(5);
+    const int first_draw = PRandom::next();
+    PRandom::seed(5);
+    EXPECT_TRUE(screen().of_get_wind_to_positions(0).empty());
+    EXPECT_EQ(PRandom::next(), first_draw);
+
+    PRandom::seed(5);
+    EXPECT_FALSE(game->do_down_deal_wind());
+    EXPECT_EQ(PRandom::next(), first_draw) << "the wind rule drew a number";
+
+    // With a wind the rule blows it on and draws its new place.
+    lay_out_colour2_and_wind();
+    PRandom::seed(5);
+    EXPECT_TRUE(game->do_down_deal_wind());
+    EXPECT_EQ(cell(0, 0).wind, 1);
+    EXPECT_NE(PRandom::next(), first_draw);
 }
 
 TEST_F(TurnRulesTest, FlightsOnTheWayHoldTheRules) {
