@@ -36,6 +36,8 @@ public:
     // True for the interval actions, whose step is ActionInterval's own (final there): the
     // action walk steps them without the virtual call, with the frame time clamped once a tick.
     bool steps_as_interval() const { return steps_as_interval_; }
+    // True for the timelines, whose step is Timeline's own (final there): stepped the same way.
+    bool steps_as_timeline() const { return steps_as_timeline_; }
     // True when the action never ends by itself (repeat forever), so "run until idle" need not
     // wait for it.
     virtual bool is_endless() const { return false; }
@@ -67,6 +69,8 @@ protected:
     bool resting_ = false;
     // Set by ActionInterval's constructor only (see steps_as_interval).
     bool steps_as_interval_ = false;
+    // Set by Timeline's constructor only (see steps_as_timeline).
+    bool steps_as_timeline_ = false;
 
 private:
     int tag_ = kInvalidTag;

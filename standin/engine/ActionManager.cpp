@@ -3,6 +3,7 @@
 #include "engine/Action.h"
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
+#include "engine/Timeline.h"
 
 #include <algorithm>
 
@@ -154,11 +155,13 @@ size_t ActionManager::count_for(const Node* target) const { return actions_of(ta
 
 namespace {
 
-// One step of an action: the interval actions (most of a busy tick's) without the virtual call,
-// by the frame time the walk clamped once.
+// One step of an action: the interval actions (most of a busy tick's) and the timelines (most of
+// a waiting board's) without the virtual call, by the frame time the walk clamped once.
 inline void step_action(Action* action, float dt, double interval_dt) {
     if (action->steps_as_interval())
         static_cast<ActionInterval*>(action)->advance(interval_dt);
+    else if (action->steps_as_timeline())
+        static_cast<Timeline*>(action)->advance(interval_dt);
     else
         action->step(dt);
 }

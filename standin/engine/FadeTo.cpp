@@ -2,7 +2,6 @@
 
 #include "engine/Node.h"
 
-#include <cmath>
 #include <new>
 
 namespace eng {
@@ -32,8 +31,7 @@ void FadeTo::update(float t) {
         target_->set_opacity(end_);
         return;
     }
-    const double v = start_ + (double(end_) - start_) * t;
-    target_->set_opacity(static_cast<uint8_t>(std::lround(v)));
+    target_->set_opacity(opacity_at(start_, end_, t));
 }
 
 FadeTo* FadeTo::clone() const { return create(duration(), end_); }

@@ -3,6 +3,7 @@
 
 #include "engine/ActionInterval.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -19,6 +20,19 @@ public:
     // A fade to a value has no reverse: null.
     FadeTo* reverse() const override { return nullptr; }
     std::string type_name() const override { return "FadeTo"; }
+
+    // The opacity of a fade from start to end at progress t: start + (end - start) * t rounded
+    // half away from zero, as lround rounds it. Tiles fade by the hundred every tick, so the
+    // progresses of a plain run, 0 <= t <= 1, skip the library call: there the value lies in
+    // 0..255, and adding one half to it never carries its whole part past lround's answer, even
+    // where the sum rounds (the one double that would, the one just below 0.5, is no value a
+    // fade gives: the test tries every start and end). Other progresses (an ease that
+    // overshoots, a NaN) take lround itself.
+    static uint8_t opacity_at(uint8_t start, uint8_t end, float t) {
+        const double v = start + (double(end) - start) * t;
+        if (t >= 0 && t <= 1) return static_cast<uint8_t>(static_cast<long>(v + 0.5));
+        return static_cast<uint8_t>(std::lround(v));
+    }
 
 protected:
     uint8_t start_ = 255;

@@ -50,6 +50,19 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, floa
     timers_.push_back(std::move(t));
 }
 
+void Scheduler::schedule_ticker(Ticker ticker, Node* target, const std::string& key) {
+    if (!ticker) return;
+    unschedule(key, target);
+    if (target) target->may_be_scheduled_ = true;
+    Timer t;
+    t.target = target;
+    t.key = key;
+    t.ticker = ticker;
+    t.repeat = kRepeatForever;
+    t.every_tick = true;
+    timers_.push_back(std::move(t));
+}
+
 void Scheduler::unschedule(const std::string& key, const Node* target) {
     for (Timer& t : timers_)
         if (t.target == target && t.key == key) bury(t);
@@ -80,7 +93,7 @@ bool Scheduler::active(const Node* target) const { return !target || !target->pa
     } else if (timer.repeat != kRepeatForever) {
         --timer.repeat;
     }
-    timer.callback(passed);
+    call(timer, passed);
 }
 
 // Inline in update, which runs it for every timer but the every-tick ones every tick.
@@ -139,7 +152,7 @@ void Scheduler::update(double dt) {
         // Nothing to time or count: its elapsed time stays 0, as nothing reads it.
         if (!active(timer.target)) continue;
         Retained<Node> hold(timer.target);
-        timer.callback(step);
+        call(timer, step);
     }
     running_ = false;
     compact();

@@ -34,6 +34,11 @@ public:
     // the old callback (and restarts its timing).
     void schedule(std::function<void(float)> callback, Node* target, float interval,
                   unsigned repeat, float delay, const std::string& key);
+    // A callback that is a plain function of its target, run every tick for ever: the same as
+    // schedule(a callback calling ticker(target, dt), target, 0, kRepeatForever, 0, key), one
+    // call the shorter. A skeleton's clock runs so, every tick of every skeleton on stage.
+    using Ticker = void (*)(Node* target, float dt);
+    void schedule_ticker(Ticker ticker, Node* target, const std::string& key);
     void unschedule(const std::string& key, const Node* target);
     void unschedule_all_for(const Node* target);
     bool scheduled(const std::string& key, const Node* target) const;
@@ -85,6 +90,8 @@ private:
         Node* target = nullptr;
         std::string key;
         Callback callback;
+        // In place of the callback, when set (schedule_ticker): called with the target.
+        Ticker ticker = nullptr;
         double interval = 0;
         double delay = 0;
         double elapsed = 0;
@@ -112,6 +119,13 @@ private:
         holes_ = true;
     }
     bool active(const Node* target) const;
+    static void call(const Timer& timer, float dt) {
+        if (timer.ticker) {
+            timer.ticker(timer.target, dt);
+        } else {
+            timer.callback(dt);
+        }
+    }
     static bool never_took(const Node* target);
     void run_timer(size_t index, double dt);
     // Runs the timer's callback once, counting the run (a last run buries the timer first).

@@ -1,7 +1,9 @@
 #include "engine/SkeletonNode.h"
 
+#include "engine/Director.h"
 #include "engine/FiniteTimeAction.h"
 #include "engine/Journal.h"
+#include "engine/Scheduler.h"
 #include "engine/SkeletonData.h"
 
 #include <algorithm>
@@ -151,7 +153,12 @@ void SkeletonNode::onEnter() {
 }
 
 void SkeletonNode::arm() {
-    if (!scheduled(kClockKey)) schedule([this](float dt) { tick(dt); }, 0, kClockKey);
+    // A plain function of the node in place of a callback: every skeleton on stage runs its
+    // clock every tick.
+    if (!scheduled(kClockKey))
+        Director::instance()->scheduler()->schedule_ticker(
+            [](Node* node, float dt) { static_cast<SkeletonNode*>(node)->tick(dt); }, this,
+            kClockKey);
 }
 
 void SkeletonNode::notify(const Listener& listener, int track, const std::string& name) {

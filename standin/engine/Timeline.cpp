@@ -11,10 +11,6 @@
 namespace eng {
 namespace {
 
-// A frame position this close below a whole frame counts as that frame (ticks of 1/60 s in
-// floats add up to a hair less or more than whole frames).
-constexpr double kFrameTolerance = 1e-3;
-
 // The settings a key may give, in the order they are applied.
 enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
 
@@ -310,7 +306,8 @@ struct Timeline::TrackState {
 };
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {
-    done_ = false;    // never done as an action: it stays on its node to be played again
+    done_ = false;  // never done as an action: it stays on its node to be played again
+    steps_as_timeline_ = true;
     resting_ = true;  // until it plays
     if (!data_) data_ = std::make_shared<TimelineData>();
     set_end(data_->last_frame);
@@ -386,31 +383,6 @@ void Timeline::startWithTarget(Node* target) {
 void Timeline::stop() {
     Action::stop();
     play_target_ = nullptr;
-}
-
-void Timeline::step(float dt) {
-    // Not playing, it rests (resting_), and the manager does not even call.
-    Node* const target = play_target_;  // null unless playing on a target
-    if (!target) return;
-    // max(0, dt) (no less than +0, also for a NaN), widened once.
-    const float forward = dt > 0 ? dt : 0.0f;
-    position_ += double(forward) * frames_per_unit_;
-    const double at = position_ + kFrameTolerance;
-    if (!(at < end_at_)) {
-        reach_end();
-        return;
-    }
-    // As current_frame(): positions are never below 0 (they start at 0 or above and a tick
-    // adds no less than 0), where a cast rounds down. A frame below the end frame, itself at
-    // most the last frame, lies within the baked frames. (Cast to a pointer's width at once:
-    // the index then needs no widening.)
-    const long frame = static_cast<long>(at);
-    if (target->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
-        // Its node's setter (or one that sets nothing, with no node), chosen with the tracks.
-        one_track_set_(one_track_node_, one_track_frames_[frame]);
-        return;
-    }
-    apply_all();  // apply, target known
 }
 
 // Kept out of step, which every playing timeline runs every tick: the frames between keep it

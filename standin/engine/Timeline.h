@@ -10,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/Geometry.h"
+#include "engine/Node.h"
 
 #include <cstdint>
 #include <functional>
@@ -117,7 +118,13 @@ public:
     // --- action hooks ---------------------------------------------------------------------
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    // Final, and inline: looping movies (a level's door pulses, its glows) play by the dozen
+    // every tick of a waiting board, and the action walk reaches this step without a virtual
+    // call (Action::steps_as_timeline).
+    void step(float dt) final { advance(dt > 0 ? double(dt) : 0.0); }
+    // The step with a frame time already clamped at 0 (max(0, dt), no less than +0, also for a
+    // NaN: the walk clamps it once a tick).
+    inline void advance(double dt);
     void update(float) override {}
     // Nothing to wait for while it is paused, finished or looping.
     bool is_endless() const override { return loop_ || !playing_; }
@@ -127,6 +134,10 @@ public:
     std::string type_name() const override { return "Timeline"; }
 
 private:
+    // A frame position this close below a whole frame counts as that frame (ticks of 1/60 s in
+    // floats add up to a hair less or more than whole frames).
+    static constexpr double kFrameTolerance = 1e-3;
+
     explicit Timeline(std::shared_ptr<const TimelineData> data);
     void apply();
     // Every change of playing_ goes here: a timeline that does not play steps for nothing,
@@ -200,5 +211,28 @@ private:
     FrameSetter one_track_set_ = nullptr;
     int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
+
+inline void Timeline::advance(double dt) {
+    // Not playing, it rests (resting_), and the manager does not even call.
+    Node* const target = play_target_;  // null unless playing on a target
+    if (!target) return;
+    position_ += dt * frames_per_unit_;
+    const double at = position_ + kFrameTolerance;
+    if (!(at < end_at_)) {
+        reach_end();
+        return;
+    }
+    // As current_frame(): positions are never below 0 (they start at 0 or above and a tick
+    // adds no less than 0), where a cast rounds down. A frame below the end frame, itself at
+    // most the last frame, lies within the baked frames. (Cast to a pointer's width at once:
+    // the index then needs no widening.)
+    const long frame = static_cast<long>(at);
+    if (target->tree_stamp() == one_track_stamp_) {  // one baked track, tracks current
+        // Its node's setter (or one that sets nothing, with no node), chosen with the tracks.
+        one_track_set_(one_track_node_, one_track_frames_[frame]);
+        return;
+    }
+    apply_all();  // apply, target known
+}
 
 }  // namespace eng

@@ -34,7 +34,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "testkit/Stage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +187,50 @@ TEST_F(ActionTest, IntervalActionsEndExactlyOnTheirFinalValue) {
         EXPECT_EQ(n->number_of_running_actions(), 0u);
         n->remove_from_parent();
     }
+}
+
+// A fade rounds its value as lround does, for every start and end: at an even spread of
+// progresses, at the progresses (as floats) next to each value's crossing of a half (where the
+// rounding turns), at the tiny and the last ones below 1, and at the overshoots and the NaN an
+// ease may give.
+TEST(FadeOpacity, RoundsAsLroundForEveryStartEndAndProgress) {
+    const auto lround_fade = [](int start, int end, float t) {
+        const double v = start + (double(end) - start) * t;
+        return static_cast<uint8_t>(std::lround(v));
+    };
+    std::vector<float> special = {0.0f,
+                                  -0.0f,
+                                  1.0f,
+                                  std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::min(),
+                                  1e-30f,
+                                  1e-8f,
+                                  std::nextafter(1.0f, 0.0f),
+                                  std::nextafter(0.5f, 0.0f),
+                                  0.5f,
+                                  -0.25f,
+                                  -1e-7f,
+                                  1.3f,
+                                  std::numeric_limits<float>::quiet_NaN()};
+    constexpr int kSpread = 64;
+    for (int i = 0; i <= kSpread; ++i) special.push_back(float(i) / kSpread);
+    for (int start = 0; start < 256; ++start)
+        for (int end = 0; end < 256; ++end) {
+            std::vector<float> ts = special;
+            const int lo = std::min(start, end);
+            const int hi = std::max(start, end);
+            for (int k = lo; k < hi; ++k) {
+                const float half = float((k + 0.5 - start) / (double(end) - start));
+                ts.push_back(std::nextafter(half, 0.0f));
+                ts.push_back(half);
+                ts.push_back(std::nextafter(half, 1.0f));
+            }
+            for (float t : ts) {
+                const uint8_t got = eng::FadeTo::opacity_at(uint8_t(start), uint8_t(end), t);
+                if (got != lround_fade(start, end, t))
+                    FAIL() << "start " << start << " end " << end << " t " << t;
+            }
+        }
 }
 
 TEST_F(ActionTest, EaseCurvesStartAtZeroEndAtOneAndBendTheWayTheySay) {

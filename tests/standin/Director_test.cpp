@@ -215,6 +215,69 @@ TEST_F(DirectorTest, EveryTickCallbacksHeedWhatEarlierCallbacksOfTheSameTickChan
     EXPECT_FALSE(n->scheduled("counted"));
 }
 
+// Where the tickers of the next test write: a ticker is a plain function of its node.
+std::vector<std::string>* ticker_log = nullptr;
+
+void log_tick(Node* node, float dt) {
+    ticker_log->push_back(node->name() + " " + std::to_string(dt));
+}
+
+// A ticker stands for the every-tick callback that calls it with its node: run in the same
+// order among the other callbacks, with the same (scaled) frame times, waiting while its node is
+// paused, known and dropped by its key, replaced by a callback of its key and back again, and
+// gone with its node.
+TEST_F(DirectorTest, ATickerRunsAsTheEveryTickCallbackItStandsFor) {
+    std::vector<std::string> by_ticker, by_callback;
+    for (bool ticker : {true, false}) {
+        std::vector<std::string>& heard = ticker ? by_ticker : by_callback;
+        ticker_log = &heard;
+        Node* a = Node::create();
+        Node* b = Node::create();
+        a->set_name("a");
+        b->set_name("b");
+        scene()->add_child(a);
+        scene()->add_child(b);
+        auto clock = [ticker](Node* n, const std::string& key) {
+            if (ticker) {
+                director().scheduler()->schedule_ticker(log_tick, n, key);
+            } else {
+                n->schedule([n](float dt) { log_tick(n, dt); }, 0, key);
+            }
+        };
+        b->schedule([&heard](float) { heard.push_back("other"); }, 0, "other");
+        clock(a, "clock");
+        clock(b, "clock");
+        tk::tick();
+        director().scheduler()->set_time_scale(0.5f);
+        tk::tick();
+        director().scheduler()->set_time_scale(1);
+        a->pause();
+        tk::tick();
+        a->resume();
+        EXPECT_TRUE(a->scheduled("clock"));
+        b->unschedule("clock");
+        EXPECT_FALSE(b->scheduled("clock"));
+        tk::tick();
+        a->schedule([&heard](float) { heard.push_back("replaced"); }, 0, "clock");
+        tk::tick();
+        clock(a, "clock");
+        tk::tick();
+        heard.push_back("removed");
+        scene()->remove_all_children();
+        tk::tick();
+    }
+    ticker_log = nullptr;
+    EXPECT_EQ(by_ticker, by_callback);
+    const std::string frame = std::to_string(1.0f / 60);
+    const std::string half = std::to_string(0.5f / 60);
+    EXPECT_EQ(by_ticker, (std::vector<std::string>{"other", "a " + frame, "b " + frame,  // 1
+                                                   "other", "a " + half, "b " + half,    // 2
+                                                   "other", "b " + frame,  // 3: a paused
+                                                   "other", "a " + frame,  // 4: b's dropped
+                                                   "other", "replaced",    // 5
+                                                   "other", "a " + frame, "removed"}));  // 6
+}
+
 TEST_F(DirectorTest, WhileStoppedATickOnlyAdvancesTheClock) {
     Node* n = Node::create();
     scene()->add_child(n);

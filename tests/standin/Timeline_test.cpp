@@ -1,5 +1,6 @@
 #include "engine/Timeline.h"
 
+#include "engine/ActionManager.h"
 #include "engine/AssetPolicy.h"
 #include "engine/Director.h"
 #include "engine/Journal.h"
@@ -689,6 +690,55 @@ TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd
     EXPECT_EQ(eng::Journal::texts("timeline"),
               (std::vector<std::string>{"csb/movie.csb play 0-30 once",
                                         "csb/movie.csb play 10-30 once"}));
+}
+
+// The action walk steps a timeline by a short way of its own: frame for frame it must give
+// what the timeline's own step gives for the same frame times, the odd ones a walk may be
+// handed among them (none, below zero, not a number), through the end of a play-once, the wraps
+// of a loop and at a speed that skips frames.
+TEST_F(TimelineTest, TheWalksStepOfATimelineIsItsOwnStep) {
+    const float frames[] = {1.0f / 60, 0.0f,          -0.0f,     1.0f / 60, -1.0f,
+                            0.05f,     std::nanf(""), 1.0f / 60, 0.2f,      1.0f / 30};
+    put_movie(30);
+    for (bool loop : {false, true}) {
+        for (float speed : {1.0f, 1.5f}) {
+            SCOPED_TRACE(std::string(loop ? "loop" : "once") + ", speed " + std::to_string(speed));
+            int walked_calls = 0;
+            int own_calls = 0;
+            Timeline* walked = start(&walked_calls);
+            Node* walked_root = tk::find("movie");
+            ASSERT_NE(walked_root, nullptr);
+            // The other movie is stepped by hand, off the walk.
+            Node* own_root = LayoutLoader::create_node("csb/movie.csb");
+            ASSERT_NE(own_root, nullptr);
+            scene()->add_child(own_root);
+            eng::Retained<Timeline> own(LayoutLoader::create_timeline("csb/movie.csb"));
+            own->set_last_frame_callback([&own_calls] { ++own_calls; });
+            own->startWithTarget(own_root);
+            for (Timeline* t : {walked, own.get()}) {
+                t->set_time_speed(speed);
+                t->play(2, loop);
+            }
+            tk::tick();  // the walk starts its timeline
+            own->step(1.0f / 60);
+            for (int round = 0; round < 12; ++round)
+                for (float dt : frames) {
+                    SCOPED_TRACE(dt);
+                    eng::Director::instance()->action_manager()->update(dt);
+                    own->step(dt);
+                    ASSERT_EQ(walked->current_frame(), own->current_frame());
+                    const Node* x = walked_root->child_by_name("box");
+                    const Node* y = own_root->child_by_name("box");
+                    EXPECT_EQ(std::memcmp(&x->position(), &y->position(), sizeof(Vec2)), 0);
+                    EXPECT_EQ(x->visible(), y->visible());
+                    EXPECT_EQ(walked->playing(), own->playing());
+                    EXPECT_EQ(walked_calls, own_calls);
+                }
+            EXPECT_GT(walked_calls, 0);
+            own->stop();
+            scene()->remove_all_children();
+        }
+    }
 }
 
 TEST_F(TimelineTest, ATimelineThatStopsPlayingRestsAndPlaysOnWhenToldAloneOrAmongActions) {
