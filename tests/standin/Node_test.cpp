@@ -454,4 +454,112 @@ TEST_F(NodeTest, ANodeRemovingItselfInItsUpdateLivesUntilTheUpdateReturns) {
     EXPECT_EQ(log, (std::vector<std::string>{"update", "still here", "deleted"}));
 }
 
+// A node keeps its transform into the parent's space until one of its values changes: after
+// every kind of change (and a new parent) it must read as a new node with the same values, made
+// the long way, in the parent's and in world space, to the last bit.
+TEST_F(NodeTest, AKeptTransformFollowsEveryChangeOfTheValuesItIsMadeOf) {
+    struct Values {
+        eng::Vec2 position, anchor;
+        eng::Size size;
+        float scale_x = 1, scale_y = 1, rotation = 0;
+        bool ignore_anchor = false;
+    };
+    const auto made_anew = [](const Values& v) {
+        eng::Node* n = eng::Node::create();
+        n->set_position(v.position);
+        n->set_anchor_point(v.anchor);
+        n->set_content_size(v.size);
+        n->setScale(v.scale_x, v.scale_y);
+        n->set_rotation(v.rotation);
+        n->set_ignore_anchor_point_for_position(v.ignore_anchor);
+        return n;
+    };
+    const auto same = [](const eng::AffineTransform& x, const eng::AffineTransform& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    };
+    using Change = void (*)(eng::Node*, Values&);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"position",
+         [](eng::Node* n, Values& v) {
+             n->set_position(v.position = {3.5f, -2});
+         }},
+        {"position xy",
+         [](eng::Node* n, Values& v) {
+             v.position = {7, 9.25f};
+             n->set_position(7, 9.25f);
+         }},
+        {"position x", [](eng::Node* n, Values& v) { n->set_position_x(v.position.x = -11); }},
+        {"position y", [](eng::Node* n, Values& v) { n->set_position_y(v.position.y = 0.5f); }},
+        {"anchor",
+         [](eng::Node* n, Values& v) {
+             n->set_anchor_point(v.anchor = {0.5f, 1});
+         }},
+        {"size",
+         [](eng::Node* n, Values& v) {
+             n->set_content_size(v.size = {40, 24});
+         }},
+        {"scale",
+         [](eng::Node* n, Values& v) {
+             v.scale_x = v.scale_y = 1.5f;
+             n->setScale(1.5f);
+         }},
+        {"scale xy",
+         [](eng::Node* n, Values& v) {
+             v.scale_x = 2;
+             v.scale_y = -0.75f;
+             n->setScale(2, -0.75f);
+         }},
+        {"scale x", [](eng::Node* n, Values& v) { n->setScaleX(v.scale_x = 0.25f); }},
+        {"scale y", [](eng::Node* n, Values& v) { n->setScaleY(v.scale_y = 3); }},
+        {"rotation", [](eng::Node* n, Values& v) { n->set_rotation(v.rotation = 33); }},
+        {"quarter turn", [](eng::Node* n, Values& v) { n->set_rotation(v.rotation = -90); }},
+        {"anchor for position",
+         [](eng::Node* n, Values& v) {
+             n->set_ignore_anchor_point_for_position(v.ignore_anchor = !v.ignore_anchor);
+         }},
+    };
+    eng::Node* root = eng::Node::create();
+    eng::Node* other_root = eng::Node::create();
+    other_root->set_position(100, -50);
+    other_root->set_rotation(12);
+    root->set_position(5, 6);
+    eng::Node* parent = eng::Node::create();
+    root->add_child(parent);
+    eng::Node* child = eng::Node::create();
+    parent->add_child(child);
+    Values parent_values, child_values;
+    parent_values.position = {5, 6};
+    const eng::Vec2 point(3, 4);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        // Asked before the change, so that a kept answer is there to go stale.
+        child->node_to_parent_transform();
+        child->convert_to_world_space(point);
+        change.second(child, child_values);
+        change.second(parent, parent_values);
+        eng::Node* parent_anew = made_anew(parent_values);
+        eng::Node* child_anew = made_anew(child_values);
+        parent_anew->add_child(child_anew);
+        parent->parent()->add_child(parent_anew);
+        EXPECT_TRUE(
+            same(child->node_to_parent_transform(), child_anew->node_to_parent_transform()));
+        EXPECT_TRUE(same(child->node_to_world_transform(), child_anew->node_to_world_transform()));
+        EXPECT_EQ(child->convert_to_world_space(point), child_anew->convert_to_world_space(point));
+        EXPECT_EQ(child->convert_to_node_space(point), child_anew->convert_to_node_space(point));
+        parent_anew->remove_from_parent();
+        // A new parent: the world transform follows it.
+        eng::Node* new_root = parent->parent() == root ? other_root : root;
+        parent->retain();
+        parent->remove_from_parent();
+        new_root->add_child(parent);
+        parent->release();
+        eng::Node* moved_anew = made_anew(parent_values);
+        eng::Node* moved_child = made_anew(child_values);
+        moved_anew->add_child(moved_child);
+        parent->parent()->add_child(moved_anew);
+        EXPECT_TRUE(same(child->node_to_world_transform(), moved_child->node_to_world_transform()));
+        moved_anew->remove_from_parent();
+    }
+}
+
 }  // namespace
