@@ -225,25 +225,11 @@ Vec2 Node::anchor_point_in_points() const {
     return Vec2(anchor_.x * size_.width, anchor_.y * size_.height);
 }
 
-void Node::setScaleX(float sx) {
-    scale_x_ = sx;
-    transform_stale_ = true;
-}
+void Node::setScaleX(float sx) { scale_x_ = sx; }
 
-void Node::setScaleY(float sy) {
-    scale_y_ = sy;
-    transform_stale_ = true;
-}
+void Node::setScaleY(float sy) { scale_y_ = sy; }
 
 AffineTransform Node::node_to_parent_transform() const {
-    if (transform_stale_) {
-        kept_transform_ = make_node_to_parent_transform();
-        transform_stale_ = false;
-    }
-    return kept_transform_;
-}
-
-AffineTransform Node::make_node_to_parent_transform() const {
     const double ax = double(anchor_.x) * size_.width;
     const double ay = double(anchor_.y) * size_.height;
     double px = position_.x, py = position_.y;

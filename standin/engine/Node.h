@@ -93,44 +93,23 @@ public:
     const Vec2& position() const { return position_; }
     float position_x() const { return position_.x; }
     float position_y() const { return position_.y; }
-    void set_position(const Vec2& p) {
-        position_ = p;
-        transform_stale_ = true;
-    }
-    void set_position(float x, float y) {
-        position_ = Vec2(x, y);
-        transform_stale_ = true;
-    }
-    void set_position_x(float x) {
-        position_.x = x;
-        transform_stale_ = true;
-    }
-    void set_position_y(float y) {
-        position_.y = y;
-        transform_stale_ = true;
-    }
+    void set_position(const Vec2& p) { position_ = p; }
+    void set_position(float x, float y) { position_ = Vec2(x, y); }
+    void set_position_x(float x) { position_.x = x; }
+    void set_position_y(float y) { position_.y = y; }
 
     // Anchor as a fraction of the content size; the point that sits on the position and around
     // which the node scales and turns.
     const Vec2& anchor_point() const { return anchor_; }
-    void set_anchor_point(const Vec2& a) {
-        anchor_ = a;
-        transform_stale_ = true;
-    }
+    void set_anchor_point(const Vec2& a) { anchor_ = a; }
     Vec2 anchor_point_in_points() const;
     // When set, the position places the node's lower-left corner instead of its anchor (scenes
     // and layers); the anchor still is the pivot of scale and rotation.
     bool ignore_anchor_point_for_position() const { return ignore_anchor_; }
-    void set_ignore_anchor_point_for_position(bool on) {
-        ignore_anchor_ = on;
-        transform_stale_ = true;
-    }
+    void set_ignore_anchor_point_for_position(bool on) { ignore_anchor_ = on; }
 
     const Size& content_size() const { return size_; }
-    virtual void set_content_size(const Size& size) {
-        size_ = size;
-        transform_stale_ = true;
-    }
+    virtual void set_content_size(const Size& size) { size_ = size; }
 
     // Scale hooks: subclasses may override them (and must call the base to set the values).
     // Inline, so that the callers of every tick (timelines, scale actions) store the values
@@ -138,12 +117,10 @@ public:
     virtual void setScale(float s) {
         scale_x_ = s;
         scale_y_ = s;
-        transform_stale_ = true;
     }
     virtual void setScale(float sx, float sy) {
         scale_x_ = sx;
         scale_y_ = sy;
-        transform_stale_ = true;
     }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
@@ -154,10 +131,7 @@ public:
 
     // Degrees, clockwise.
     float rotation() const { return rotation_; }
-    void set_rotation(float degrees) {
-        rotation_ = degrees;
-        transform_stale_ = true;
-    }
+    void set_rotation(float degrees) { rotation_ = degrees; }
 
     // Transform from this node's space into its parent's (and back), and into world space.
     AffineTransform node_to_parent_transform() const;
@@ -246,8 +220,6 @@ protected:
     void add_own_child(Node* child, int z) { insert_child(child, z); }
 
 private:
-    // node_to_parent_transform made from the node's values, the long way.
-    AffineTransform make_node_to_parent_transform() const;
     void insert_child(Node* child, int z);
     void detach_child(Node* child, bool cleanup);
     void dump_into(std::string& out, int depth) const;
@@ -269,11 +241,6 @@ private:
     float scale_y_ = 1;
     float rotation_ = 0;
     bool ignore_anchor_ = false;
-    // node_to_parent_transform's last result, made again once any value it is made of has
-    // changed (every setter of those marks it stale; they are all private to this class): the
-    // walks up to world space mostly pass the same unmoved layers.
-    mutable bool transform_stale_ = true;
-    mutable AffineTransform kept_transform_;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
