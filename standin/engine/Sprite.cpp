@@ -83,33 +83,31 @@ bool Sprite::set_sprite_frame_name(const std::string& name) {
 }
 
 void Sprite::set_sprite_frame(const SpriteFrame& frame) {
-    // The cache's texts where they still read as the frame's (a copy of a cached frame may have
-    // been changed; the cache's own frames stay as they were added), else texts of the sprite's
-    // own.
-    const bool cached = frame.shared_name && frame.shared_texture &&
-                        (frame.cached.on() || (*frame.shared_name == frame.name &&
-                                               *frame.shared_texture == frame.texture));
-    if (!cached) {
-        frame_name_ = shared(frame.name);
-        texture_ = shared(frame.texture);
+    if (frame.cached.on()) {
+        // One of the cache's own frames, which nobody changes: its texts are its name and
+        // texture.
+        frame_name_ = frame.shared_name;
+        texture_ = frame.shared_texture;
     } else {
-        // An animation's frames come from one texture: the texture is mostly the one held.
-        if (frame_name_ != frame.shared_name) frame_name_ = frame.shared_name;
-        if (texture_ != frame.shared_texture) texture_ = frame.shared_texture;
+        // A copy of a cached frame may have been changed: its texts where they still read as
+        // the frame's, else lasting texts of the frame's own.
+        frame_name_ = frame.shared_name && *frame.shared_name == frame.name ? frame.shared_name
+                                                                            : shared(frame.name);
+        texture_ = frame.shared_texture && *frame.shared_texture == frame.texture
+                       ? frame.shared_texture
+                       : shared(frame.texture);
     }
     placeholder_ = false;
     rect_ = frame.rect;
     set_content_size(frame.original_size == Size() ? frame.rect.size : frame.original_size);
 }
 
-const std::string& Sprite::text_of(const SharedText& text) {
+const std::string& Sprite::text_of(SharedText text) {
     static const std::string kNone;
     return text ? *text : kNone;
 }
 
-Sprite::SharedText Sprite::shared(const std::string& text) {
-    return text.empty() ? nullptr : std::make_shared<const std::string>(text);
-}
+Sprite::SharedText Sprite::shared(const std::string& text) { return lasting_text(text); }
 
 void Sprite::set_texture_name(const std::string& texture) { texture_ = shared(texture); }
 

@@ -5,7 +5,6 @@
 
 #include "engine/Node.h"
 
-#include <memory>
 #include <string>
 
 namespace eng {
@@ -58,13 +57,14 @@ protected:
     Sprite() = default;
 
 private:
-    using SharedText = std::shared_ptr<const std::string>;
-    static const std::string& text_of(const SharedText& text);
+    // Lasting texts (see lasting_text in SpriteFrameCache.h), shared with the frame cache where
+    // the frame came from it: showing another frame stores two pointers; null is "".
+    using SharedText = const std::string*;
+    static const std::string& text_of(SharedText text);
     static SharedText shared(const std::string& text);
 
-    // Shared with the frame cache where the frame came from it (see SpriteFrame); null is "".
-    SharedText frame_name_;
-    SharedText texture_;
+    SharedText frame_name_ = nullptr;
+    SharedText texture_ = nullptr;
     Rect rect_;
     bool flip_x_ = false;
     bool flip_y_ = false;

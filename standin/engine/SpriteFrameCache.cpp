@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 namespace {
@@ -103,12 +104,19 @@ bool load_atlas(const std::string& plist, Texture* texture) {
 
 }  // namespace
 
+const std::string* lasting_text(const std::string& text) {
+    if (text.empty()) return nullptr;
+    // A node-based set: its texts stay where they are while it grows. Never emptied.
+    static std::unordered_set<std::string>* const kTexts = new std::unordered_set<std::string>();
+    return &*kTexts->insert(text).first;
+}
+
 void SpriteFrameCache::add(const SpriteFrame& frame) {
     if (frame.name.empty()) return;
     auto copy = std::make_unique<SpriteFrame>(frame);
     if (copy->original_size == Size()) copy->original_size = copy->rect.size;
-    copy->shared_name = std::make_shared<const std::string>(copy->name);
-    copy->shared_texture = std::make_shared<const std::string>(copy->texture);
+    copy->shared_name = lasting_text(copy->name);
+    copy->shared_texture = lasting_text(copy->texture);
     copy->cached.on_ = true;  // kept as it stands from here on
     frames()[frame.name] = std::move(copy);
     ++g_stamp;

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,19 @@ struct SpriteFrame {
     bool rotated = false;
     Vec2 offset;
     Size original_size;  // untrimmed size; the rect's size when left empty
-    // The name and the texture as the cache shares them with the sprites that show the frame
-    // (set by the cache; empty in a frame made elsewhere): a sprite made per cleared tile then
-    // copies no text. A sprite takes them only while they still read as name and texture.
-    std::shared_ptr<const std::string> shared_name;
-    std::shared_ptr<const std::string> shared_texture;
+    // The name and the texture as lasting texts (see lasting_text) the cache shares with the
+    // sprites that show the frame (set by the cache; null in a frame made elsewhere): a sprite
+    // made per cleared tile, or a frame animation's step, then copies no text and counts no
+    // references. A sprite takes them only while they still read as name and texture.
+    const std::string* shared_name = nullptr;
+    const std::string* shared_texture = nullptr;
     CachedFrameMark cached;
 };
+
+// A copy of the text that lasts as long as the program, one per distinct text (null for ""):
+// the names of frames and pictures are few and asked for again and again, so sprites point at
+// them instead of owning or counting copies, and a pointer never goes stale.
+const std::string* lasting_text(const std::string& text);
 
 class SpriteFrameCache {
 public:

@@ -70,4 +70,24 @@ TEST_F(SpriteFrameCacheTest, EveryAnswerReadsAsTheCacheStandsAfterAnyChange) {
     }
 }
 
+// Frames and sprites point at lasting texts: one per distinct text, which outlives the frames
+// and the cache's clearing, so a sprite's name never dangles.
+TEST_F(SpriteFrameCacheTest, LastingTextsAreOnePerTextAndOutliveTheCache) {
+    EXPECT_EQ(eng::lasting_text(""), nullptr);
+    const std::string name = "lasting_frame.png";
+    const std::string* kept = eng::lasting_text(name);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, name);
+    EXPECT_EQ(eng::lasting_text(std::string("lasting_") + "frame.png"), kept);
+    EXPECT_NE(eng::lasting_text("lasting_frame2.png"), kept);
+
+    eng::SpriteFrameCache::add(name, "tex/lasting.png", eng::Rect(0, 0, 4, 4));
+    const eng::SpriteFrame* frame = eng::SpriteFrameCache::get(name);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->shared_name, kept);
+    EXPECT_EQ(frame->shared_texture, eng::lasting_text("tex/lasting.png"));
+    eng::SpriteFrameCache::clear();
+    EXPECT_EQ(*kept, name);
+}
+
 }  // namespace
