@@ -18,7 +18,27 @@ protected:
     eng::Vec2 centre(int r, int c) const { return game->of_cell_centre(r, c); }
     void lay_random_board(unsigned seed);
     std::string board_state();
+    // The board state and the next draw, one line of a run compared with another.
+    void note_frame(std::vector<std::string>& run) {
+        run.push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+    }
+    // Some of the moving tiles land between frames (two in three, by rand()), so stacks move
+    // on, refill, slide and wait.
+    void land_some_falling_tiles();
 };
+
+// The first frame at which the quick run left the board otherwise than the long one.
+testing::AssertionResult same_runs(const std::vector<std::string>& quick,
+                                   const std::vector<std::string>& long_way) {
+    for (size_t frame = 0; frame < long_way.size(); ++frame) {
+        if (frame >= quick.size() || quick[frame] != long_way[frame]) {
+            return testing::AssertionFailure()
+                   << "frame " << frame << ": " << (frame < quick.size() ? quick[frame] : "-")
+                   << " against " << long_way[frame];
+        }
+    }
+    return testing::AssertionSuccess();
+}
 
 TEST_F(FallTest, NewPieceEntersOneCellAboveItsGenerator) {
     for (int row : {kRows - 1, 2}) {
@@ -266,6 +286,13 @@ void FallTest::lay_random_board(unsigned seed) {
         }
 }
 
+void FallTest::land_some_falling_tiles() {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (SpriteTilo* t = tile(r, c); t != nullptr && t->falling && std::rand() % 3 != 0)
+                t->dd_end_downing();
+}
+
 // The board and its tiles as a line of text: each cell's symbol, its tile's state and place.
 std::string FallTest::board_state() {
     std::string out;
@@ -303,16 +330,11 @@ TEST_F(FallTest, PassingRestingTilesQuicklyAgreesWithVisitingEveryCell) {
                 } else {
                     game->update_downing_step1_visiting_every_cell();
                 }
-                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
-                for (int r = 0; r < kRows; ++r)
-                    for (int c = 0; c < kCols; ++c)
-                        if (SpriteTilo* t = tile(r, c);
-                            t != nullptr && t->falling && std::rand() % 3 != 0)
-                            t->dd_end_downing();
+                note_frame(runs[quick]);
+                land_some_falling_tiles();
             }
         }
-        for (size_t frame = 0; frame < runs[0].size(); ++frame)
-            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+        ASSERT_TRUE(same_runs(runs[1], runs[0])) << "board " << board;
     }
 }
 
@@ -351,16 +373,11 @@ TEST_F(FallTest, AScanTrustingTheWaitMarkAgreesWithVisitingEveryCell) {
                 ASSERT_TRUE(game->fall_waiting_marked || !any_tile_waits())
                     << "board " << board << ", frame " << frame << ": a tile waits unmarked";
                 game->is_any_fall_waiting();
-                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
-                for (int r = 0; r < kRows; ++r)
-                    for (int c = 0; c < kCols; ++c)
-                        if (SpriteTilo* t = tile(r, c);
-                            t != nullptr && t->falling && std::rand() % 3 != 0)
-                            t->dd_end_downing();
+                note_frame(runs[quick]);
+                land_some_falling_tiles();
             }
         }
-        for (size_t frame = 0; frame < runs[0].size(); ++frame)
-            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+        ASSERT_TRUE(same_runs(runs[1], runs[0])) << "board " << board;
     }
     EXPECT_GT(frames_unmarked, 100) << "the walk that trusts the mark ran";
     EXPECT_GT(frames_marked, 100) << "tiles came to wait";
@@ -398,12 +415,11 @@ TEST_F(FallTest, AFrameGoingStraightToTheFallingTilesAgreesWithVisitingEveryCell
                 } else {
                     game->update_downing_visiting_every_cell(1.0f / 30);
                 }
-                runs[quick].push_back(board_state() + " draw " + std::to_string(PRandom::next()));
+                note_frame(runs[quick]);
             }
             ASSERT_TRUE(game->can_downing) << "board " << board << " settled";
         }
-        for (size_t frame = 0; frame < runs[0].size(); ++frame)
-            ASSERT_EQ(runs[1][frame], runs[0][frame]) << "board " << board << ", frame " << frame;
+        ASSERT_TRUE(same_runs(runs[1], runs[0])) << "board " << board;
     }
 }
 
