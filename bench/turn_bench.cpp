@@ -7,9 +7,12 @@
 // How it is measured: a turn is timed in the thread's CPU time, the clock read once when the
 // swap starts and once when the board has settled, so the machine's other work does not count
 // and the clock's own cost (a system call of about 1 us) is paid twice per turn, not per frame.
-// Frames are timed on the steady clock, read in user space for a few tens of nanoseconds, so a
-// frame's figure is wall time: its median is sound, its worst may hold a moment the thread was
-// not running. The counters give the median and the worst turn (CPU) and frame (wall). Goals: a
+// Frames are timed on the steady clock, read in user space for about 30 ns, so a frame's figure
+// is wall time: its median is sound, its worst may hold a moment the thread was not running.
+// Two reads a frame would add 20-25 us to a turn of 400 frames, so turns take turns: one is
+// timed whole with no clock read inside it, the next frame by frame, and the turn figures come
+// from the first kind only. The counters give the median and the worst turn (CPU) and frame
+// (wall). Goals: a
 // median turn under 1 % of a 16.7 ms frame, and a frame of a whole-board fall under 50 us. A turn
 // after which the board never hands input back (120 s of frames) is counted in stuck_turns and
 // left out of the figures.
@@ -72,6 +75,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+bool turn_over(const PanelGame& board) {
+    return bench::board_at_rest(board) || bench::level_ended(board);
+}
+
 // Frames until the board rests or the level ends, each frame's time recorded. The rest check, a
 // scan of the tile matrix, stays outside the frames' figures.
 int run_turn(PanelGame*& board, std::vector<double>& frames) {
@@ -79,7 +86,16 @@ int run_turn(PanelGame*& board, std::vector<double>& frames) {
         const FrameClock::time_point start = FrameClock::now();
         eng::Director::instance()->tick();
         frames.push_back(micros(FrameClock::now() - start));
-        if (bench::board_at_rest(*board) || bench::level_ended(*board)) return i + 1;
+        if (turn_over(*board)) return i + 1;
+    }
+    return -1;
+}
+
+// The same frames with no clock read between them, for a turn timed whole.
+int run_turn_untimed_frames(PanelGame*& board) {
+    for (int i = 0; i < kMaxTurnFrames; ++i) {
+        eng::Director::instance()->tick();
+        if (turn_over(*board)) return i + 1;
     }
     return -1;
 }
@@ -109,9 +125,10 @@ void whole_turns(benchmark::State& state, int level) {
     std::vector<double> turns;
     std::vector<double> frames;
     int64_t frame_count = 0;
+    int64_t turn_count = 0;
     int64_t stuck_turns = 0;
     for (auto _ : state) {
-        if (turns.size() % 64 == 63) {
+        if (turn_count % 64 == 63) {
             state.PauseTiming();
             eng::Journal::clear();  // the stand-in's record of everything shown grows per frame
             state.ResumeTiming();
@@ -130,8 +147,9 @@ void whole_turns(benchmark::State& state, int level) {
             plat::tap(from.x, from.y);
             plat::tap(from.x, from.y);
         }
+        const bool frame_by_frame = turn_count % 2 == 1;
         const size_t frames_before = frames.size();
-        const int ran = run_turn(board, frames);
+        const int ran = frame_by_frame ? run_turn(board, frames) : run_turn_untimed_frames(board);
         const double turn_us = micros(CpuClock::now() - t0);
         if (ran < 0) {
             // A board that never hands input back is a fault of the game, counted and shown
@@ -142,11 +160,12 @@ void whole_turns(benchmark::State& state, int level) {
             if (board == nullptr) break;
             continue;
         }
-        turns.push_back(turn_us);
+        if (!frame_by_frame) turns.push_back(turn_us);
         frame_count += ran;
+        ++turn_count;
     }
     state.counters["frames_per_turn"] =
-        turns.empty() ? 0 : static_cast<double>(frame_count) / static_cast<double>(turns.size());
+        turn_count == 0 ? 0 : static_cast<double>(frame_count) / static_cast<double>(turn_count);
     state.counters["turn_median_us"] = median(turns);
     if (stuck_turns > 0) state.counters["stuck_turns"] = static_cast<double>(stuck_turns);
     state.counters["turn_worst_us"] =
