@@ -364,17 +364,25 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
         return;
     }
     if (tile != nullptr) tile->fall_waiting = false;
-    dd_move_one_step(CellPoint(r, c), next, false);
+    move_one_step(cell, &screen.cells[screen.cell_index(next.row, next.col)], CellPoint(r, c), next,
+                  false);
     if (tile != nullptr) moving.mark(next.row, next.col);
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
-    // The board is looked up once for both cells: the fall moves a tile in most of its frames.
     const TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
     TiloCell* source = screen->of_cell(from.row, from.col);
     TiloCell* target = screen->of_cell(to.row, to.col);
     if (source == nullptr || target == nullptr) return;
+    move_one_step(source, target, from, to, in_motion);
+}
+
+// The step itself, on the two cells of the board at `from` and `to`. The fall's own steps hold
+// both cells already (the search returns only places on the board) and come here straight: the
+// fall moves a tile in most of its frames.
+void PanelGame::move_one_step(TiloCell* source, TiloCell* target, CellPoint from, CellPoint to,
+                              bool in_motion) {
     TiloCell::of_copy_dynamic(source, target);
     source->do_clear_symbol_for_down();
 
@@ -439,8 +447,8 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(step)) continue;
-            const CellPoint next =
-                find_pos_to(*screen, &screen->cells[screen->cell_index(r, c)], r, c);
+            TiloCell* here = &screen->cells[screen->cell_index(r, c)];
+            const CellPoint next = find_pos_to(*screen, here, r, c);
             if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
@@ -453,7 +461,8 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
                 continue;
             }
             tile->fall_waiting = false;
-            dd_move_one_step(CellPoint(r, c), next, true);
+            move_one_step(here, &screen->cells[screen->cell_index(next.row, next.col)],
+                          CellPoint(r, c), next, true);
             if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
