@@ -52,7 +52,8 @@ bool is_empty_feed(const TiloCell* cell) {
 // `row` (an open cell beside the tile); the walk steps up its column through the board's array.
 // An empty cell above is passed unless it is a generator, anything else settles it: content
 // that can move fills the cell, a fixed obstacle or a hole shelters it.
-bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int row) {
+[[gnu::always_inline]] inline bool filled_by_own_column_here(const TiloScreen& screen,
+                                                             const TiloCell* cand, int row) {
     const TiloCell* up = cand;
     for (int r = row + 1; r < screen.row_count; ++r) {
         up += screen.column_count;
@@ -61,6 +62,11 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
         if (up->generator) return true;
     }
     return false;
+}
+
+// The same, a call away, for the search (a tile beside an empty cell asks it once per frame).
+bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int row) {
+    return filled_by_own_column_here(screen, cand, row);
 }
 
 // True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, the
@@ -76,10 +82,13 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
     if (row < 1) return true;
     const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
-    if (col >= 1 && is_empty_feed(below - 1) && !filled_by_own_column(screen, below - 1, row - 1))
+    // The walks up the columns beside are made in place: beside a refilling column a tile
+    // at rest asks them in every frame, and they take a step or two.
+    if (col >= 1 && is_empty_feed(below - 1) &&
+        !filled_by_own_column_here(screen, below - 1, row - 1))
         return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1) ||
-           filled_by_own_column(screen, below + 1, row - 1);
+           filled_by_own_column_here(screen, below + 1, row - 1);
 }
 
 // The same, a call away: the scan asks it only of the few tiles its quick test does not pass,
