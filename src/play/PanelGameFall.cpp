@@ -305,9 +305,10 @@ bool PanelGame::scan_resting_tiles(FallingTiles& moving) {
             if (!kEveryCell && !cell->can_move() && !(cell->generator && cell->is_space())) return;
             visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
         };
+        // The bottom row, then the rows above two cells a round: the walk's own counting and
+        // branching is a good part of a cell passed on the quick test (four a round measured
+        // more, the rounds' tails costing).
         if (rows > 0) step(0, std::true_type());
-        // Two cells a round: the walk's own counting and branching is a good part of a cell
-        // passed on the quick test (four a round measured more, the rounds' tails costing).
 #pragma GCC unroll 2
         for (int r = 1; r < rows; ++r) {
             cell += cols;
