@@ -478,6 +478,9 @@ private:
     [[gnu::noinline]] void visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo* tile,
                                               TiloCell* cell, double now, FallingTiles& moving);
     void advance_falling_tiles(float dt, FallingTiles* known);
+    // dd_move_one_step on the board's cells at `from` and `to`, both already at hand.
+    void move_one_step(TiloCell* source, TiloCell* target, CellPoint from, CellPoint to,
+                       bool in_motion);
     // Set when the board tree could hang under no scene node: it is then kept alive here.
     bool owns_grid_ = false;
 };

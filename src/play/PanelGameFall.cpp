@@ -52,7 +52,8 @@ bool is_empty_feed(const TiloCell* cell) {
 // `row` (an open cell beside the tile); the walk steps up its column through the board's array.
 // An empty cell above is passed unless it is a generator, anything else settles it: content
 // that can move fills the cell, a fixed obstacle or a hole shelters it.
-bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int row) {
+[[gnu::always_inline]] inline bool filled_by_own_column_here(const TiloScreen& screen,
+                                                             const TiloCell* cand, int row) {
     const TiloCell* up = cand;
     for (int r = row + 1; r < screen.row_count; ++r) {
         up += screen.column_count;
@@ -61,6 +62,11 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
         if (up->generator) return true;
     }
     return false;
+}
+
+// The same, a call away, for the search (a tile beside an empty cell asks it once per frame).
+bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int row) {
+    return filled_by_own_column_here(screen, cand, row);
 }
 
 // True when dd_find_pos_to surely finds nothing for a tile resting at (row, col): no portal, the
@@ -76,10 +82,13 @@ bool filled_by_own_column(const TiloScreen& screen, const TiloCell* cand, int ro
     if (row < 1) return true;
     const TiloCell* below = &here - screen.column_count;  // `here` lies in the board's array
     if (is_empty_feed(below)) return false;
-    if (col >= 1 && is_empty_feed(below - 1) && !filled_by_own_column(screen, below - 1, row - 1))
+    // The walks up the columns beside are made in place: beside a refilling column a tile
+    // at rest asks them in every frame, and they take a step or two.
+    if (col >= 1 && is_empty_feed(below - 1) &&
+        !filled_by_own_column_here(screen, below - 1, row - 1))
         return false;
     return col + 1 >= screen.column_count || !is_empty_feed(below + 1) ||
-           filled_by_own_column(screen, below + 1, row - 1);
+           filled_by_own_column_here(screen, below + 1, row - 1);
 }
 
 // The same, a call away: the scan asks it only of the few tiles its quick test does not pass,
@@ -296,7 +305,11 @@ bool PanelGame::scan_resting_tiles(FallingTiles& moving) {
             if (!kEveryCell && !cell->can_move() && !(cell->generator && cell->is_space())) return;
             visit_cell_at_rest(*screen, r, c, tile, cell, now, moving);
         };
+        // The bottom row, then the rows above two cells a round: the walk's own counting and
+        // branching is a good part of a cell passed on the quick test (four a round measured
+        // more, the rounds' tails costing).
         if (rows > 0) step(0, std::true_type());
+#pragma GCC unroll 2
         for (int r = 1; r < rows; ++r) {
             cell += cols;
             step(r, std::false_type());
@@ -364,17 +377,25 @@ void PanelGame::visit_cell_at_rest(TiloScreen& screen, int r, int c, SpriteTilo*
         return;
     }
     if (tile != nullptr) tile->fall_waiting = false;
-    dd_move_one_step(CellPoint(r, c), next, false);
+    move_one_step(cell, &screen.cells[screen.cell_index(next.row, next.col)], CellPoint(r, c), next,
+                  false);
     if (tile != nullptr) moving.mark(next.row, next.col);
 }
 
 void PanelGame::dd_move_one_step(CellPoint from, CellPoint to, bool in_motion) {
-    // The board is looked up once for both cells: the fall moves a tile in most of its frames.
     const TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
     TiloCell* source = screen->of_cell(from.row, from.col);
     TiloCell* target = screen->of_cell(to.row, to.col);
     if (source == nullptr || target == nullptr) return;
+    move_one_step(source, target, from, to, in_motion);
+}
+
+// The step itself, on the two cells of the board at `from` and `to`. The fall's own steps hold
+// both cells already (the search returns only places on the board) and come here straight: the
+// fall moves a tile in most of its frames.
+void PanelGame::move_one_step(TiloCell* source, TiloCell* target, CellPoint from, CellPoint to,
+                              bool in_motion) {
     TiloCell::of_copy_dynamic(source, target);
     source->do_clear_symbol_for_down();
 
@@ -439,8 +460,8 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
             if (tile == nullptr || !tile->falling) continue;
             ++moving;
             if (!tile->dd_update_downing_pos(step)) continue;
-            const CellPoint next =
-                find_pos_to(*screen, &screen->cells[screen->cell_index(r, c)], r, c);
+            TiloCell* here = &screen->cells[screen->cell_index(r, c)];
+            const CellPoint next = find_pos_to(*screen, here, r, c);
             if (!next.is_valid() || !on_view_board(*screen, last_clear_time, next)) {
                 tile->fall_waiting = false;
                 tile->dd_end_downing();
@@ -453,7 +474,8 @@ void PanelGame::advance_falling_tiles(float dt, FallingTiles* known) {
                 continue;
             }
             tile->fall_waiting = false;
-            dd_move_one_step(CellPoint(r, c), next, true);
+            move_one_step(here, &screen->cells[screen->cell_index(next.row, next.col)],
+                          CellPoint(r, c), next, true);
             if (known != nullptr) known->mark(next.row, next.col);  // falling on
         }
     }
