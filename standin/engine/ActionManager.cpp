@@ -3,6 +3,7 @@
 #include "engine/Action.h"
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
+#include "engine/RepeatForever.h"
 #include "engine/Timeline.h"
 
 #include <algorithm>
@@ -162,6 +163,8 @@ inline void step_action(Action* action, float dt, double interval_dt) {
         static_cast<ActionInterval*>(action)->advance(interval_dt);
     else if (action->steps_as_timeline())
         static_cast<Timeline*>(action)->advance(interval_dt);
+    else if (action->steps_as_repeat_forever())
+        static_cast<RepeatForever*>(action)->advance(interval_dt);
     else
         action->step(dt);
 }
