@@ -38,6 +38,9 @@ public:
     bool steps_as_interval() const { return steps_as_interval_; }
     // True for the timelines, whose step is Timeline's own (final there): stepped the same way.
     bool steps_as_timeline() const { return steps_as_timeline_; }
+    // True for the repeats for ever, whose step is RepeatForever's own (final there): a pulse or
+    // a blink of a waiting screen runs so every tick, stepped the same way.
+    bool steps_as_repeat_forever() const { return steps_as_repeat_forever_; }
     // True when the action never ends by itself (repeat forever), so "run until idle" need not
     // wait for it.
     virtual bool is_endless() const { return false; }
@@ -71,6 +74,8 @@ protected:
     bool steps_as_interval_ = false;
     // Set by Timeline's constructor only (see steps_as_timeline).
     bool steps_as_timeline_ = false;
+    // Set by RepeatForever's constructor only (see steps_as_repeat_forever).
+    bool steps_as_repeat_forever_ = false;
 
 private:
     int tag_ = kInvalidTag;

@@ -3,6 +3,7 @@
 #include "engine/Action.h"
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
+#include "engine/RepeatForever.h"
 #include "engine/Timeline.h"
 
 #include <algorithm>
@@ -162,8 +163,21 @@ inline void step_action(Action* action, float dt, double interval_dt) {
         static_cast<ActionInterval*>(action)->advance(interval_dt);
     else if (action->steps_as_timeline())
         static_cast<Timeline*>(action)->advance(interval_dt);
+    else if (action->steps_as_repeat_forever())
+        static_cast<RepeatForever*>(action)->advance(interval_dt);
     else
         action->step(dt);
+}
+
+// The step of a started timeline on a target that is not paused. Its usual step (a looping
+// movie between its ends: a waiting board plays dozens every tick) needs no holds; the others
+// (an end, a wrap and its callbacks, several tracks) are held as every step is. A timeline never
+// ends as an action (is_done stays false), so the walk has nothing to ask after it.
+inline void step_timeline(Timeline* timeline, Node* target, double interval_dt) {
+    if (timeline->advance_between_ends(interval_dt)) return;
+    Retained<Node> hold_target(target);
+    Retained<Action> hold_action(timeline);
+    timeline->advance(interval_dt);
 }
 
 }  // namespace
@@ -191,6 +205,10 @@ void ActionManager::update(float dt) {
         if (started ? action->resting() : !action) continue;
         Node* target = entry->target;
         if (target->paused()) continue;
+        if (started && !action->steps_as_interval() && action->steps_as_timeline()) {
+            step_timeline(static_cast<Timeline*>(action), target, interval_dt);
+            continue;
+        }
         // Held while it steps, so it cannot go (and its entry keeps it) even when a callback
         // removes it: the action still ends its step on it.
         Retained<Node> hold_target(target);

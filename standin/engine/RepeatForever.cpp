@@ -1,7 +1,5 @@
 #include "engine/RepeatForever.h"
 
-#include "engine/ActionInterval.h"
-
 #include <new>
 
 namespace eng {
@@ -30,9 +28,7 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    Retained<RepeatForever> keep(this);
-    inner_->step(dt);
+void RepeatForever::next_rounds() {
     // A round that ended hands its overshoot to the next; a round of no duration runs once a tick.
     for (int rounds = 0; target_ && inner_->is_done() && rounds < 1000; ++rounds) {
         const double over = inner_->elapsed() - inner_->duration();

@@ -125,6 +125,13 @@ public:
     // The step with a frame time already clamped at 0 (max(0, dt), no less than +0, also for a
     // NaN: the walk clamps it once a tick).
     inline void advance(double dt);
+    // The usual step of a playing movie of one baked track: between its ends, its tracks
+    // current. The frame's setter is the last thing it calls, and nothing of the timeline or
+    // its target is read after it, so the walk takes it without holding either (the setters
+    // are the appearance hooks of the track's node, which set values and remove nothing). True
+    // when it stepped so (or a timeline not playing, whose step does nothing); false, with
+    // nothing changed, when the step takes the other ways: then advance makes it, held.
+    inline bool advance_between_ends(double dt);
     void update(float) override {}
     // Nothing to wait for while it is paused, finished or looping.
     bool is_endless() const override { return loop_ || !playing_; }
@@ -211,6 +218,18 @@ private:
     FrameSetter one_track_set_ = nullptr;
     int last_frame_ = 0;  // the data's, read without reaching the data every tick
 };
+
+inline bool Timeline::advance_between_ends(double dt) {
+    Node* const target = play_target_;  // null unless playing on a target
+    if (!target) return true;
+    // advance's own sums, kept aside until the step surely goes this way.
+    const double position = position_ + dt * frames_per_unit_;
+    const double at = position + kFrameTolerance;
+    if (!(at < end_at_) || target->tree_stamp() != one_track_stamp_) return false;
+    position_ = position;
+    one_track_set_(one_track_node_, one_track_frames_[static_cast<long>(at)]);
+    return true;
+}
 
 inline void Timeline::advance(double dt) {
     // Not playing, it rests (resting_), and the manager does not even call.

@@ -550,6 +550,110 @@ TEST_F(ActionTest, RepeatForeverCarriesTheOvershootIntoTheNextRound) {
     EXPECT_EQ(n->number_of_running_actions(), 1u);
 }
 
+// A repeat for ever's rounds stepped by hand: the action's step, then, for each round that
+// ended, a fresh start and a step by the time left over (none for a round of no duration).
+void step_rounds_by_hand(eng::ActionInterval* inner, Node* target, float dt) {
+    inner->step(dt);
+    for (int rounds = 0; inner->is_done() && rounds < 1000; ++rounds) {
+        const double over = inner->elapsed() - inner->duration();
+        inner->stop();
+        inner->startWithTarget(target);
+        if (inner->duration() <= eng::FiniteTimeAction::kTimeTolerance ||
+            over <= eng::FiniteTimeAction::kTimeTolerance)
+            break;
+        inner->step(static_cast<float>(over));
+    }
+}
+
+// The action walk steps a repeat for ever by a short way of its own: tick by tick it must give
+// what its rounds stepped by hand give for the same frame times, the odd ones a walk may be
+// handed among them (none, below zero, not a number, several rounds at once), for a pulse, a
+// blink, a round with a callback, a round of no duration, and whether it runs alone on its
+// node or beside another action (a turn, which changes none of what the rounds change).
+TEST_F(ActionTest, TheWalksStepOfARepeatForeverIsItsRoundsSteppedByHand) {
+    struct Case {
+        const char* what;
+        eng::ActionInterval* (*make)(int* calls);
+    };
+    const Case cases[] = {
+        {"a move there and back",
+         [](int*) -> eng::ActionInterval* {
+             return eng::Sequence::create(eng::MoveBy::create(0.1f, Vec2(3, 1)),
+                                          eng::MoveBy::create(0.05f, Vec2(-3, -1)));
+         }},
+        {"a fade down and up",
+         [](int*) -> eng::ActionInterval* {
+             return eng::Sequence::create(eng::FadeTo::create(0.2f, 40),
+                                          eng::FadeTo::create(0.2f, 255));
+         }},
+        {"a move alone",
+         [](int*) -> eng::ActionInterval* { return eng::MoveBy::create(0.07f, Vec2(1, 2)); }},
+        {"a wait and a call",
+         [](int* calls) -> eng::ActionInterval* {
+             return eng::Sequence::create(eng::DelayTime::create(0.25f),
+                                          eng::CallFunc::create([calls] { ++*calls; }));
+         }},
+        {"a call alone, a round of no duration",
+         [](int* calls) -> eng::ActionInterval* {
+             return eng::Sequence::create(eng::CallFunc::create([calls] { ++*calls; }));
+         }},
+    };
+    const float frames[] = {1.0f / 60, 0.0f, -0.0f,         1.0f / 60, -1.0f,    0.05f,
+                            0.5f,      0.2f, std::nanf(""), 1.0f / 60, 1.0f / 30};
+    for (bool beside : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (beside ? ", beside a turn" : ", alone"));
+            int walked_calls = 0;
+            int own_calls = 0;
+            Node* walked = on_stage(Vec2(5, 5));
+            Node* own = on_stage(Vec2(5, 5));
+            walked->run_action(eng::RepeatForever::create(c.make(&walked_calls)));
+            eng::Retained<eng::ActionInterval> inner(c.make(&own_calls));
+            if (beside) {
+                walked->run_action(eng::RotateBy::create(2, 90));
+                own->run_action(eng::RotateBy::create(2, 90));
+            }
+            tk::tick();  // the walk starts its actions
+            inner->startWithTarget(own);
+            step_rounds_by_hand(inner.get(), own, 1.0f / 60);
+            for (int round = 0; round < 6; ++round)
+                for (float dt : frames) {
+                    SCOPED_TRACE(dt);
+                    eng::Director::instance()->action_manager()->update(dt);
+                    step_rounds_by_hand(inner.get(), own, dt);
+                    EXPECT_EQ(walked->position(), own->position());
+                    EXPECT_EQ(walked->opacity(), own->opacity());
+                    EXPECT_EQ(walked->rotation(), own->rotation());
+                    EXPECT_EQ(walked_calls, own_calls);
+                }
+            inner->stop();
+            walked->remove_from_parent();
+            own->remove_from_parent();
+        }
+    }
+}
+
+// A round's callback may take the node off the stage and drop its actions, the repeat for ever
+// among them, in the middle of its step: the node goes once the tick is over, and no later
+// round runs.
+TEST_F(ActionTest, ARepeatForeverWhoseRoundRemovesItsNodeEndsWithIt) {
+    int deaths = 0;
+    int calls = 0;
+    Counted* n = Counted::make(&deaths);
+    scene()->add_child(n);
+    n->run_action(eng::RepeatForever::create(
+        eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFunc::create([n, &calls] {
+                                  ++calls;
+                                  n->remove_from_parent();
+                              }))));
+    tk::tick();
+    eng::Director::instance()->tick(0.5);  // ten rounds' time at once
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(deaths, 1);
+    tk::tick(10);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     Node* n = on_stage();
     bool done = false;
