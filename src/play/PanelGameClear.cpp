@@ -204,7 +204,7 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
         score = target->of_cal_score_by_config(before, after, score);
         if (panel_up != nullptr) {
             target->of_get_target_play_imgs_symbol(before, after, icons);
-            panel_up->of_play_target_add(icons, row, col, &before);
+            if (!icons.empty()) panel_up->of_play_target_add(icons, row, col, &before);
         }
         return score;
     };
