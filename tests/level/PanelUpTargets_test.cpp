@@ -180,10 +180,10 @@ TEST_F(PanelUpTargetsTest, AnEntryFliesByTheIconBeforeItsFirstSemicolon) {
     const struct {
         const char* entry;
         const char* flown;  // "" when nothing flies
-    } cases[] = {{"f1.png", "f1.png"},       {"f1.png;3", "f1.png"},
-                 {"f1.png;3;9", "f1.png"},   {"f1.png;", "f1.png"},
-                 {";f1.png", ""},            {"f1.pngx;1", ""},
-                 {"f1.pn;g", ""},            {"f2.png;f1.png", "f2.png"}};
+    } cases[] = {{"f1.png", "f1.png"},     {"f1.png;3", "f1.png"},
+                 {"f1.png;3;9", "f1.png"}, {"f1.png;", "f1.png"},
+                 {";f1.png", ""},          {"f1.pngx;1", ""},
+                 {"f1.pn;g", ""},          {"f2.png;f1.png", "f2.png"}};
     for (const auto& c : cases) {
         use_targets({"f1.png", "f2.png"}, {5, 5}, {0, 0});
         PanelUp& up = open();
