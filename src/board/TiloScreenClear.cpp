@@ -1020,15 +1020,19 @@ bool TiloScreenClear::of_have_matched() {
     // The colours into the pool, falling cells as -1 (its border stays -1), and on the way
     // whether a fruit stands on its exit. The marking pass leaves a fruit under moving oil on its
     // exit: asking about it here too keeps the fall from running passes that clear nothing.
+    // (The sizes in locals: the stores into the pool may alias any member. The fall asks in every
+    // frame: a cell holding no fruit, nearly every one, passes the fruit's test on its symbol.)
     FlatGrid M{pool_.data(), rows, cols};
+    const int height = rows, width = cols;
     const TiloCell* cell = screen->cells.data();
     bool fruit_out = false;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < height; ++r) {
         signed char* out = M.v + M.index(r, 0);
-        for (int c = 0; c < cols; ++c, ++cell) {
+        for (int c = 0; c < width; ++c, ++cell) {
             const TiloCell& k = *cell;
             out[c] = static_cast<signed char>(k.moving ? -1 : k.of_get_color());
-            fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
+            if (k.symbol == 12 || k.symbol == 13)
+                fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
         }
     }
     if (fruit_out) return true;

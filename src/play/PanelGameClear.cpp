@@ -55,9 +55,10 @@ PassColours g_pass_colours;
 
 bool is_colour_or_carrier(int symbol) { return symbol >= 0 && symbol <= 8; }
 
-bool has_any_reason(const TiloCellClear& record, std::initializer_list<ClearReason> reasons) {
-    for (ClearReason r : reasons)
-        if (record.of_has_reason(r)) return true;
+// A line, bomb, colour-bomb or fish hit among the record's reasons: the tool's area lights up.
+bool hit_by_tool_area(const TiloCellClear& record) {
+    for (ClearReason r : record.reasons)
+        if (r >= 3 && r <= 6) return true;
     return false;
 }
 
@@ -229,13 +230,14 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
 
     for (int row = 0; row < screen->row_count; ++row)
         for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = screen->of_cell(row, col);
+            // (Most cells of a pass have nothing to apply: the test reads the board directly.)
+            TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
             TiloCellClear& record =
                 screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
-            if (cell == nullptr || cell->kind != 1 || record.reasons.empty()) continue;
+            if (cell->kind != 1 || record.reasons.empty()) continue;
 
             const TiloCell before = *cell;
-            if (has_any_reason(record, {3, 4, 5, 6}) && effect_game != nullptr)
+            if (hit_by_tool_area(record) && effect_game != nullptr)
                 of_run_step(record.effect_time,
                             [this, row, col] { effect_game->of_play_tool_area_light(row, col); });
             cell->do_clear(record);
@@ -293,9 +295,8 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     bool bear_cleared = false;
     for (int row = 0; row < screen->row_count; ++row)
         for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = screen->of_cell(row, col);
-            if (cell == nullptr || cell->kind != 1 || cell->bear != 1 ||
-                !screen->is_bear_can_clear(row, col))
+            TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
+            if (cell->kind != 1 || cell->bear != 1 || !screen->is_bear_can_clear(row, col))
                 continue;
             const TiloCell before = *cell;
             cell->bear = 0;
@@ -363,13 +364,16 @@ void PanelGame::do_clear_break_eggs(std::vector<CellPoint>& eggs, std::vector<Ce
 void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
-    for (int row = 0; row < screen->row_count; ++row)
+    for (int row = 0; row < screen->row_count; ++row) {
+        // Most rows of a pass make no tool: their cells are passed at once.
+        const auto r = static_cast<size_t>(row);
+        if (r >= screen->tool_create.size() ||
+            std::none_of(screen->tool_create[r].begin(), screen->tool_create[r].end(),
+                         [](int code) { return code > 0; }))
+            continue;
         for (int col = 0; col < screen->column_count; ++col) {
-            const auto r = static_cast<size_t>(row);
             const auto c = static_cast<size_t>(col);
-            const int code = r < screen->tool_create.size() && c < screen->tool_create[r].size()
-                                 ? screen->tool_create[r][c]
-                                 : 0;
+            const int code = c < screen->tool_create[r].size() ? screen->tool_create[r][c] : 0;
             TiloCell* cell = screen->of_cell(row, col);
             if (code <= 0 || cell == nullptr) continue;
             const int colour = r < colours.size() && c < colours[r].size() ? colours[r][c] : -1;
@@ -394,6 +398,7 @@ void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
             if (g != nullptr && (code == 1 || code == 2 || code == 4 || code == 5 || code == 6))
                 g->play_sound(kCreateSound);
         }
+    }
     screen->tool_activate_now.clear();
 }
 
