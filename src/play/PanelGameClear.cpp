@@ -103,6 +103,25 @@ bool any_covering_taking(const TiloScreen& screen) {
     return false;
 }
 
+// The first column from col on in the row whose playable cell has a record to apply, or the
+// row's width. A pass visits every cell and most have none: the search reads the row in place.
+int next_record_to_apply(const TiloScreen& screen, int row, int col) {
+    const TiloCell* cells = screen.cells.data() + screen.cell_index(row, 0);
+    const TiloCellClear* records = screen.cell_clears[static_cast<size_t>(row)].data();
+    const int width = screen.column_count;
+    while (col < width && (cells[col].kind != 1 || records[col].reasons.empty())) ++col;
+    return col;
+}
+
+// The first column from col on in the row whose playable cell holds a bear's anchor, or the
+// row's width.
+int next_bear(const TiloScreen& screen, int row, int col) {
+    const TiloCell* cells = screen.cells.data() + screen.cell_index(row, 0);
+    const int width = screen.column_count;
+    while (col < width && (cells[col].kind != 1 || cells[col].bear != 1)) ++col;
+    return col;
+}
+
 }  // namespace
 
 void PanelGame::do_clear(ClearAction action) {
@@ -229,12 +248,11 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     };
 
     for (int row = 0; row < screen->row_count; ++row)
-        for (int col = 0; col < screen->column_count; ++col) {
-            // (Most cells of a pass have nothing to apply: the test reads the board directly.)
+        for (int col = next_record_to_apply(*screen, row, 0); col < screen->column_count;
+             col = next_record_to_apply(*screen, row, col + 1)) {
             TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
             TiloCellClear& record =
                 screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
-            if (cell->kind != 1 || record.reasons.empty()) continue;
 
             const TiloCell before = *cell;
             if (hit_by_tool_area(record) && effect_game != nullptr)
@@ -294,10 +312,10 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
 
     bool bear_cleared = false;
     for (int row = 0; row < screen->row_count; ++row)
-        for (int col = 0; col < screen->column_count; ++col) {
+        for (int col = next_bear(*screen, row, 0); col < screen->column_count;
+             col = next_bear(*screen, row, col + 1)) {
             TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
-            if (cell->kind != 1 || cell->bear != 1 || !screen->is_bear_can_clear(row, col))
-                continue;
+            if (!screen->is_bear_can_clear(row, col)) continue;
             const TiloCell before = *cell;
             cell->bear = 0;
             cell->bear_height = 0;
