@@ -1029,10 +1029,14 @@ bool TiloScreenClear::of_have_matched() {
     for (int r = 0; r < height; ++r) {
         signed char* out = M.v + M.index(r, 0);
         for (int c = 0; c < width; ++c, ++cell) {
+            // of_get_color and is_goods on fields read once, before the store into the pool.
             const TiloCell& k = *cell;
-            out[c] = static_cast<signed char>(k.moving ? -1 : k.of_get_color());
-            if (k.symbol == 12 || k.symbol == 13)
-                fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
+            const int symbol = k.symbol;
+            const bool playable = k.kind == 1;
+            const bool colour = playable && !k.moving && static_cast<unsigned>(symbol) <= 7u;
+            out[c] = static_cast<signed char>(colour ? symbol : -1);
+            if (symbol == 12 || symbol == 13)
+                fruit_out = fruit_out || (playable && k.exit && k.moveoil < 1);
         }
     }
     if (fruit_out) return true;
