@@ -422,8 +422,9 @@ static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
               "a row of the run measure, and the rows of the board, fit a 32-bit word");
 namespace {
 
-// The same-as-neighbour measure on the pool v (rows x cols, bordered), into the row words across and up, through
-// the two halves of the stream scratch. Inline in measure_runs, whose locals it shares.
+// The same-as-neighbour measure on the pool v (rows x cols, bordered), into the row words across
+// and up, through the two halves of the stream scratch. Inline in measure_runs, whose locals it
+// shares.
 [[gnu::always_inline]] inline void measure_sames_of(const signed char* v, int rows, int cols,
                                                     std::uint32_t* across, std::uint32_t* up,
                                                     unsigned char* across_stream,
