@@ -314,6 +314,10 @@ TiloScreenClear::TiloScreenClear(int row_count, int column_count, TiloScreen* bo
     // Two streams of a bit per place of the board's rows, with room for a row's last read.
     const auto stream_bytes = static_cast<size_t>(rows * (cols + 2) / 8 + 8);
     same_stream_.assign(2 * stream_bytes, 0);
+    // The quick match test's streams as words: a bit per place of the board's rows and a zero
+    // word after each.
+    const auto stream_words = static_cast<size_t>((rows * (cols + 2) + 63) / 64);
+    match_words_.assign(2 * (stream_words + 1), 0u);
     pool_rows_.assign(static_cast<size_t>(rows), 0u);
     holds_rows_.assign(static_cast<size_t>(rows + 2), 0u);
     mute_rows_.assign(static_cast<size_t>(rows), 0u);
@@ -418,8 +422,9 @@ static_assert(TiloScreen::kMaxColumns < 32 && TiloScreen::kMaxRows < 32,
               "a row of the run measure, and the rows of the board, fit a 32-bit word");
 namespace {
 
-// measure_sames on the pool v (rows x cols, bordered), into the row words across and up, through
-// the two halves of the stream scratch. Inline in measure_runs, whose locals it shares.
+// The same-as-neighbour measure on the pool v (rows x cols, bordered), into the row words across
+// and up, through the two halves of the stream scratch. Inline in measure_runs, whose locals it
+// shares.
 [[gnu::always_inline]] inline void measure_sames_of(const signed char* v, int rows, int cols,
                                                     std::uint32_t* across, std::uint32_t* up,
                                                     unsigned char* across_stream,
@@ -453,26 +458,38 @@ namespace {
 
 }  // namespace
 
-void TiloScreenClear::measure_sames() {
-    // Bit c of across[r] (up[r]): the place holds the colour of its right (upper) neighbour.
-    // Nothing ever has the colour of the border (-1), so lines end there; the rows kRunPad below
-    // and above the board stay 0 for the same reason.
-    measure_sames_of(pool_.data(), rows, cols, same_across_.data() + kRunPad,
-                     same_up_.data() + kRunPad, same_stream_.data(),
-                     same_stream_.data() + same_stream_.size() / 2);
-}
-
-bool TiloScreenClear::sames_hold_a_match() const {
-    const std::uint32_t* across = same_across_.data() + kRunPad;
-    const std::uint32_t* up = same_up_.data() + kRunPad;
-    for (int r = 0; r < rows; ++r) {
-        const std::uint32_t same = across[r], here_up = up[r];
-        // A line of three across, a line of three up (the row above the board has no bits) or
-        // a square by its bottom-left place (as in measure_runs).
-        if (((same & (same >> 1)) | (here_up & up[r + 1]) | (same & here_up & (here_up >> 1))) !=
-            0) {
+bool TiloScreenClear::pool_holds_a_match() {
+    // The places of the board's rows as one stream, borders included, eight at a time as in
+    // measure_sames_of: bit p of a stream stands for place stride + p. Across: the place holds
+    // the colour of its right neighbour; up: of its upper one.
+    const signed char* v = pool_.data();
+    const int stride = cols + 2;
+    const int first = stride, last = (rows + 1) * stride;
+    const size_t words = (match_words_.size() - 2) / 2;  // per stream, each with a zero word after
+    std::uint64_t* across = match_words_.data();
+    std::uint64_t* up = across + words + 1;
+    std::fill(match_words_.begin(), match_words_.end(), 0u);
+    for (int i = first, k = 0; i < last; i += 8, ++k) {
+        const Lanes here = load_lanes(v + i);
+        const Lanes coloured = colour_lanes(here);
+        const int shift = 8 * (k % 8);
+        across[k / 8] |=
+            std::uint64_t{lane_bits(same_lanes(here, load_lanes(v + i + 1)) & coloured)} << shift;
+        up[k / 8] |=
+            std::uint64_t{lane_bits(same_lanes(here, load_lanes(v + i + stride)) & coloured)}
+            << shift;
+    }
+    // A line of three across: places p and p + 1 hold the colour of their right neighbours; up:
+    // p and p + stride that of their upper ones; a square by its bottom-left place p: p that of
+    // its right and upper neighbours, p + 1 that of its upper one. The borders hold no colour,
+    // so no line runs through them into the next row, and the stream ends in zero words.
+    for (size_t m = 0; m < words; ++m) {
+        const auto later = [m](const std::uint64_t* w, int s) {
+            return w[m] >> s | w[m + 1] << (64 - s);  // bit p: bit p + s of the stream
+        };
+        const std::uint64_t a = across[m], u = up[m];
+        if (((a & later(across, 1)) | (u & later(up, stride)) | (a & u & later(up, 1))) != 0)
             return true;
-        }
     }
     return false;
 }
@@ -1020,23 +1037,30 @@ bool TiloScreenClear::of_have_matched() {
     // The colours into the pool, falling cells as -1 (its border stays -1), and on the way
     // whether a fruit stands on its exit. The marking pass leaves a fruit under moving oil on its
     // exit: asking about it here too keeps the fall from running passes that clear nothing.
+    // (The sizes in locals: the stores into the pool may alias any member. The fall asks in every
+    // frame: a cell holding no fruit, nearly every one, passes the fruit's test on its symbol.)
     FlatGrid M{pool_.data(), rows, cols};
+    const int height = rows, width = cols;
     const TiloCell* cell = screen->cells.data();
     bool fruit_out = false;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < height; ++r) {
         signed char* out = M.v + M.index(r, 0);
-        for (int c = 0; c < cols; ++c, ++cell) {
+        for (int c = 0; c < width; ++c, ++cell) {
+            // of_get_color and is_goods on fields read once, before the store into the pool.
             const TiloCell& k = *cell;
-            out[c] = static_cast<signed char>(k.moving ? -1 : k.of_get_color());
-            fruit_out = fruit_out || (k.is_goods() && k.exit && k.moveoil < 1);
+            const int symbol = k.symbol;
+            const bool playable = k.kind == 1;
+            const bool colour = playable && !k.moving && static_cast<unsigned>(symbol) <= 7u;
+            out[c] = static_cast<signed char>(colour ? symbol : -1);
+            if (symbol == 12 || symbol == 13)
+                fruit_out = fruit_out || (playable && k.exit && k.moveoil < 1);
         }
     }
     if (fruit_out) return true;
     if (!TiloBoardSettings::shared().auto_match) return false;
     // Whether any cell passes the match test, for all cells at once (the fall asks in every
     // frame, mostly of a board without a match).
-    measure_sames();
-    return sames_hold_a_match();
+    return pool_holds_a_match();
 }
 
 bool TiloScreenClear::of_footcolth_by_match(const ColorMatrix& carpets, const ColorMatrix& colours,

@@ -234,12 +234,11 @@ private:
     std::vector<unsigned char> same_stream_;  // the same for the rows as one stream (two halves)
     // The lines and squares of the pool as the snapshot took it into run_rows_.
     void measure_runs();
-    // Its first step: which places of the pool hold the colour of their right and upper
-    // neighbours, into same_across_ and same_up_.
-    void measure_sames();
-    // Whether those hold a line of three either way or a square: some cell of the pool passes
-    // the match test.
-    bool sames_hold_a_match() const;
+    // Whether the pool holds a line of three either way or a square: some cell of the pool
+    // passes the match test (of_have_matched: the same measure as measure_runs' first step, on
+    // the rows as one stream of words).
+    bool pool_holds_a_match();
+    std::vector<std::uint64_t> match_words_;  // its two streams, each with a zero word after
     // Per row, bit c: the marked cell (row, c) is still in the pool (list_pool_rows).
     std::vector<std::uint32_t> pool_rows_;
     std::vector<int> area_;  // the places of one area walk, as scratch indices (room for all)

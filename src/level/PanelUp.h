@@ -32,6 +32,7 @@ struct TargetItem {
     eng::BitmapText* label_count = nullptr;  // the slot's "label_real": the amount still to collect
     eng::Node* sp_right = nullptr;           // the slot's check mark
     int64_t count_shown = -1;                // what label_count shows; -1 until the first count
+    bool label_written = false;              // label_count has had a text from the refresh
 };
 
 class PanelUp {

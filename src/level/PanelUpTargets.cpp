@@ -112,6 +112,18 @@ int64_t add_saturated(int64_t a, int64_t b) {
     return a + b;
 }
 
+// Writes a slot's amount. Every clear pass refreshes the row (the carpet's count and the score
+// goal), mostly to the texts the labels show: after the first write, which sets the label (a
+// layout's own text may come with another size), a label already showing the text is left as it
+// is. Its size follows from its text alone.
+void show_count(TargetItem& item, int64_t n) {
+    if (item.label_count == nullptr) return;
+    const std::string text = std::to_string(n);
+    if (item.label_written && item.label_count->string() == text) return;
+    item.label_count->set_string(text);
+    item.label_written = true;
+}
+
 }  // namespace
 
 int panel_up_bottle_level(const std::vector<std::pair<int64_t, int64_t>>& goal_progress) {
@@ -188,8 +200,7 @@ void PanelUp::of_refresh_target(bool recount, const std::string& name) {
         const TiloTargetSingle& target = *list[i];
         TargetItem& item = target_items[i];
         if (target.icon == kScoreIcon) {
-            if (item.label_count != nullptr)
-                item.label_count->set_string(std::to_string(goal_of(target)));
+            show_count(item, goal_of(target));
             if (progress_of(target) >= goal_of(target) && item.sp_right != nullptr)
                 item.sp_right->set_visible(true);
             continue;
@@ -211,7 +222,7 @@ void PanelUp::of_refresh_target(bool recount, const std::string& name) {
             }
         }
         item.count_shown = n;
-        if (item.label_count != nullptr) item.label_count->set_string(std::to_string(n));
+        show_count(item, n);
         if (n < 1) {
             if (item.sp_right != nullptr && !item.sp_right->visible())
                 play_sound("music/sound_target_full.mp3");
@@ -241,15 +252,18 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
     const TiloTargetList& list = *target_list();
 
     for (const std::string& entry : names) {
-        std::string name = entry, part;
-        if (const size_t cut = entry.find(';'); cut != std::string::npos) {
-            name = entry.substr(0, cut);
-            part = entry.substr(cut + 1);
-            if (const size_t more = part.find(';'); more != std::string::npos)
-                part = part.substr(0, more);
+        // An entry is the icon, then optionally ';' and the piece's part (and more after another
+        // ';'). Read in place: most pieces a pass clears meet no open target, and need no texts.
+        const std::string_view whole = entry;
+        const size_t cut = whole.find(';');
+        const std::string_view name_in_entry = whole.substr(0, cut);
+        std::string_view part_in_entry;
+        if (cut != std::string_view::npos) {
+            part_in_entry = whole.substr(cut + 1);
+            part_in_entry = part_in_entry.substr(0, part_in_entry.find(';'));
         }
 
-        if (name == kLineIcon && g != nullptr && g->level_never_passed &&
+        if (name_in_entry == kLineIcon && g != nullptr && g->level_never_passed &&
             g->competition != nullptr && g->competition->is_in_competing()) {
             g->competition->lines_pending += 1;
             PUI::of_create_movie_by_csb_once(effects,
@@ -259,11 +273,12 @@ std::vector<std::string> PanelUp::of_play_target_add(const std::vector<std::stri
 
         size_t index = list.size();
         for (size_t i = 0; i < list.size(); ++i)
-            if (progress_of(*list[i]) <= goal_of(*list[i]) && list[i]->icon == name) {
+            if (progress_of(*list[i]) <= goal_of(*list[i]) && list[i]->icon == name_in_entry) {
                 index = i;
                 break;
             }
         if (index == list.size() || target_items[index].sp_icon == nullptr) continue;
+        const std::string name(name_in_entry), part(part_in_entry);
 
         // What kind of piece flies, told once: every cleared cell with a target sends one.
         const bool bear = name == kBearIcon;

@@ -55,9 +55,10 @@ PassColours g_pass_colours;
 
 bool is_colour_or_carrier(int symbol) { return symbol >= 0 && symbol <= 8; }
 
-bool has_any_reason(const TiloCellClear& record, std::initializer_list<ClearReason> reasons) {
-    for (ClearReason r : reasons)
-        if (record.of_has_reason(r)) return true;
+// A line, bomb, colour-bomb or fish hit among the record's reasons: the tool's area lights up.
+bool hit_by_tool_area(const TiloCellClear& record) {
+    for (ClearReason r : record.reasons)
+        if (r >= 3 && r <= 6) return true;
     return false;
 }
 
@@ -100,6 +101,25 @@ bool any_covering_taking(const TiloScreen& screen) {
     for (const TiloCell& k : screen.cells)
         if (k.covering == 1 && k.covering_need > 0) return true;
     return false;
+}
+
+// The first column from col on in the row whose playable cell has a record to apply, or the
+// row's width. A pass visits every cell and most have none: the search reads the row in place.
+int next_record_to_apply(const TiloScreen& screen, int row, int col) {
+    const TiloCell* cells = screen.cells.data() + screen.cell_index(row, 0);
+    const TiloCellClear* records = screen.cell_clears[static_cast<size_t>(row)].data();
+    const int width = screen.column_count;
+    while (col < width && (cells[col].kind != 1 || records[col].reasons.empty())) ++col;
+    return col;
+}
+
+// The first column from col on in the row whose playable cell holds a bear's anchor, or the
+// row's width.
+int next_bear(const TiloScreen& screen, int row, int col) {
+    const TiloCell* cells = screen.cells.data() + screen.cell_index(row, 0);
+    const int width = screen.column_count;
+    while (col < width && (cells[col].kind != 1 || cells[col].bear != 1)) ++col;
+    return col;
 }
 
 }  // namespace
@@ -204,7 +224,7 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
         score = target->of_cal_score_by_config(before, after, score);
         if (panel_up != nullptr) {
             target->of_get_target_play_imgs_symbol(before, after, icons);
-            panel_up->of_play_target_add(icons, row, col, &before);
+            if (!icons.empty()) panel_up->of_play_target_add(icons, row, col, &before);
         }
         return score;
     };
@@ -228,14 +248,14 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
     };
 
     for (int row = 0; row < screen->row_count; ++row)
-        for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = screen->of_cell(row, col);
+        for (int col = next_record_to_apply(*screen, row, 0); col < screen->column_count;
+             col = next_record_to_apply(*screen, row, col + 1)) {
+            TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
             TiloCellClear& record =
                 screen->cell_clears[static_cast<size_t>(row)][static_cast<size_t>(col)];
-            if (cell == nullptr || cell->kind != 1 || record.reasons.empty()) continue;
 
             const TiloCell before = *cell;
-            if (has_any_reason(record, {3, 4, 5, 6}) && effect_game != nullptr)
+            if (hit_by_tool_area(record) && effect_game != nullptr)
                 of_run_step(record.effect_time,
                             [this, row, col] { effect_game->of_play_tool_area_light(row, col); });
             cell->do_clear(record);
@@ -292,11 +312,10 @@ void PanelGame::do_clear_symbol(std::vector<CellPoint>& eggs, std::vector<CellPo
 
     bool bear_cleared = false;
     for (int row = 0; row < screen->row_count; ++row)
-        for (int col = 0; col < screen->column_count; ++col) {
-            TiloCell* cell = screen->of_cell(row, col);
-            if (cell == nullptr || cell->kind != 1 || cell->bear != 1 ||
-                !screen->is_bear_can_clear(row, col))
-                continue;
+        for (int col = next_bear(*screen, row, 0); col < screen->column_count;
+             col = next_bear(*screen, row, col + 1)) {
+            TiloCell* cell = &screen->cells[screen->cell_index(row, col)];
+            if (!screen->is_bear_can_clear(row, col)) continue;
             const TiloCell before = *cell;
             cell->bear = 0;
             cell->bear_height = 0;
@@ -363,13 +382,16 @@ void PanelGame::do_clear_break_eggs(std::vector<CellPoint>& eggs, std::vector<Ce
 void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
     TiloScreen* screen = of_screen();
     if (screen == nullptr) return;
-    for (int row = 0; row < screen->row_count; ++row)
+    for (int row = 0; row < screen->row_count; ++row) {
+        // Most rows of a pass make no tool: their cells are passed at once.
+        const auto r = static_cast<size_t>(row);
+        if (r >= screen->tool_create.size() ||
+            std::none_of(screen->tool_create[r].begin(), screen->tool_create[r].end(),
+                         [](int code) { return code > 0; }))
+            continue;
         for (int col = 0; col < screen->column_count; ++col) {
-            const auto r = static_cast<size_t>(row);
             const auto c = static_cast<size_t>(col);
-            const int code = r < screen->tool_create.size() && c < screen->tool_create[r].size()
-                                 ? screen->tool_create[r][c]
-                                 : 0;
+            const int code = c < screen->tool_create[r].size() ? screen->tool_create[r][c] : 0;
             TiloCell* cell = screen->of_cell(row, col);
             if (code <= 0 || cell == nullptr) continue;
             const int colour = r < colours.size() && c < colours[r].size() ? colours[r][c] : -1;
@@ -394,6 +416,7 @@ void PanelGame::do_clear_combine(const ColorMatrix& colours, float& delay) {
             if (g != nullptr && (code == 1 || code == 2 || code == 4 || code == 5 || code == 6))
                 g->play_sound(kCreateSound);
         }
+    }
     screen->tool_activate_now.clear();
 }
 

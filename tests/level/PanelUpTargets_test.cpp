@@ -150,6 +150,13 @@ TEST_F(PanelUpTargetsTest, CountsShowTheGoalForTheScoreAndWhatIsLeftForTheOthers
     up.of_refresh_target(true, "jelly1.png");
     EXPECT_EQ(shown(up.target_items[1]), "done");
     EXPECT_EQ(count("sound", "play music/sound_target_full.mp3"), 1u) << "only when first shown";
+
+    // A refresh puts the count back on a label whose text was changed behind its back.
+    up.target_items[0].label_count->set_string("x");
+    up.target_items[2].label_count->set_string("x");
+    up.of_refresh_target(true, "");
+    EXPECT_EQ(up.target_items[0].label_count->string(), "3000");
+    EXPECT_EQ(up.target_items[2].label_count->string(), "2");
 }
 
 TEST_F(PanelUpTargetsTest, AFlightGoesToTheFirstOpenTargetWithItsIconAndCountsOnLanding) {
@@ -167,6 +174,31 @@ TEST_F(PanelUpTargetsTest, AFlightGoesToTheFirstOpenTargetWithItsIconAndCountsOn
     run(3);
     EXPECT_EQ(shown(up.target_items[1]), "3");
     EXPECT_EQ(flights(), 0u) << "the flight removes itself";
+}
+
+TEST_F(PanelUpTargetsTest, AnEntryFliesByTheIconBeforeItsFirstSemicolon) {
+    const struct {
+        const char* entry;
+        const char* flown;  // "" when nothing flies
+    } cases[] = {{"f1.png", "f1.png"},     {"f1.png;3", "f1.png"},
+                 {"f1.png;3;9", "f1.png"}, {"f1.png;", "f1.png"},
+                 {";f1.png", ""},          {"f1.pngx;1", ""},
+                 {"f1.pn;g", ""},          {"f2.png;f1.png", "f2.png"}};
+    for (const auto& c : cases) {
+        use_targets({"f1.png", "f2.png"}, {5, 5}, {0, 0});
+        PanelUp& up = open();
+        const std::vector<std::string> flown = up.of_play_target_add({c.entry}, 1, 1, nullptr);
+        const std::vector<std::string> expected =
+            *c.flown != 0 ? std::vector<std::string>{c.flown} : std::vector<std::string>{};
+        EXPECT_EQ(flown, expected) << c.entry;
+        EXPECT_EQ(flights(), expected.size()) << c.entry;
+        // The landing counts on the target the icon named.
+        run(3);
+        const size_t landed = std::string(c.flown) == "f1.png" ? 0 : 1;
+        EXPECT_EQ(shown(up.target_items[landed]), *c.flown != 0 ? "4" : "5") << c.entry;
+        EXPECT_EQ(shown(up.target_items[1 - landed]), "5") << c.entry;
+        layer->remove_from_parent();
+    }
 }
 
 TEST_F(PanelUpTargetsTest, ALineTargetScoresForARunningCompetitionEvenWithoutAFlight) {
