@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 const char* const PUI::kMessageTopLayout = "csb_ui999/message/panel_message_show.csb";
@@ -195,10 +196,25 @@ void scale_particles_off(eng::Node* node) {
 
 namespace {
 
-eng::Node* walk_for_name(eng::Node* node, const std::string& name) {
-    if (node->name() == name) return node;
-    for (eng::Node* child : node->children())
-        if (eng::Node* found = walk_for_name(child, name)) return found;
+// Whether a node bears the name: the sizes first, then the first letter, then the rest. A walk
+// tests every node of a panel's subtree, and most names differ in size or in their first letter.
+bool named(const eng::Node* node, const std::string& name) {
+    const std::string& own = node->name();
+    const size_t size = name.size();
+    if (own.size() != size) return false;
+    if (size == 0) return true;
+    return own[0] == name[0] && std::memcmp(own.data(), name.data(), size) == 0;
+}
+
+// The first node bearing the name below a node (the node itself not included), depth first with
+// each child before its own children: every child is tested here, and only a child with children
+// of its own is walked into, so the many leaves of a panel's subtree cost no call each.
+eng::Node* find_below(const eng::Node* node, const std::string& name) {
+    for (eng::Node* child : node->children()) {
+        if (named(child, name)) return child;
+        if (child->child_count() != 0)
+            if (eng::Node* found = find_below(child, name)) return found;
+    }
     return nullptr;
 }
 
@@ -230,9 +246,7 @@ eng::Node* PUI::of_find_by_name(eng::Node* node, const std::string& name) {
     FoundByName& slot = found_slot(node, name);
     if (slot.from == node && slot.stamp == node->tree_stamp() && slot.name == name)
         return slot.found;
-    eng::Node* found = nullptr;
-    for (eng::Node* child : node->children())
-        if ((found = walk_for_name(child, name)) != nullptr) break;
+    eng::Node* const found = find_below(node, name);
     slot.from = node;
     slot.stamp = node->tree_stamp();
     slot.name = name;

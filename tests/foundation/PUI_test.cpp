@@ -154,6 +154,67 @@ TEST_F(PUITest, FindByNameAgainFollowsEveryChangeOfTheTreeBelow) {
     }
 }
 
+// The first node of a name as a plain depth-first walk finds it, the node itself first.
+eng::Node* first_named(eng::Node* node, const std::string& name) {
+    if (node->name() == name) return node;
+    for (eng::Node* child : node->children())
+        if (eng::Node* found = first_named(child, name)) return found;
+    return nullptr;
+}
+
+// Every node of a subtree, depth first.
+void all_nodes(eng::Node* node, std::vector<eng::Node*>& out) {
+    out.push_back(node);
+    for (eng::Node* child : node->children()) all_nodes(child, out);
+}
+
+// Names that agree in size, in their first letter or in all but their last: the search tells
+// them apart however they differ, from every node of a tree and after changes to it.
+TEST_F(PUITest, FindByNameAgreesWithAPlainWalkForNamesThatLookAlike) {
+    const std::vector<std::string> names = {"",
+                                            "a",
+                                            "b",
+                                            "ab",
+                                            "ba",
+                                            "abc",
+                                            "abd",
+                                            "xbc",
+                                            "node_a",
+                                            "node_b",
+                                            "node_ab",
+                                            "a_long_name_beyond_short",
+                                            "a_long_name_beyond_shorT"};
+    eng::Node* top = add(root(), "top");
+    // Three levels below the top, names taken round the list so that each comes again.
+    size_t next = 0;
+    const auto name = [&] { return names[next++ % names.size()]; };
+    for (int i = 0; i < 4; ++i) {
+        eng::Node* a = add(top, name());
+        for (int j = 0; j < 3; ++j) {
+            eng::Node* b = add(a, name());
+            for (int k = 0; k < 2; ++k) add(b, name());
+        }
+    }
+    const auto check_all = [&](const char* when) {
+        std::vector<eng::Node*> nodes;
+        all_nodes(top, nodes);
+        for (eng::Node* from : nodes)
+            for (const std::string& n : names)
+                EXPECT_EQ(PUI::of_find_by_name(from, n), first_named(from, n))
+                    << when << ": \"" << n << "\" from \"" << from->name() << "\"";
+    };
+    check_all("as built");
+    check_all("asked again");
+
+    std::vector<eng::Node*> nodes;
+    all_nodes(top, nodes);
+    nodes[5]->set_name("abd");
+    nodes[9]->set_name("");
+    nodes[14]->remove_from_parent(true);
+    add(nodes[2], "a");
+    check_all("after changes");
+}
+
 TEST_F(PUITest, HideAllChildrenHidesOnlyTheDirectChildrenOfTheFoundNode) {
     eng::Node* holder = add(root(), "holder");
     eng::Node* one = add(holder, "one");
