@@ -51,13 +51,8 @@ private:
 
 // Exact sine and cosine for the quarter turns, so that a node turned by 90 degrees maps points
 // without rounding noise. An infinite angle is no quarter turn (its remainder would not convert).
-void sin_cos_degrees(double degrees, double& s, double& c) {
-    if (degrees == 0) {
-        // Most nodes are not turned: the quarter-turn case below, without its remainder.
-        s = 0;
-        c = 1;
-        return;
-    }
+// Kept out of line: most nodes are not turned, and the transforms below test for that inline.
+[[gnu::noinline]] void turned_sin_cos(double degrees, double& s, double& c) {
     const double turns = degrees / 90.0;
     if (std::isfinite(turns) && turns == std::floor(turns)) {
         const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
@@ -70,6 +65,42 @@ void sin_cos_degrees(double degrees, double& s, double& c) {
     const double r = degrees * 3.14159265358979323846 / 180.0;
     s = std::sin(r);
     c = std::cos(r);
+}
+
+inline void sin_cos_degrees(double degrees, double& s, double& c) {
+    if (degrees == 0) {
+        s = 0;
+        c = 1;
+        return;
+    }
+    turned_sin_cos(degrees, s, c);
+}
+
+// The transform from a node's space into its parent's (node_to_parent_transform). Inline: a
+// conversion into or out of world space (a touch, a target flying to its counter) composes one
+// per ancestor, and each step's six values then stay in registers instead of going through a
+// returned structure.
+[[gnu::always_inline]] inline AffineTransform to_parent(const Node& node) {
+    const Vec2& anchor = node.anchor_point();
+    const Size& size = node.content_size();
+    const double ax = double(anchor.x) * size.width;
+    const double ay = double(anchor.y) * size.height;
+    double px = node.position_x(), py = node.position_y();
+    if (node.ignore_anchor_point_for_position()) {
+        px += ax;
+        py += ay;
+    }
+    double s = 0, c = 1;
+    sin_cos_degrees(node.rotation(), s, c);
+    // Clockwise rotation with y pointing up: (x, y) -> (c x + s y, -s x + c y).
+    AffineTransform t;
+    t.a = c * node.scale_x();
+    t.b = -s * node.scale_x();
+    t.c = s * node.scale_y();
+    t.d = c * node.scale_y();
+    t.tx = px - (t.a * ax + t.c * ay);
+    t.ty = py - (t.b * ax + t.d * ay);
+    return t;
 }
 
 Scheduler& scheduler() { return *Director::instance()->scheduler(); }
@@ -229,34 +260,15 @@ void Node::setScaleX(float sx) { scale_x_ = sx; }
 
 void Node::setScaleY(float sy) { scale_y_ = sy; }
 
-AffineTransform Node::node_to_parent_transform() const {
-    const double ax = double(anchor_.x) * size_.width;
-    const double ay = double(anchor_.y) * size_.height;
-    double px = position_.x, py = position_.y;
-    if (ignore_anchor_) {
-        px += ax;
-        py += ay;
-    }
-    double s = 0, c = 1;
-    sin_cos_degrees(rotation_, s, c);
-    // Clockwise rotation with y pointing up: (x, y) -> (c x + s y, -s x + c y).
-    AffineTransform t;
-    t.a = c * scale_x_;
-    t.b = -s * scale_x_;
-    t.c = s * scale_y_;
-    t.d = c * scale_y_;
-    t.tx = px - (t.a * ax + t.c * ay);
-    t.ty = py - (t.b * ax + t.d * ay);
-    return t;
-}
+AffineTransform Node::node_to_parent_transform() const { return to_parent(*this); }
 
 AffineTransform Node::parent_to_node_transform() const {
     return node_to_parent_transform().inverse();
 }
 
 AffineTransform Node::node_to_world_transform() const {
-    AffineTransform t = node_to_parent_transform();
-    for (const Node* up = parent_; up; up = up->parent_) t = up->node_to_parent_transform() * t;
+    AffineTransform t = to_parent(*this);
+    for (const Node* up = parent_; up; up = up->parent_) t = to_parent(*up) * t;
     return t;
 }
 
