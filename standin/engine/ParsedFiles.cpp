@@ -67,13 +67,15 @@ struct Recent {
 constexpr size_t kRecentKept = 32;  // a power of two
 Recent g_recent[kRecentKept];
 
-// Names of one folder differ near their end (a number before the extension).
+// Names of one folder differ near their end: in the number before a four- or six-letter
+// extension (".csb", ".plist"), or in the extension.
 Recent& recent_slot(const std::string& name) {
-    size_t key = name.size();
-    const size_t from = name.size() > 8 ? name.size() - 8 : 0;
-    for (size_t i = from; i < name.size(); ++i)
-        key = key * 33 ^ static_cast<unsigned char>(name[i]);
-    return g_recent[(key ^ (key >> 7)) & (kRecentKept - 1)];
+    const size_t n = name.size();
+    size_t key = n;
+    if (n >= 7)
+        key = key * 131 + static_cast<unsigned char>(name[n - 1]) * 31 +
+              static_cast<unsigned char>(name[n - 5]) * 7 + static_cast<unsigned char>(name[n - 7]);
+    return g_recent[(key ^ (key >> 5)) & (kRecentKept - 1)];
 }
 
 void clear_entries() {
