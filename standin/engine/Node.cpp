@@ -111,7 +111,15 @@ ActionManager& actions() { return *Director::instance()->action_manager(); }
 Node::Node() : tree_stamp_(++g_tree_stamps) {}
 
 void Node::set_name(const std::string& name) {
-    if (name == name_) return;
+    if (name == *name_) return;
+    own_name_ = name;
+    name_ = &own_name_;
+    touch_tree();
+}
+
+void Node::set_lasting_name(const std::string* name) {
+    if (name == nullptr) return set_name(std::string());
+    if (name == name_ || *name == *name_) return;
     name_ = name;
     touch_tree();
 }
@@ -195,7 +203,7 @@ std::vector<Node*> Node::children_in_draw_order() const {
 
 Node* Node::child_by_name(const std::string& name) const {
     for (Node* child : children_)
-        if (child->name_ == name) return child;
+        if (*child->name_ == name) return child;
     return nullptr;
 }
 
@@ -418,7 +426,7 @@ std::string Node::dump() const {
 void Node::dump_into(std::string& out, int depth) const {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += type_name();
-    if (!name_.empty()) out += " \"" + name_ + "\"";
+    if (!name().empty()) out += " \"" + name() + "\"";
     if (tag_ != kInvalidTag) out += " tag=" + std::to_string(tag_);
     if (z_ != 0) out += " z=" + std::to_string(z_);
     out += " pos=" + to_text(position_);

@@ -8,6 +8,7 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "standin/LoggedNode.h"
 #include "testkit/Stage.h"
 
@@ -80,6 +81,40 @@ TEST_F(NodeTest, FindByNameWalksDepthFirstInInsertionOrder) {
     EXPECT_EQ(tk::find("absent"), nullptr);
     EXPECT_EQ(tk::walk_names(scene()),
               (std::vector<std::string>{"stage", "first", "middle", "target", "second", "target"}));
+}
+
+// A node named with a lasting text reads, compares, dumps and stamps its tree as one named
+// with a copy, through any mix of the two ways and back.
+TEST_F(NodeTest, ALastingNameActsAsACopiedOne) {
+    const struct {
+        const char* name;
+        bool lasting;
+    } steps[] = {
+        {"a", true},  {"a", true}, {"a", false}, {"a_name_longer_than_short", true},
+        {"b", false}, {"b", true}, {"", true},   {"", false},
+        {"c", true},  {"", false}, {"c", false}, {"d", true},
+    };
+    Node* parent_copied = named("parent");
+    Node* parent_lasting = named("parent");
+    Node* copied = Node::create();
+    Node* lasting = Node::create();
+    parent_copied->add_child(copied);
+    parent_lasting->add_child(lasting);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + (step.lasting ? " (lasting)" : " (copied)"));
+        const uint64_t copied_stamp = parent_copied->tree_stamp();
+        const uint64_t lasting_stamp = parent_lasting->tree_stamp();
+        copied->set_name(step.name);
+        if (step.lasting)
+            lasting->set_lasting_name(eng::lasting_text(step.name));
+        else
+            lasting->set_name(step.name);
+        EXPECT_EQ(lasting->name(), copied->name());
+        EXPECT_EQ(parent_lasting->tree_stamp() != lasting_stamp,
+                  parent_copied->tree_stamp() != copied_stamp);
+        EXPECT_EQ(parent_lasting->child_by_name(step.name), lasting);
+        EXPECT_EQ(parent_lasting->dump(), parent_copied->dump());
+    }
 }
 
 TEST_F(NodeTest, AddingRefusesANodeWithAParentAndCycles) {
