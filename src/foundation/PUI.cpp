@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 const char* const PUI::kMessageTopLayout = "csb_ui999/message/panel_message_show.csb";
 std::string PUI::str_loading_tip = "sp_loading_help0";
@@ -195,10 +197,25 @@ void scale_particles_off(eng::Node* node) {
 
 namespace {
 
-eng::Node* walk_for_name(eng::Node* node, const std::string& name) {
-    if (node->name() == name) return node;
-    for (eng::Node* child : node->children())
-        if (eng::Node* found = walk_for_name(child, name)) return found;
+// Whether a node bears the name: the sizes first, then the first letter, then the rest. A walk
+// tests every node of a panel's subtree, and most names differ in size or in their first letter.
+bool named(const eng::Node* node, const std::string& name) {
+    const std::string& own = node->name();
+    const size_t size = name.size();
+    if (own.size() != size) return false;
+    if (size == 0) return true;
+    return own[0] == name[0] && std::memcmp(own.data(), name.data(), size) == 0;
+}
+
+// The first node bearing the name below a node (the node itself not included), depth first with
+// each child before its own children: every child is tested here, and only a child with children
+// of its own is walked into, so the many leaves of a panel's subtree cost no call each.
+eng::Node* find_below(const eng::Node* node, const std::string& name) {
+    for (eng::Node* child : node->children()) {
+        if (named(child, name)) return child;
+        if (child->child_count() != 0)
+            if (eng::Node* found = find_below(child, name)) return found;
+    }
     return nullptr;
 }
 
@@ -207,11 +224,23 @@ eng::Node* walk_for_name(eng::Node* node, const std::string& name) {
 // stands while the node's tree stamp does: any add, remove or rename below it moves the stamp,
 // and a node made later never shows an earlier stamp, so a node at a freed one's address is
 // never taken for it.
+//
+// When the stamp has moved, most of the subtree has not: effects come and go below one layer
+// while the panel's other parts stay. So each direct child walked is kept with its own stamp and
+// what its subtree gave (in the children's order, up to the child the name was found in); a
+// child at the same place with the same stamp gives the same again without a walk.
+struct ChildAnswer {
+    const eng::Node* child = nullptr;
+    uint64_t stamp = 0;
+    eng::Node* found = nullptr;  // in the child's subtree, the child itself first
+};
+
 struct FoundByName {
     const eng::Node* from = nullptr;
     uint64_t stamp = 0;
     std::string name;
     eng::Node* found = nullptr;
+    std::vector<ChildAnswer> children;
 };
 constexpr size_t kFoundKept = 64;  // a power of two
 FoundByName g_found[kFoundKept];
@@ -228,14 +257,35 @@ eng::Node* PUI::of_find_by_name(eng::Node* node, const std::string& name) {
     if (node == nullptr) return nullptr;
     if (node->name() == name) return node;
     FoundByName& slot = found_slot(node, name);
-    if (slot.from == node && slot.stamp == node->tree_stamp() && slot.name == name)
-        return slot.found;
+    const bool same_search = slot.from == node && slot.name == name;
+    if (same_search && slot.stamp == node->tree_stamp()) return slot.found;
+    if (!same_search) {
+        slot.from = node;
+        slot.name = name;
+        slot.children.clear();
+    }
+    // Each child's answer is read before it is written over: the list is updated in place.
+    std::vector<ChildAnswer>& kept = slot.children;
+    const std::vector<eng::Node*>& children = node->children();
     eng::Node* found = nullptr;
-    for (eng::Node* child : node->children())
-        if ((found = walk_for_name(child, name)) != nullptr) break;
-    slot.from = node;
+    size_t walked = 0;
+    while (walked < children.size() && found == nullptr) {
+        eng::Node* child = children[walked];
+        const uint64_t stamp = child->tree_stamp();
+        if (walked < kept.size() && kept[walked].child == child && kept[walked].stamp == stamp) {
+            found = kept[walked].found;
+        } else {
+            found = named(child, name) ? child : find_below(child, name);
+            const ChildAnswer answer{child, stamp, found};
+            if (walked < kept.size())
+                kept[walked] = answer;
+            else
+                kept.push_back(answer);
+        }
+        ++walked;
+    }
+    kept.resize(std::min(kept.size(), walked));
     slot.stamp = node->tree_stamp();
-    slot.name = name;
     slot.found = found;
     return found;
 }

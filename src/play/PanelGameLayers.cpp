@@ -453,8 +453,12 @@ void PanelGame::of_init_symbol_single(int row, int col) {
     rebuild_bear(*this, row, col, *cell);
     const bool grow_in = retire_tile(*this, row, col, *cell, d);
     add_tile(*this, row, col, *cell, p, d, grow_in);
-    rebuild_cover(*this, sp_oil_matrix, row, col, cell->oil, "oil", 3, 2, p, d);
-    rebuild_cover(*this, sp_lock_matrix, row, col, cell->lock, "lock", 4, 3, p, d);
+    // Oil and lock only where there is one to show or one to take away (the rebuild's own
+    // tests): nearly every cell of a refill has neither, and the call costs more than the tests.
+    if (cell->oil >= 1 || at(sp_oil_matrix, row, col) != nullptr)
+        rebuild_cover(*this, sp_oil_matrix, row, col, cell->oil, "oil", 3, 2, p, d);
+    if (cell->lock >= 1 || at(sp_lock_matrix, row, col) != nullptr)
+        rebuild_cover(*this, sp_lock_matrix, row, col, cell->lock, "lock", 4, 3, p, d);
     // The wind, covering and big-stone layers, each only where it has something to do (their
     // own first test): nearly every cell shows none of them, and each refresh would look the
     // cell up and test the position again, for every new tile of a refill.

@@ -22,17 +22,6 @@ Rect AffineTransform::apply(const Rect& r) const {
     return Rect(min_x, min_y, max_x - min_x, max_y - min_y);
 }
 
-AffineTransform AffineTransform::operator*(const AffineTransform& f) const {
-    AffineTransform r;
-    r.a = a * f.a + c * f.b;
-    r.b = b * f.a + d * f.b;
-    r.c = a * f.c + c * f.d;
-    r.d = b * f.c + d * f.d;
-    r.tx = a * f.tx + c * f.ty + tx;
-    r.ty = b * f.tx + d * f.ty + ty;
-    return r;
-}
-
 AffineTransform AffineTransform::inverse() const {
     const double det = determinant();
     if (det == 0) return identity();

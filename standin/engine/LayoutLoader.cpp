@@ -12,6 +12,7 @@
 #include "engine/ScrollView.h"
 #include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Text.h"
 #include "engine/TextField.h"
 #include "engine/Timeline.h"
@@ -220,6 +221,8 @@ struct NodeRecipe {
     // Past the nesting a build allows (a build stops before it reaches this one).
     bool too_deep = false;
     std::optional<std::string> name;
+    // The name as a lasting text (null for ""): every node built from the recipe points at it.
+    const std::string* lasting_name = nullptr;
     std::optional<int> tag, z;
     std::optional<Vec2> anchor, size, pos, scale, inner;
     std::optional<float> rot;
@@ -253,6 +256,7 @@ NodeRecipe recipe_of(const json& j, int depth) {
     r.include = r.kind == "Include";
     r.made = kind_named(r.kind);
     r.name = read_field<std::string>(j, "name", get_str);
+    if (r.name) r.lasting_name = lasting_text(*r.name);
     r.tag = read_field<int>(j, "tag", get_int);
     r.z = read_field<int>(j, "z", get_int);
     r.anchor = read_field<Vec2>(j, "anchor", get_vec);
@@ -517,7 +521,7 @@ private:
     }
 
     void apply_common(Node* node, const NodeRecipe& r) {
-        if (r.name) node->set_name(*r.name);
+        if (r.name) node->set_lasting_name(r.lasting_name);
         if (r.tag) node->set_tag(*r.tag);
         if (r.z) node->set_local_z_order(*r.z);
         if (r.anchor) node->set_anchor_point(*r.anchor);

@@ -51,13 +51,8 @@ private:
 
 // Exact sine and cosine for the quarter turns, so that a node turned by 90 degrees maps points
 // without rounding noise. An infinite angle is no quarter turn (its remainder would not convert).
-void sin_cos_degrees(double degrees, double& s, double& c) {
-    if (degrees == 0) {
-        // Most nodes are not turned: the quarter-turn case below, without its remainder.
-        s = 0;
-        c = 1;
-        return;
-    }
+// Kept out of line: most nodes are not turned, and the transforms below test for that inline.
+[[gnu::noinline]] void turned_sin_cos(double degrees, double& s, double& c) {
     const double turns = degrees / 90.0;
     if (std::isfinite(turns) && turns == std::floor(turns)) {
         const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
@@ -72,6 +67,42 @@ void sin_cos_degrees(double degrees, double& s, double& c) {
     c = std::cos(r);
 }
 
+inline void sin_cos_degrees(double degrees, double& s, double& c) {
+    if (degrees == 0) {
+        s = 0;
+        c = 1;
+        return;
+    }
+    turned_sin_cos(degrees, s, c);
+}
+
+// The transform from a node's space into its parent's (node_to_parent_transform). Inline: a
+// conversion into or out of world space (a touch, a target flying to its counter) composes one
+// per ancestor, and each step's six values then stay in registers instead of going through a
+// returned structure.
+[[gnu::always_inline]] inline AffineTransform to_parent(const Node& node) {
+    const Vec2& anchor = node.anchor_point();
+    const Size& size = node.content_size();
+    const double ax = double(anchor.x) * size.width;
+    const double ay = double(anchor.y) * size.height;
+    double px = node.position_x(), py = node.position_y();
+    if (node.ignore_anchor_point_for_position()) {
+        px += ax;
+        py += ay;
+    }
+    double s = 0, c = 1;
+    sin_cos_degrees(node.rotation(), s, c);
+    // Clockwise rotation with y pointing up: (x, y) -> (c x + s y, -s x + c y).
+    AffineTransform t;
+    t.a = c * node.scale_x();
+    t.b = -s * node.scale_x();
+    t.c = s * node.scale_y();
+    t.d = c * node.scale_y();
+    t.tx = px - (t.a * ax + t.c * ay);
+    t.ty = py - (t.b * ax + t.d * ay);
+    return t;
+}
+
 Scheduler& scheduler() { return *Director::instance()->scheduler(); }
 ActionManager& actions() { return *Director::instance()->action_manager(); }
 
@@ -80,7 +111,15 @@ ActionManager& actions() { return *Director::instance()->action_manager(); }
 Node::Node() : tree_stamp_(++g_tree_stamps) {}
 
 void Node::set_name(const std::string& name) {
-    if (name == name_) return;
+    if (name == *name_) return;
+    own_name_ = name;
+    name_ = &own_name_;
+    touch_tree();
+}
+
+void Node::set_lasting_name(const std::string* name) {
+    if (name == nullptr) return set_name(std::string());
+    if (name == name_ || *name == *name_) return;
     name_ = name;
     touch_tree();
 }
@@ -164,7 +203,7 @@ std::vector<Node*> Node::children_in_draw_order() const {
 
 Node* Node::child_by_name(const std::string& name) const {
     for (Node* child : children_)
-        if (child->name_ == name) return child;
+        if (*child->name_ == name) return child;
     return nullptr;
 }
 
@@ -229,34 +268,15 @@ void Node::setScaleX(float sx) { scale_x_ = sx; }
 
 void Node::setScaleY(float sy) { scale_y_ = sy; }
 
-AffineTransform Node::node_to_parent_transform() const {
-    const double ax = double(anchor_.x) * size_.width;
-    const double ay = double(anchor_.y) * size_.height;
-    double px = position_.x, py = position_.y;
-    if (ignore_anchor_) {
-        px += ax;
-        py += ay;
-    }
-    double s = 0, c = 1;
-    sin_cos_degrees(rotation_, s, c);
-    // Clockwise rotation with y pointing up: (x, y) -> (c x + s y, -s x + c y).
-    AffineTransform t;
-    t.a = c * scale_x_;
-    t.b = -s * scale_x_;
-    t.c = s * scale_y_;
-    t.d = c * scale_y_;
-    t.tx = px - (t.a * ax + t.c * ay);
-    t.ty = py - (t.b * ax + t.d * ay);
-    return t;
-}
+AffineTransform Node::node_to_parent_transform() const { return to_parent(*this); }
 
 AffineTransform Node::parent_to_node_transform() const {
     return node_to_parent_transform().inverse();
 }
 
 AffineTransform Node::node_to_world_transform() const {
-    AffineTransform t = node_to_parent_transform();
-    for (const Node* up = parent_; up; up = up->parent_) t = up->node_to_parent_transform() * t;
+    AffineTransform t = to_parent(*this);
+    for (const Node* up = parent_; up; up = up->parent_) t = to_parent(*up) * t;
     return t;
 }
 
@@ -406,7 +426,7 @@ std::string Node::dump() const {
 void Node::dump_into(std::string& out, int depth) const {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += type_name();
-    if (!name_.empty()) out += " \"" + name_ + "\"";
+    if (!name().empty()) out += " \"" + name() + "\"";
     if (tag_ != kInvalidTag) out += " tag=" + std::to_string(tag_);
     if (z_ != 0) out += " z=" + std::to_string(z_);
     out += " pos=" + to_text(position_);

@@ -33,8 +33,12 @@ public:
     virtual bool init();
 
     // --- identity -------------------------------------------------------------------------
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
     void set_name(const std::string& name);
+    // The same with a text that lasts as long as the program (lasting_text in
+    // SpriteFrameCache.h), which the node points at instead of copying it: a layout names the
+    // nodes of every movie it builds with the few names its file holds. Null is "".
+    void set_lasting_name(const std::string* name);
     int tag() const { return tag_; }
     void set_tag(int tag) { tag_ = tag; }
     // The class as a dump shows it ("Node", "Sprite", ...).
@@ -226,7 +230,8 @@ private:
     // A new stamp for this node and every ancestor.
     void touch_tree();
 
-    std::string name_;
+    std::string own_name_;                  // the name when set by set_name
+    const std::string* name_ = &own_name_;  // own_name_ or a lasting text
     int tag_ = kInvalidTag;
     int z_ = 0;
     uint64_t arrival_ = 0;

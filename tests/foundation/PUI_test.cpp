@@ -26,6 +26,7 @@
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,106 @@ TEST_F(PUITest, FindByNameAgainFollowsEveryChangeOfTheTreeBelow) {
         part->set_name(round % 2 == 0 ? "x" : "other");
         fresh->add_child(part);
         EXPECT_EQ(PUI::of_find_by_name(fresh.get(), "x"), round % 2 == 0 ? part : nullptr);
+    }
+}
+
+// The first node of a name as a plain depth-first walk finds it, the node itself first.
+eng::Node* first_named(eng::Node* node, const std::string& name) {
+    if (node->name() == name) return node;
+    for (eng::Node* child : node->children())
+        if (eng::Node* found = first_named(child, name)) return found;
+    return nullptr;
+}
+
+// Every node of a subtree, depth first.
+void all_nodes(eng::Node* node, std::vector<eng::Node*>& out) {
+    out.push_back(node);
+    for (eng::Node* child : node->children()) all_nodes(child, out);
+}
+
+// Names that agree in size, in their first letter or in all but their last: the search tells
+// them apart however they differ, from every node of a tree and after changes to it.
+TEST_F(PUITest, FindByNameAgreesWithAPlainWalkForNamesThatLookAlike) {
+    const std::vector<std::string> names = {"",
+                                            "a",
+                                            "b",
+                                            "ab",
+                                            "ba",
+                                            "abc",
+                                            "abd",
+                                            "xbc",
+                                            "node_a",
+                                            "node_b",
+                                            "node_ab",
+                                            "a_long_name_beyond_short",
+                                            "a_long_name_beyond_shorT"};
+    eng::Node* top = add(root(), "top");
+    // Three levels below the top, names taken round the list so that each comes again.
+    size_t next = 0;
+    const auto name = [&] { return names[next++ % names.size()]; };
+    for (int i = 0; i < 4; ++i) {
+        eng::Node* a = add(top, name());
+        for (int j = 0; j < 3; ++j) {
+            eng::Node* b = add(a, name());
+            for (int k = 0; k < 2; ++k) add(b, name());
+        }
+    }
+    const auto check_all = [&](const char* when) {
+        std::vector<eng::Node*> nodes;
+        all_nodes(top, nodes);
+        for (eng::Node* from : nodes)
+            for (const std::string& n : names)
+                EXPECT_EQ(PUI::of_find_by_name(from, n), first_named(from, n))
+                    << when << ": \"" << n << "\" from \"" << from->name() << "\"";
+    };
+    check_all("as built");
+    check_all("asked again");
+
+    std::vector<eng::Node*> nodes;
+    all_nodes(top, nodes);
+    nodes[5]->set_name("abd");
+    nodes[9]->set_name("");
+    nodes[14]->remove_from_parent(true);
+    add(nodes[2], "a");
+    check_all("after changes");
+
+    // Changes here and there, one at a time, each followed by every search: renames, removals
+    // (later siblings move up a place), additions, subtrees moved under another parent.
+    // The top's searches are asked just before each change and first after it, so that the
+    // answers kept from before meet the change.
+    const auto check_top = [&](const char* when) {
+        for (const std::string& n : names)
+            EXPECT_EQ(PUI::of_find_by_name(top, n), first_named(top, n))
+                << when << ": \"" << n << "\" from the top";
+    };
+    std::minstd_rand pick(7);
+    for (int round = 0; round < 24; ++round) {
+        check_top("before a change");
+        nodes.clear();
+        all_nodes(top, nodes);
+        eng::Node* at = nodes[1 + pick() % (nodes.size() - 1)];
+        switch (round % 4) {
+            case 0:
+                at->set_name(name());
+                break;
+            case 1:
+                at->remove_from_parent(true);
+                break;
+            case 2:
+                add(at, name());
+                break;
+            default: {
+                eng::Retained<eng::Node> moved(at);
+                at->remove_from_parent(false);
+                nodes.clear();
+                all_nodes(top, nodes);
+                nodes[pick() % nodes.size()]->add_child(at);
+                break;
+            }
+        }
+        const std::string when = "change " + std::to_string(round);
+        check_top(when.c_str());
+        check_all(when.c_str());
     }
 }
 

@@ -8,10 +8,12 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "standin/LoggedNode.h"
 #include "testkit/Stage.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,40 @@ TEST_F(NodeTest, FindByNameWalksDepthFirstInInsertionOrder) {
     EXPECT_EQ(tk::find("absent"), nullptr);
     EXPECT_EQ(tk::walk_names(scene()),
               (std::vector<std::string>{"stage", "first", "middle", "target", "second", "target"}));
+}
+
+// A node named with a lasting text reads, compares, dumps and stamps its tree as one named
+// with a copy, through any mix of the two ways and back.
+TEST_F(NodeTest, ALastingNameActsAsACopiedOne) {
+    const struct {
+        const char* name;
+        bool lasting;
+    } steps[] = {
+        {"a", true},  {"a", true}, {"a", false}, {"a_name_longer_than_short", true},
+        {"b", false}, {"b", true}, {"", true},   {"", false},
+        {"c", true},  {"", false}, {"c", false}, {"d", true},
+    };
+    Node* parent_copied = named("parent");
+    Node* parent_lasting = named("parent");
+    Node* copied = Node::create();
+    Node* lasting = Node::create();
+    parent_copied->add_child(copied);
+    parent_lasting->add_child(lasting);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + (step.lasting ? " (lasting)" : " (copied)"));
+        const uint64_t copied_stamp = parent_copied->tree_stamp();
+        const uint64_t lasting_stamp = parent_lasting->tree_stamp();
+        copied->set_name(step.name);
+        if (step.lasting)
+            lasting->set_lasting_name(eng::lasting_text(step.name));
+        else
+            lasting->set_name(step.name);
+        EXPECT_EQ(lasting->name(), copied->name());
+        EXPECT_EQ(parent_lasting->tree_stamp() != lasting_stamp,
+                  parent_copied->tree_stamp() != copied_stamp);
+        EXPECT_EQ(parent_lasting->child_by_name(step.name), lasting);
+        EXPECT_EQ(parent_lasting->dump(), parent_copied->dump());
+    }
 }
 
 TEST_F(NodeTest, AddingRefusesANodeWithAParentAndCycles) {
@@ -345,6 +381,103 @@ TEST_F(NodeTest, WorldAndNodeSpaceConvertBackAndForth) {
             const Vec2 ar = node->convert_to_world_space_ar(node->convert_to_node_space_ar(p));
             EXPECT_NEAR(ar.x, p.x, 1e-3);
             EXPECT_NEAR(ar.y, p.y, 1e-3);
+        }
+    }
+}
+
+// A node's transform into its parent's space worked out plainly from its settings, and the
+// composition of two, as the conversions are defined: the engine's walk up to the world must
+// give these to the last bit (a signed zero included).
+eng::AffineTransform parent_transform_worked_out(const Node& n) {
+    const double ax = double(n.anchor_point().x) * n.content_size().width;
+    const double ay = double(n.anchor_point().y) * n.content_size().height;
+    double px = n.position().x, py = n.position().y;
+    if (n.ignore_anchor_point_for_position()) {
+        px += ax;
+        py += ay;
+    }
+    double s = 0, c = 1;
+    const double degrees = n.rotation();
+    if (degrees != 0) {
+        const double turns = degrees / 90.0;
+        if (std::isfinite(turns) && turns == std::floor(turns)) {
+            const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
+            static const double kSin[4] = {0, 1, 0, -1};
+            static const double kCos[4] = {1, 0, -1, 0};
+            s = kSin[q];
+            c = kCos[q];
+        } else {
+            s = std::sin(degrees * 3.14159265358979323846 / 180.0);
+            c = std::cos(degrees * 3.14159265358979323846 / 180.0);
+        }
+    }
+    eng::AffineTransform t;
+    t.a = c * n.scale_x();
+    t.b = -s * n.scale_x();
+    t.c = s * n.scale_y();
+    t.d = c * n.scale_y();
+    t.tx = px - (t.a * ax + t.c * ay);
+    t.ty = py - (t.b * ax + t.d * ay);
+    return t;
+}
+
+eng::AffineTransform after(const eng::AffineTransform& l, const eng::AffineTransform& f) {
+    eng::AffineTransform r;
+    r.a = l.a * f.a + l.c * f.b;
+    r.b = l.b * f.a + l.d * f.b;
+    r.c = l.a * f.c + l.c * f.d;
+    r.d = l.b * f.c + l.d * f.d;
+    r.tx = l.a * f.tx + l.c * f.ty + l.tx;
+    r.ty = l.b * f.tx + l.d * f.ty + l.ty;
+    return r;
+}
+
+bool same_bits(const eng::AffineTransform& x, const eng::AffineTransform& y) {
+    const double xs[] = {x.a, x.b, x.c, x.d, x.tx, x.ty};
+    const double ys[] = {y.a, y.b, y.c, y.d, y.tx, y.ty};
+    return std::memcmp(xs, ys, sizeof xs) == 0;
+}
+
+TEST_F(NodeTest, TheWorldTransformComposesEveryAncestorsTransformToTheLastBit) {
+    const TransformCase cases[] = {
+        {"plain", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false},
+        {"quarter turn", {240, 400}, {0.5f, 0.5f}, {64, 64}, 1, 1, 90, false},
+        {"scaled", {-30, 75}, {0.25f, 0.75f}, {80, 40}, 2.5f, 0.4f, 0, false},
+        {"turned", {120, 60}, {0.5f, 0.5f}, {30, 90}, 1, 1, 37, false},
+        {"negative zero turn", {1, 2}, {0.5f, 0.5f}, {8, 8}, 1, 1, -0.0f, false},
+        {"mirrored and turned", {5, 5}, {1, 0}, {10, 10}, -1.5f, 3, -250, false},
+        {"whole turns back", {0, -7}, {0, 1}, {3, 3}, 1, -1, -720, false},
+        {"layer-like", {40, 80}, {0.5f, 0.5f}, {480, 800}, 0.8f, 0.8f, 12, true},
+        {"scaled to zero", {9, 9}, {0.5f, 0.5f}, {16, 16}, 0, 0.5f, 0, false},
+    };
+    const Vec2 points[] = {{0, 0}, {13.5f, -7.25f}, {480, 800}, {-100, 333}};
+    // Each case nested in the one before it, under the scene.
+    Node* up = scene();
+    std::vector<Node*> chain;
+    for (const auto& c : cases) {
+        Node* node = Node::create();
+        node->set_position(c.position);
+        node->set_anchor_point(c.anchor);
+        node->set_content_size(c.size);
+        node->setScale(c.scale_x, c.scale_y);
+        node->set_rotation(c.rotation);
+        node->set_ignore_anchor_point_for_position(c.ignore_anchor);
+        up->add_child(node);
+        chain.push_back(node);
+        up = node;
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Node* node = chain[i];
+        EXPECT_TRUE(
+            same_bits(node->node_to_parent_transform(), parent_transform_worked_out(*node)));
+        eng::AffineTransform world = parent_transform_worked_out(*node);
+        for (const Node* above = node->parent(); above; above = above->parent())
+            world = after(parent_transform_worked_out(*above), world);
+        EXPECT_TRUE(same_bits(node->node_to_world_transform(), world));
+        for (const Vec2& p : points) {
+            EXPECT_EQ(node->convert_to_world_space(p), world.apply(p)) << eng::to_text(p);
+            EXPECT_EQ(node->convert_to_node_space(p), world.inverse().apply(p)) << eng::to_text(p);
         }
     }
 }
