@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <vector>
 
 const char* const PUI::kMessageTopLayout = "csb_ui999/message/panel_message_show.csb";
 std::string PUI::str_loading_tip = "sp_loading_help0";
@@ -224,23 +223,11 @@ eng::Node* find_below(const eng::Node* node, const std::string& name) {
 // stands while the node's tree stamp does: any add, remove or rename below it moves the stamp,
 // and a node made later never shows an earlier stamp, so a node at a freed one's address is
 // never taken for it.
-//
-// When the stamp has moved, most of the subtree has not: effects come and go below one layer
-// while the panel's other parts stay. So each direct child walked is kept with its own stamp and
-// what its subtree gave (in the children's order, up to the child the name was found in); a
-// child at the same place with the same stamp gives the same again without a walk.
-struct ChildAnswer {
-    const eng::Node* child = nullptr;
-    uint64_t stamp = 0;
-    eng::Node* found = nullptr;  // in the child's subtree, the child itself first
-};
-
 struct FoundByName {
     const eng::Node* from = nullptr;
     uint64_t stamp = 0;
     std::string name;
     eng::Node* found = nullptr;
-    std::vector<ChildAnswer> children;
 };
 constexpr size_t kFoundKept = 64;  // a power of two
 FoundByName g_found[kFoundKept];
@@ -257,35 +244,12 @@ eng::Node* PUI::of_find_by_name(eng::Node* node, const std::string& name) {
     if (node == nullptr) return nullptr;
     if (node->name() == name) return node;
     FoundByName& slot = found_slot(node, name);
-    const bool same_search = slot.from == node && slot.name == name;
-    if (same_search && slot.stamp == node->tree_stamp()) return slot.found;
-    if (!same_search) {
-        slot.from = node;
-        slot.name = name;
-        slot.children.clear();
-    }
-    // Each child's answer is read before it is written over: the list is updated in place.
-    std::vector<ChildAnswer>& kept = slot.children;
-    const std::vector<eng::Node*>& children = node->children();
-    eng::Node* found = nullptr;
-    size_t walked = 0;
-    while (walked < children.size() && found == nullptr) {
-        eng::Node* child = children[walked];
-        const uint64_t stamp = child->tree_stamp();
-        if (walked < kept.size() && kept[walked].child == child && kept[walked].stamp == stamp) {
-            found = kept[walked].found;
-        } else {
-            found = named(child, name) ? child : find_below(child, name);
-            const ChildAnswer answer{child, stamp, found};
-            if (walked < kept.size())
-                kept[walked] = answer;
-            else
-                kept.push_back(answer);
-        }
-        ++walked;
-    }
-    kept.resize(std::min(kept.size(), walked));
+    if (slot.from == node && slot.stamp == node->tree_stamp() && slot.name == name)
+        return slot.found;
+    eng::Node* const found = find_below(node, name);
+    slot.from = node;
     slot.stamp = node->tree_stamp();
+    slot.name = name;
     slot.found = found;
     return found;
 }

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <ctime>
 #include <deque>
 #include <unordered_map>
@@ -54,41 +53,12 @@ uint64_t g_roots_stamp = 0;        // FileUtils::lookup_stamp() when g_roots was
 uint64_t g_parses = 0;
 int g_settled_seconds = ParsedFiles::kSettledSeconds;
 
-// The entries last looked up, with their kind and name, in slots chosen by the name's length
-// and last letters: the effects of a turn ask for the same few files again and again, and
-// comparing a name with the one its slot holds costs less than the look-up by kind (comparing
-// texts) and by name (hashing it all). The entries stay where they are while they are kept (a
-// map's elements do not move), and these go when the entries go.
-struct Recent {
-    const std::string* kind = nullptr;  // the kind's own text, in g_entries
-    std::string name;
-    Entry* entry = nullptr;
-};
-constexpr size_t kRecentKept = 32;  // a power of two
-Recent g_recent[kRecentKept];
-
-// Names of one folder differ near their end: in the number before a four- or six-letter
-// extension (".csb", ".plist"), or in the extension.
-Recent& recent_slot(const std::string& name) {
-    const size_t n = name.size();
-    size_t key = n;
-    if (n >= 7)
-        key = key * 131 + static_cast<unsigned char>(name[n - 1]) * 31 +
-              static_cast<unsigned char>(name[n - 5]) * 7 + static_cast<unsigned char>(name[n - 7]);
-    return g_recent[(key ^ (key >> 5)) & (kRecentKept - 1)];
-}
-
-void clear_entries() {
-    g_entries.clear();
-    for (Recent& r : g_recent) r = Recent();
-}
-
 // Another set of roots may resolve a name to another file; the entries go with the old set.
 void follow_roots() {
     if (g_roots_stamp == FileUtils::lookup_stamp()) return;
     g_roots_stamp = FileUtils::lookup_stamp();
     if (g_roots == FileUtils::asset_roots()) return;
-    clear_entries();
+    g_entries.clear();
     g_roots = FileUtils::asset_roots();
 }
 
@@ -133,21 +103,10 @@ std::unordered_map<std::string, Entry>& entries_of(const char* kind) {
     return g_entries.back().entries;
 }
 
-// The kept entry of a kind and name (null when there is none): the one its slot remembers first.
-Entry* recent_entry(const char* kind, const std::string& name) {
-    Recent& r = recent_slot(name);
-    if (r.entry != nullptr && r.name == name && std::strcmp(r.kind->c_str(), kind) == 0)
-        return r.entry;
-    for (Kind& k : g_entries) {
-        if (k.kind != kind) continue;
-        const auto it = k.entries.find(name);
-        if (it == k.entries.end()) return nullptr;
-        r.kind = &k.kind;
-        r.name = name;
-        r.entry = &it->second;
-        return r.entry;
-    }
-    return nullptr;
+Entry* kept_entry(const char* kind, const std::string& name) {
+    std::unordered_map<std::string, Entry>& entries = entries_of(kind);
+    const auto it = entries.find(name);
+    return it == entries.end() ? nullptr : &it->second;
 }
 
 Entry& entry_of(const char* kind, const std::string& name) {
@@ -166,7 +125,7 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
     // frame, and the asset roots, like FileUtils' own look-ups in them, are taken as fixed while
     // the cache lives. Files the game itself writes are always asked. Nor is its name resolved
     // again while FileUtils tells its answer stands: the look-up costs as much as the rest.
-    if (const Entry* kept = recent_entry(kind, name)) {
+    if (const Entry* kept = kept_entry(kind, name)) {
         if (kept->parsed_once && kept->settled && kept->in_asset_roots && kept->path_fixed &&
             kept->lookup_stamp == FileUtils::lookup_stamp())
             return kept->parsed;
@@ -204,7 +163,7 @@ std::shared_ptr<const void> ParsedFiles::get_any(const char* kind, const std::st
 }
 
 void ParsedFiles::clear() {
-    clear_entries();
+    g_entries.clear();
     g_roots = FileUtils::asset_roots();
 }
 

@@ -26,7 +26,6 @@
 #include "support/GameStage.h"
 #include "testkit/Stage.h"
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -214,45 +213,6 @@ TEST_F(PUITest, FindByNameAgreesWithAPlainWalkForNamesThatLookAlike) {
     nodes[14]->remove_from_parent(true);
     add(nodes[2], "a");
     check_all("after changes");
-
-    // Changes here and there, one at a time, each followed by every search: renames, removals
-    // (later siblings move up a place), additions, subtrees moved under another parent.
-    // The top's searches are asked just before each change and first after it, so that the
-    // answers kept from before meet the change.
-    const auto check_top = [&](const char* when) {
-        for (const std::string& n : names)
-            EXPECT_EQ(PUI::of_find_by_name(top, n), first_named(top, n))
-                << when << ": \"" << n << "\" from the top";
-    };
-    std::minstd_rand pick(7);
-    for (int round = 0; round < 24; ++round) {
-        check_top("before a change");
-        nodes.clear();
-        all_nodes(top, nodes);
-        eng::Node* at = nodes[1 + pick() % (nodes.size() - 1)];
-        switch (round % 4) {
-            case 0:
-                at->set_name(name());
-                break;
-            case 1:
-                at->remove_from_parent(true);
-                break;
-            case 2:
-                add(at, name());
-                break;
-            default: {
-                eng::Retained<eng::Node> moved(at);
-                at->remove_from_parent(false);
-                nodes.clear();
-                all_nodes(top, nodes);
-                nodes[pick() % nodes.size()]->add_child(at);
-                break;
-            }
-        }
-        const std::string when = "change " + std::to_string(round);
-        check_top(when.c_str());
-        check_all(when.c_str());
-    }
 }
 
 TEST_F(PUITest, HideAllChildrenHidesOnlyTheDirectChildrenOfTheFoundNode) {

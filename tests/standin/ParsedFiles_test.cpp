@@ -215,43 +215,6 @@ TEST_F(ParsedFilesTest, EveryChangeOfTheLookUpsShowsAtTheNextLoad) {
     ParsedFiles::set_settled_seconds(ParsedFiles::kSettledSeconds);
 }
 
-// Effects ask for a few files again and again, and the last looked up are found first: more
-// files than those, asked in turn, and one name asked as a layout and as particles, each keep
-// their own parse, and a reset leaves none of them behind.
-TEST_F(ParsedFilesTest, FilesAskedInTurnAndOneNameOfTwoKindsKeepTheirOwnParses) {
-    ParsedFiles::set_settled_seconds(-1);  // every file counts as settled at once
-    constexpr int kFiles = 40;             // more than the slots of the last looked up
-    const auto path = [](int i) { return "csb/turn" + std::to_string(i) + ".csb"; };
-    for (int i = 0; i < kFiles; ++i) put(path(i), layout("root" + std::to_string(i)));
-    put("file/both.plist", particles(33));
-    const auto particle_total = [] {
-        ParticleSystem* p = ParticleSystem::create("file/both.plist");
-        return p ? p->total_particles() : -1;
-    };
-    const uint64_t before = ParsedFiles::parses();
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        for (int i = 0; i < kFiles; ++i) {
-            EXPECT_EQ(root_name(path(i)), "root" + std::to_string(i));
-            if (i % 7 == 0) {
-                EXPECT_EQ(particle_total(), 33);
-                EXPECT_EQ(root_name("file/both.plist"), "");  // not a layout
-            }
-        }
-        // The same few again and again, as a turn's effects ask for them.
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(root_name(path(i)), "root" + std::to_string(i));
-    }
-    EXPECT_EQ(ParsedFiles::parses() - before, static_cast<uint64_t>(kFiles + 2));
-
-    eng::Director::instance()->reset();
-    const uint64_t after_reset = ParsedFiles::parses();
-    EXPECT_EQ(root_name(path(0)), "root0");
-    EXPECT_EQ(particle_total(), 33);
-    EXPECT_EQ(ParsedFiles::parses() - after_reset, 2u);
-    ParsedFiles::set_settled_seconds(ParsedFiles::kSettledSeconds);
-}
-
 TEST_F(ParsedFilesTest, ABundledLayoutIsParsedOnceAcrossLoads) {
     eng::FileUtils::set_asset_roots({TILO_ASSET_ROOT});
     const char* const path = "csb_ui999/message/panel_message_show.csb";
