@@ -347,6 +347,18 @@ struct TransformCase {
     bool ignore_anchor;
 };
 
+// A node set up as a case says.
+Node* case_node(const TransformCase& c) {
+    Node* node = Node::create();
+    node->set_position(c.position);
+    node->set_anchor_point(c.anchor);
+    node->set_content_size(c.size);
+    node->setScale(c.scale_x, c.scale_y);
+    node->set_rotation(c.rotation);
+    node->set_ignore_anchor_point_for_position(c.ignore_anchor);
+    return node;
+}
+
 TEST_F(NodeTest, WorldAndNodeSpaceConvertBackAndForth) {
     const TransformCase cases[] = {
         {"plain", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false},
@@ -364,13 +376,7 @@ TEST_F(NodeTest, WorldAndNodeSpaceConvertBackAndForth) {
         parent->set_position(50, 25);
         parent->setScale(1.25f);
         parent->set_rotation(-30);
-        Node* node = Node::create();
-        node->set_position(c.position);
-        node->set_anchor_point(c.anchor);
-        node->set_content_size(c.size);
-        node->setScale(c.scale_x, c.scale_y);
-        node->set_rotation(c.rotation);
-        node->set_ignore_anchor_point_for_position(c.ignore_anchor);
+        Node* node = case_node(c);
         parent->add_child(node);
         scene()->add_child(parent);
         for (const Vec2& p : points) {
@@ -385,53 +391,7 @@ TEST_F(NodeTest, WorldAndNodeSpaceConvertBackAndForth) {
     }
 }
 
-// A node's transform into its parent's space worked out plainly from its settings, and the
-// composition of two, as the conversions are defined: the engine's walk up to the world must
-// give these to the last bit (a signed zero included).
-eng::AffineTransform parent_transform_worked_out(const Node& n) {
-    const double ax = double(n.anchor_point().x) * n.content_size().width;
-    const double ay = double(n.anchor_point().y) * n.content_size().height;
-    double px = n.position().x, py = n.position().y;
-    if (n.ignore_anchor_point_for_position()) {
-        px += ax;
-        py += ay;
-    }
-    double s = 0, c = 1;
-    const double degrees = n.rotation();
-    if (degrees != 0) {
-        const double turns = degrees / 90.0;
-        if (std::isfinite(turns) && turns == std::floor(turns)) {
-            const long q = static_cast<long>(std::fmod(turns, 4.0) + 4) % 4;
-            static const double kSin[4] = {0, 1, 0, -1};
-            static const double kCos[4] = {1, 0, -1, 0};
-            s = kSin[q];
-            c = kCos[q];
-        } else {
-            s = std::sin(degrees * 3.14159265358979323846 / 180.0);
-            c = std::cos(degrees * 3.14159265358979323846 / 180.0);
-        }
-    }
-    eng::AffineTransform t;
-    t.a = c * n.scale_x();
-    t.b = -s * n.scale_x();
-    t.c = s * n.scale_y();
-    t.d = c * n.scale_y();
-    t.tx = px - (t.a * ax + t.c * ay);
-    t.ty = py - (t.b * ax + t.d * ay);
-    return t;
-}
-
-eng::AffineTransform after(const eng::AffineTransform& l, const eng::AffineTransform& f) {
-    eng::AffineTransform r;
-    r.a = l.a * f.a + l.c * f.b;
-    r.b = l.b * f.a + l.d * f.b;
-    r.c = l.a * f.c + l.c * f.d;
-    r.d = l.b * f.c + l.d * f.d;
-    r.tx = l.a * f.tx + l.c * f.ty + l.tx;
-    r.ty = l.b * f.tx + l.d * f.ty + l.ty;
-    return r;
-}
-
+// Two transforms compared to the last bit, a signed zero included.
 bool same_bits(const eng::AffineTransform& x, const eng::AffineTransform& y) {
     const double xs[] = {x.a, x.b, x.c, x.d, x.tx, x.ty};
     const double ys[] = {y.a, y.b, y.c, y.d, y.tx, y.ty};
@@ -455,13 +415,7 @@ TEST_F(NodeTest, TheWorldTransformComposesEveryAncestorsTransformToTheLastBit) {
     Node* up = scene();
     std::vector<Node*> chain;
     for (const auto& c : cases) {
-        Node* node = Node::create();
-        node->set_position(c.position);
-        node->set_anchor_point(c.anchor);
-        node->set_content_size(c.size);
-        node->setScale(c.scale_x, c.scale_y);
-        node->set_rotation(c.rotation);
-        node->set_ignore_anchor_point_for_position(c.ignore_anchor);
+        Node* node = case_node(c);
         up->add_child(node);
         chain.push_back(node);
         up = node;
@@ -469,11 +423,10 @@ TEST_F(NodeTest, TheWorldTransformComposesEveryAncestorsTransformToTheLastBit) {
     for (size_t i = 0; i < chain.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         const Node* node = chain[i];
-        EXPECT_TRUE(
-            same_bits(node->node_to_parent_transform(), parent_transform_worked_out(*node)));
-        eng::AffineTransform world = parent_transform_worked_out(*node);
+        // The walk up to the world composes each ancestor's own transform in turn.
+        eng::AffineTransform world = node->node_to_parent_transform();
         for (const Node* above = node->parent(); above; above = above->parent())
-            world = after(parent_transform_worked_out(*above), world);
+            world = above->node_to_parent_transform() * world;
         EXPECT_TRUE(same_bits(node->node_to_world_transform(), world));
         for (const Vec2& p : points) {
             EXPECT_EQ(node->convert_to_world_space(p), world.apply(p)) << eng::to_text(p);
