@@ -65,6 +65,9 @@ private:
     double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
     double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
     float done_from_[kSteps] = {};  // where each step's parts end (ProgressReach.h)
+    // The least progress of the whole that ends each step (ProgressReach.h): a frame inside a
+    // step tests its progress against it, in place of the walk's end test on its moment.
+    float leave_from_[kSteps] = {};
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons
@@ -77,6 +80,7 @@ private:
     double step_end_ = 0;
     double step_time_ = 0;
     float step_done_from_ = 0;
+    float step_leave_from_ = 0;
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
     eng::Vec2 scale_end_ = eng::Vec2(1, 1);

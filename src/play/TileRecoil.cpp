@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 TileRecoil* TileRecoil::create(float out, float hold, float back) {
@@ -63,6 +64,7 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
     part_ = 0;
     part_started_ = false;
     fast_ = Fast::kNone;
+    leave_from_known_ = false;
     if (!pushed_) {
         initWithDuration(recoil_duration_);
         return;
@@ -96,6 +98,53 @@ void TileRecoil::update_alone(float t) { update_recoil(t); }
 
 namespace {
 
+bool reaches(float u, double d, double end) {
+    return u >= 1 || double(u) * d + eng::FiniteTimeAction::kTimeTolerance >= end;
+}
+
+// The floats next to a positive finite one, by their bits (which order positive floats).
+float float_below(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    --bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+float float_above(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    ++bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+// The quotient's float lies within a few floats of the answer (the test's product and sum each
+// round by half a double's step, far below a float's): the test, which only turns from false to
+// true as u grows, is made on it and its neighbours. A guess that is not a positive float below
+// 1, or an answer not found in a few steps, goes to progress_reaching.
+float progress_reaching_near(double d, double end) {
+    const double q = (end - eng::FiniteTimeAction::kTimeTolerance) / d;
+    float u = q >= 1 ? 1.0f : static_cast<float>(q);
+    constexpr float kLeast = std::numeric_limits<float>::min();  // below it, the halving
+    if (d > 0 && u > kLeast && u <= 1) {
+        for (int i = 0; i < 4 && u > kLeast && u <= 1; ++i) {
+            if (!reaches(u, d, end)) {
+                u = float_above(u);
+                continue;
+            }
+            const float below = float_below(u);
+            if (!reaches(below, d, end)) return u;
+            u = below;
+        }
+    }
+    return progress_reaching(d, end);
+}
+
+namespace {
+
 // The engine's quadratic ease out, as its ActionEase works it out for progress t.
 inline float quadratic_out(float t) {
     const double x = t;
@@ -126,6 +175,12 @@ bool TileRecoil::within_leg(double now) {
 // frame the recoil ends. The wait does nothing; a started recoil begins from where the tile is.
 void TileRecoil::update_push(float t) {
     fast_ = Fast::kNone;
+    if (!leave_from_known_) {
+        leave_from_known_ = true;
+        const double d = duration();
+        wait_leave_from_ = progress_reaching_near(d, part_ends_[kWait]);
+        recoil_leave_from_ = progress_reaching_near(d, part_ends_[kRecoil]);
+    }
     const double now = double(t) * duration();
     while (part_ < kParts) {
         if (target_ == nullptr) return;  // stopped by the end call
@@ -233,13 +288,10 @@ void TileRecoil::update(float t) {
     // Most frames of a push fall in its wait, which does nothing, or inside one leg of its
     // recoil: they leave here, at the tests the walks would make, without the walks. (A recoil
     // alone never sets fast_.)
-    if (fast_ != Fast::kNone && t < 1) {
-        const double now = double(t) * duration();
-        if (fast_ == Fast::kWaiting) {
-            if (now + kTimeTolerance < part_ends_[kWait]) return;
-        } else if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) {
-            return;
-        }
+    if (fast_ == Fast::kWaiting) {
+        if (t < wait_leave_from_) return;
+    } else if (fast_ == Fast::kInLeg) {
+        if (t < recoil_leave_from_ && within_leg(double(t) * duration())) return;
     }
     if (pushed_)
         update_push(t);

@@ -18,6 +18,13 @@
 #include <functional>
 #include <string>
 
+// The least float progress u of a part of time d for which the engine's end test at `end`,
+// u >= 1 || double(u) * d + kTimeTolerance >= end, holds: progress_reaching's answer (or the
+// other zero where that one is a zero), found from the quotient (end - kTimeTolerance) / d and
+// its neighbours. A push's wait ends at its own distance's delay, too many different ends for
+// progress_reaching's kept answers, and its halving costs more than the frames it saves.
+float progress_reaching_near(double d, double end);
+
 class TileRecoil : public eng::ActionInterval {
 public:
     // Out for `out` seconds, held for `hold`, back for `back`. Autoreleased.
@@ -103,6 +110,13 @@ private:
     // aim or stop, leaves it kNone, and the next frame walks.
     enum class Fast : uint8_t { kNone, kWaiting, kInLeg };
     Fast fast_ = Fast::kNone;
+    // The least progresses of the whole that end the wait and the recoil (progress_reaching_near):
+    // a frame of the wait or inside a leg tests its progress against them, in place of working
+    // out its moment and the walk's end test. Worked out by the first walk that sets fast_ after
+    // an aim (only pushes that run need them); the timing changes only with an aim.
+    bool leave_from_known_ = false;
+    float wait_leave_from_ = 0;
+    float recoil_leave_from_ = 0;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
     float leave_from_[kLegs] = {};  // each leg's Leg::leave_from
