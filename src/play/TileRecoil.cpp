@@ -119,29 +119,29 @@ float float_above(float v) {
     return v;
 }
 
-}  // namespace
-
-// The quotient's float lies within a few floats of the answer (the test's product and sum each
-// round by half a double's step, far below a float's): the test, which only turns from false to
-// true as u grows, is made on it and its neighbours. A guess that is not a positive float below
-// 1, or an answer not found in a few steps, goes to progress_reaching.
-float progress_reaching_near(double d, double end) {
+// The quotient's float lies next to the answer (the test's product and sum each round by half a
+// double's step, far below a float's): the answer is the quotient's float or the one above it,
+// and the test, which only turns from false to true as u grows, tells which with the float
+// below. Inline in the push's walk, which asks it once a push. A quotient that is not a positive
+// float below 1, or an answer not found so, goes to progress_reaching.
+[[gnu::always_inline]] inline float least_progress_ending(double d, double end) {
     const double q = (end - eng::FiniteTimeAction::kTimeTolerance) / d;
-    float u = q >= 1 ? 1.0f : static_cast<float>(q);
-    constexpr float kLeast = std::numeric_limits<float>::min();  // below it, the halving
-    if (d > 0 && u > kLeast && u <= 1) {
-        for (int i = 0; i < 4 && u > kLeast && u <= 1; ++i) {
-            if (!reaches(u, d, end)) {
-                u = float_above(u);
-                continue;
-            }
-            const float below = float_below(u);
-            if (!reaches(below, d, end)) return u;
-            u = below;
+    constexpr double kLeast = std::numeric_limits<float>::min();  // below it, the halving
+    if (d > 0 && q > kLeast && q < 1) {
+        const float u = static_cast<float>(q);
+        if (reaches(u, d, end)) {
+            if (!reaches(float_below(u), d, end)) return u;
+        } else {
+            const float above = float_above(u);
+            if (reaches(above, d, end)) return above;
         }
     }
     return progress_reaching(d, end);
 }
+
+}  // namespace
+
+float progress_reaching_near(double d, double end) { return least_progress_ending(d, end); }
 
 namespace {
 
@@ -177,9 +177,7 @@ void TileRecoil::update_push(float t) {
     fast_ = Fast::kNone;
     if (!leave_from_known_) {
         leave_from_known_ = true;
-        const double d = duration();
-        wait_leave_from_ = progress_reaching_near(d, part_ends_[kWait]);
-        recoil_leave_from_ = progress_reaching_near(d, part_ends_[kRecoil]);
+        wait_leave_from_ = least_progress_ending(duration(), part_ends_[kWait]);
     }
     const double now = double(t) * duration();
     while (part_ < kParts) {
@@ -290,8 +288,9 @@ void TileRecoil::update(float t) {
     // alone never sets fast_.)
     if (fast_ == Fast::kWaiting) {
         if (t < wait_leave_from_) return;
-    } else if (fast_ == Fast::kInLeg) {
-        if (t < recoil_leave_from_ && within_leg(double(t) * duration())) return;
+    } else if (fast_ == Fast::kInLeg && t < 1) {
+        const double now = double(t) * duration();
+        if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) return;
     }
     if (pushed_)
         update_push(t);

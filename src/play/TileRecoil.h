@@ -110,13 +110,12 @@ private:
     // aim or stop, leaves it kNone, and the next frame walks.
     enum class Fast : uint8_t { kNone, kWaiting, kInLeg };
     Fast fast_ = Fast::kNone;
-    // The least progresses of the whole that end the wait and the recoil (progress_reaching_near):
-    // a frame of the wait or inside a leg tests its progress against them, in place of working
-    // out its moment and the walk's end test. Worked out by the first walk that sets fast_ after
-    // an aim (only pushes that run need them); the timing changes only with an aim.
+    // The least progress of the whole that ends the wait (progress_reaching_near): a frame of the
+    // wait tests its progress against it, in place of working out its moment and the walk's end
+    // test. Worked out by the first walk after an aim (only pushes that run need it); the timing
+    // changes only with an aim.
     bool leave_from_known_ = false;
     float wait_leave_from_ = 0;
-    float recoil_leave_from_ = 0;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
     float leave_from_[kLegs] = {};  // each leg's Leg::leave_from
