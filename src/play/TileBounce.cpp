@@ -58,12 +58,29 @@ TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
     return bounce;
 }
 
+// A tile keeps its bounce and aims it anew at each landing, with the same step times: then only
+// the poses and points are taken, and the timing worked out from the times stays.
 void TileBounce::aim(const Step (&steps)[kSteps]) {
+    bool same_times = timed_;
+    for (size_t i = 0; i < kSteps; ++i) {
+        // As an interval keeps its duration: never -0 or NaN, so equal times have equal bits.
+        const float time = std::max(0.0f, steps[i].time);
+        same_times = same_times && time == steps_[i].time;
+        steps_[i] = steps[i];
+        steps_[i].time = time;
+    }
+    if (same_times)
+        initWithDuration(duration());  // a fresh start, as below
+    else
+        time_steps();
+    current_ = 0;
+    current_started_ = false;
+}
+
+void TileBounce::time_steps() {
     double total = 0;
     float times[kSteps];
     for (size_t i = 0; i < kSteps; ++i) {
-        steps_[i] = steps[i];
-        steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
         times[i] = steps_[i].time;
         starts_[i] = total;
         ends_[i] = total + steps_[i].time;
@@ -89,8 +106,7 @@ void TileBounce::aim(const Step (&steps)[kSteps]) {
     }
     std::memcpy(done_from_, last.done_from, sizeof done_from_);
     std::memcpy(leave_from_, last.leave_from, sizeof leave_from_);
-    current_ = 0;
-    current_started_ = false;
+    timed_ = true;
 }
 
 void TileBounce::startWithTarget(eng::Node* target) {

@@ -49,6 +49,9 @@ public:
 
 private:
     TileBounce() = default;
+    // The steps' starts and ends, the whole and where the steps and their parts end, from the
+    // steps' times.
+    void time_steps();
     // The Sequence's walk over the steps, for the frames that start or end one.
     [[gnu::noinline]] void walk(float t);
     [[gnu::always_inline]] inline void start_step(const Step& step);
@@ -68,6 +71,7 @@ private:
     // The least progress of the whole that ends each step (ProgressReach.h): a frame inside a
     // step tests its progress against it, in place of the walk's end test on its moment.
     float leave_from_[kSteps] = {};
+    bool timed_ = false;  // the timing above is worked out from steps_' times
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons
