@@ -144,7 +144,7 @@ void TileBounce::walk(float t) {
             current_started_ = true;
             start_step(steps_[current_]);
         }
-        if (t >= 1 || now + kTimeTolerance >= step_end_) {
+        if (t >= step_leave_from_) {  // t >= 1 || now + kTimeTolerance >= the step's end
             ++current_;
             current_started_ = false;
             end_step();
@@ -160,7 +160,6 @@ void TileBounce::walk(float t) {
 void TileBounce::start_step(const Step& step) {
     parts_done_ = false;
     step_start_ = starts_[current_];
-    step_end_ = ends_[current_];
     step_time_ = step.time;
     step_done_from_ = done_from_[current_];
     step_leave_from_ = leave_from_[current_];

@@ -68,8 +68,8 @@ private:
     double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
     double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
     float done_from_[kSteps] = {};  // where each step's parts end (ProgressReach.h)
-    // The least progress of the whole that ends each step (ProgressReach.h): a frame inside a
-    // step tests its progress against it, in place of the walk's end test on its moment.
+    // The least progress of the whole that ends each step (ProgressReach.h): the frames and the
+    // walk test a progress against it, in place of the Sequence's end test on its moment.
     float leave_from_[kSteps] = {};
     bool timed_ = false;  // the timing above is worked out from steps_' times
     size_t current_ = 0;
@@ -81,7 +81,6 @@ private:
     bool eased_ = false;
     EaseKey ease_;
     double step_start_ = 0;
-    double step_end_ = 0;
     double step_time_ = 0;
     float step_done_from_ = 0;
     float step_leave_from_ = 0;

@@ -165,6 +165,7 @@ bool TileRecoil::within_leg(double now) {
     // The recoil's end test and the leg's, u >= 1 || double(u) * d + kTimeTolerance >= (d or
     // the leg's end), made once for the leg (progress_reaching).
     if (u >= leg_.leave_from) return false;
+    if (!leg_.moves) return true;  // the hold, whose update does nothing
     const double at = double(u) * d;
     update_leg(static_cast<float>(std::max(0.0, (at - leg_.start_at) / leg_.time)));
     return true;
