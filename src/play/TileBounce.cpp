@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -74,7 +75,7 @@ void TileBounce::aim(const Step (&steps)[kSteps]) {
     else
         time_steps();
     current_ = 0;
-    current_started_ = false;
+    leave_step();
 }
 
 void TileBounce::time_steps() {
@@ -112,7 +113,12 @@ void TileBounce::time_steps() {
 void TileBounce::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
+    leave_step();
+}
+
+void TileBounce::leave_step() {
     current_started_ = false;
+    step_leave_from_ = -std::numeric_limits<float>::infinity();
 }
 
 // Most frames fall inside a step that has started and does not end in them: those take the
@@ -122,7 +128,7 @@ void TileBounce::startWithTarget(eng::Node* target) {
 // that ends it (one comparison, which also keeps the progress below 1). An eased progress not
 // yet remembered goes the walk's way, which works it out (nothing has changed before that).
 void TileBounce::update(float t) {
-    if (current_started_ && t < step_leave_from_ && target_ != nullptr) {
+    if (t < step_leave_from_ && target_ != nullptr) {  // also: a step has started
         if (parts_done_) return;
         const double now = double(t) * duration();
         float u = static_cast<float>(std::max(0.0, (now - step_start_) / step_time_));
@@ -146,7 +152,7 @@ void TileBounce::walk(float t) {
         }
         if (t >= step_leave_from_) {  // t >= 1 || now + kTimeTolerance >= the step's end
             ++current_;
-            current_started_ = false;
+            leave_step();
             end_step();
             continue;
         }

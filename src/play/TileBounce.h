@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class TileBounce : public eng::ActionInterval {
@@ -55,6 +56,8 @@ private:
     // The Sequence's walk over the steps, for the frames that start or end one.
     [[gnu::noinline]] void walk(float t);
     [[gnu::always_inline]] inline void start_step(const Step& step);
+    // No step under way: the next frame walks.
+    void leave_step();
     // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
@@ -83,7 +86,9 @@ private:
     double step_start_ = 0;
     double step_time_ = 0;
     float step_done_from_ = 0;
-    float step_leave_from_ = 0;
+    // Below every progress while no step has started (leave_step), so that the frames' one
+    // comparison with it also tells that a step is under way.
+    float step_leave_from_ = -std::numeric_limits<float>::infinity();
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
     eng::Vec2 scale_end_ = eng::Vec2(1, 1);
