@@ -24,7 +24,7 @@ void ShowFramesOnce::stop() {
     // A stop while the frames play is the Animate's stop.
     if (current_ == kFrames && current_started_) {
         ++current_;
-        current_started_ = false;
+        leave_current();
         if (sprite_ != nullptr && animation_.restore_original_frame && target_ != nullptr)
             sprite_->set_sprite_frame_name(original_frame_);
         sprite_ = nullptr;
