@@ -116,6 +116,11 @@ void TileBounce::startWithTarget(eng::Node* target) {
     leave_step();
 }
 
+void TileBounce::stop() {
+    leave_step();
+    ActionInterval::stop();
+}
+
 void TileBounce::leave_step() {
     current_started_ = false;
     step_leave_from_ = -std::numeric_limits<float>::infinity();
@@ -128,7 +133,7 @@ void TileBounce::leave_step() {
 // that ends it (one comparison, which also keeps the progress below 1). An eased progress not
 // yet remembered goes the walk's way, which works it out (nothing has changed before that).
 void TileBounce::update(float t) {
-    if (t < step_leave_from_ && target_ != nullptr) {  // also: a step has started
+    if (t < step_leave_from_) {  // also: a step has started, and there is a target
         if (parts_done_) return;
         const double now = double(t) * duration();
         float u = static_cast<float>(std::max(0.0, (now - step_start_) / step_time_));

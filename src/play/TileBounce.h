@@ -36,6 +36,7 @@ public:
     void aim(const Step (&steps)[kSteps]);
 
     void startWithTarget(eng::Node* target) override;
+    void stop() override;
     void update(float t) override;
     TileBounce* clone() const override;
     TileBounce* reverse() const override { return nullptr; }
@@ -86,8 +87,8 @@ private:
     double step_start_ = 0;
     double step_time_ = 0;
     float step_done_from_ = 0;
-    // Below every progress while no step has started (leave_step), so that the frames' one
-    // comparison with it also tells that a step is under way.
+    // Below every progress while no step has started or nothing is aimed at (leave_step), so
+    // that the frames' one comparison with it also tells that a step is under way on a target.
     float step_leave_from_ = -std::numeric_limits<float>::infinity();
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
