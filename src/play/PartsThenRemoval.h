@@ -29,11 +29,16 @@ public:
         leave_current();
     }
 
+    void stop() override {
+        leave_current();
+        ActionInterval::stop();
+    }
+
     // Most frames fall inside a part that has started and does not end in them: its update,
     // as the walk would make it, without the walk. The walk is kept out of line, so that these
     // frames pay for none of its set-up.
     void update(float t) override {
-        if (t < under_way_below_ && target_ != nullptr) {  // a part started, and t < 1
+        if (t < under_way_below_) {  // a part started on a target, and t < 1
             const double now = double(t) * duration();
             const size_t part = current_;
             if (now + kTimeTolerance < ends_[part]) {
@@ -66,8 +71,8 @@ protected:
     double ends_[kPartCount] = {};  // each part's start plus its time, summed once
     size_t current_ = 0;            // the part under way
     bool current_started_ = false;
-    // 1 while the part under way has started, and below every progress while none has: the
-    // frames' first comparison tells both that and that t < 1.
+    // 1 while the part under way has started on a target, and below every progress while none
+    // has or nothing is aimed at: the frames' first comparison tells both that and that t < 1.
     float under_way_below_ = -std::numeric_limits<float>::infinity();
 
     void start_current() {

@@ -30,7 +30,7 @@ void ShowFramesOnce::stop() {
         sprite_ = nullptr;
         frame_count_ = 0;
     }
-    ActionInterval::stop();
+    PartsThenRemoval::stop();
 }
 
 void ShowFramesOnce::start_part(size_t part) {
