@@ -153,6 +153,13 @@ inline float quadratic_out(float t) {
     return static_cast<float>(-x * (x - 2));
 }
 
+// The same for 0 <= t <= 1, without its two tests: the formula itself gives 0 (+0) at 0 and 1 at
+// 1, as the tests would.
+inline float quadratic_out_between(float t) {
+    const double x = t;
+    return static_cast<float>(-x * (x - 2));
+}
+
 }  // namespace
 
 // The recoil's step at moment `now` of the push when it stays inside the leg under way, done as
@@ -160,8 +167,10 @@ inline float quadratic_out(float t) {
 // walks take those). For a push whose last step left it inside a started leg (kInLeg).
 bool TileRecoil::within_leg(double now) {
     const double d = recoil_duration_;
+    // The recoil's own progress lies in [0, 1] here: its moment is before the recoil's end by
+    // more than the tolerance, so now - start rounds to at most d, and the quotient to at most 1.
     const float u =
-        quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+        quadratic_out_between(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
     // The recoil's end test and the leg's, u >= 1 || double(u) * d + kTimeTolerance >= (d or
     // the leg's end), made once for the leg (progress_reaching).
     if (u >= leg_.leave_from) return false;
