@@ -64,7 +64,9 @@ void ShowFramesOnce::end_part(size_t part) {
 
 // The Animate's update: frame k shows from k delays on (within the tolerance).
 void ShowFramesOnce::update_frames(float t) {
-    if (target_ == nullptr || frame_count_ == 0) return;
+    // Both callers have a target: the walk tests for it, and a frame is stepped without the
+    // walk only while its part is under way on a target.
+    if (frame_count_ == 0) return;
     const size_t n = frame_count_;
     const double at = double(t) * times_[kFrames] + kTimeTolerance;
     size_t slot = last_slot_;
