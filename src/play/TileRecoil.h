@@ -86,10 +86,10 @@ private:
     // The eased recoil for its own progress t.
     [[gnu::always_inline]] inline void update_recoil(float t);
     // The Sequences' walk over their legs for progress t of the whole. The walk and a leg's step
-    // run for every recoiling tile in every frame: inlined into the walks above, as their calls
-    // cost about as much as their work.
+    // run for every recoiling tile in every frame, and a leg starts some three times a push:
+    // inlined into the walks above, as their calls cost about as much as their work.
     [[gnu::always_inline]] inline void update_walk(float t);
-    void start_leg(int leg);
+    [[gnu::always_inline]] inline void start_leg(int leg);
     [[gnu::always_inline]] inline void update_leg(float t);
 
     float times_[kLegs] = {};
