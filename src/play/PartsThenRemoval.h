@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 template <class Derived, size_t kPartCount>
 class PartsThenRemoval : public eng::ActionInterval {
@@ -25,14 +26,19 @@ public:
     void startWithTarget(eng::Node* target) override {
         ActionInterval::startWithTarget(target);
         current_ = 0;
-        current_started_ = false;
+        leave_current();
+    }
+
+    void stop() override {
+        leave_current();
+        ActionInterval::stop();
     }
 
     // Most frames fall inside a part that has started and does not end in them: its update,
     // as the walk would make it, without the walk. The walk is kept out of line, so that these
     // frames pay for none of its set-up.
     void update(float t) override {
-        if (current_started_ && t < 1 && target_ != nullptr) {
+        if (t < under_way_below_) {  // a part started on a target, and t < 1
             const double now = double(t) * duration();
             const size_t part = current_;
             if (now + kTimeTolerance < ends_[part]) {
@@ -65,6 +71,18 @@ protected:
     double ends_[kPartCount] = {};  // each part's start plus its time, summed once
     size_t current_ = 0;            // the part under way
     bool current_started_ = false;
+    // 1 while the part under way has started on a target, and below every progress while none
+    // has or nothing is aimed at: the frames' first comparison tells both that and that t < 1.
+    float under_way_below_ = -std::numeric_limits<float>::infinity();
+
+    void start_current() {
+        current_started_ = true;
+        under_way_below_ = 1;
+    }
+    void leave_current() {
+        current_started_ = false;
+        under_way_below_ = -std::numeric_limits<float>::infinity();
+    }
 
 private:
     // The Sequence's walk, for the frames that start or end a part.
@@ -76,12 +94,12 @@ private:
             if (target_ == nullptr) return;  // stopped by one of its parts
             const size_t part = current_;
             if (!current_started_) {
-                current_started_ = true;
+                start_current();
                 self.start_part(part);
             }
             if (t >= 1 || now + kTimeTolerance >= ends_[part]) {
                 current_ = part + 1;
-                current_started_ = false;
+                leave_current();
                 if (part + 1 == kPartCount) {
                     // The last part: the removal stops this action and may drop it.
                     eng::Retained<Derived> keep(&self);

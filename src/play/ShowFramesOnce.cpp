@@ -24,13 +24,13 @@ void ShowFramesOnce::stop() {
     // A stop while the frames play is the Animate's stop.
     if (current_ == kFrames && current_started_) {
         ++current_;
-        current_started_ = false;
+        leave_current();
         if (sprite_ != nullptr && animation_.restore_original_frame && target_ != nullptr)
             sprite_->set_sprite_frame_name(original_frame_);
         sprite_ = nullptr;
         frame_count_ = 0;
     }
-    ActionInterval::stop();
+    PartsThenRemoval::stop();
 }
 
 void ShowFramesOnce::start_part(size_t part) {
@@ -64,7 +64,9 @@ void ShowFramesOnce::end_part(size_t part) {
 
 // The Animate's update: frame k shows from k delays on (within the tolerance).
 void ShowFramesOnce::update_frames(float t) {
-    if (target_ == nullptr || frame_count_ == 0) return;
+    // Both callers have a target: the walk tests for it, and a frame is stepped without the
+    // walk only while its part is under way on a target.
+    if (frame_count_ == 0) return;
     const size_t n = frame_count_;
     const double at = double(t) * times_[kFrames] + kTimeTolerance;
     size_t slot = last_slot_;

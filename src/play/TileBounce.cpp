@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -58,57 +59,87 @@ TileBounce* TileBounce::create(const Step (&steps)[kSteps]) {
     return bounce;
 }
 
+// A tile keeps its bounce and aims it anew at each landing, with the same step times: then only
+// the poses and points are taken, and the timing worked out from the times stays.
 void TileBounce::aim(const Step (&steps)[kSteps]) {
+    bool same_times = timed_;
+    for (size_t i = 0; i < kSteps; ++i) {
+        // As an interval keeps its duration: never -0 or NaN, so equal times have equal bits.
+        const float time = std::max(0.0f, steps[i].time);
+        same_times = same_times && time == steps_[i].time;
+        steps_[i] = steps[i];
+        steps_[i].time = time;
+    }
+    if (same_times)
+        initWithDuration(duration());  // a fresh start, as below
+    else
+        time_steps();
+    current_ = 0;
+    leave_step();
+}
+
+void TileBounce::time_steps() {
     double total = 0;
     float times[kSteps];
     for (size_t i = 0; i < kSteps; ++i) {
-        steps_[i] = steps[i];
-        steps_[i].time = std::max(0.0f, steps[i].time);  // as an interval keeps its duration
         times[i] = steps_[i].time;
         starts_[i] = total;
         ends_[i] = total + steps_[i].time;
         total += steps_[i].time;
     }
-    // Where the steps' parts end, for the last step times seen: every landing bounce has the
-    // same ones. Actions run on the main thread; each thread keeps its own.
+    initWithDuration(static_cast<float>(total));
+    // Where the steps' parts end and where the steps end, for the last step times seen: every
+    // landing bounce has the same ones (the whole and the steps' ends follow from the times).
+    // Actions run on the main thread; each thread keeps its own.
     thread_local struct {
         float times[kSteps] = {};
         float done_from[kSteps] = {};
+        float leave_from[kSteps] = {};
         bool known = false;
     } last;
     if (!last.known || std::memcmp(times, last.times, sizeof times) != 0) {
-        for (size_t i = 0; i < kSteps; ++i)
+        for (size_t i = 0; i < kSteps; ++i) {
             last.done_from[i] = progress_reaching(times[i], times[i]);
+            last.leave_from[i] = progress_reaching(duration(), ends_[i]);
+        }
         std::memcpy(last.times, times, sizeof times);
         last.known = true;
     }
     std::memcpy(done_from_, last.done_from, sizeof done_from_);
-    initWithDuration(static_cast<float>(total));
-    current_ = 0;
-    current_started_ = false;
+    std::memcpy(leave_from_, last.leave_from, sizeof leave_from_);
+    timed_ = true;
 }
 
 void TileBounce::startWithTarget(eng::Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
+    leave_step();
+}
+
+void TileBounce::stop() {
+    leave_step();
+    ActionInterval::stop();
+}
+
+void TileBounce::leave_step() {
     current_started_ = false;
+    step_leave_from_ = -std::numeric_limits<float>::infinity();
 }
 
 // Most frames fall inside a step that has started and does not end in them: those take the
 // walk's in-step update here, without the walk, so that the common frame is a short path that
 // calls nothing but the scale's setter, last. What the running step needs for it was noted when
-// it started, beside the walk's state (no look-up in the steps). An eased progress not yet
-// remembered goes the walk's way, which works it out (nothing has changed before that).
+// it started, beside the walk's state (no look-up in the steps), its end as the least progress
+// that ends it (one comparison, which also keeps the progress below 1). An eased progress not
+// yet remembered goes the walk's way, which works it out (nothing has changed before that).
 void TileBounce::update(float t) {
-    if (current_started_ && t < 1 && target_ != nullptr) {
+    if (t < step_leave_from_) {  // also: a step has started, and there is a target
+        if (parts_done_) return;
         const double now = double(t) * duration();
-        if (now + kTimeTolerance < step_end_) {
-            if (parts_done_) return;
-            float u = static_cast<float>(std::max(0.0, (now - step_start_) / step_time_));
-            if (!eased_ || ease_memo.find(ease_, u, u)) {
-                update_parts(u);
-                return;
-            }
+        float u = static_cast<float>(std::max(0.0, (now - step_start_) / step_time_));
+        if (!eased_ || ease_memo.find(ease_, u, u)) {
+            update_parts(u);
+            return;
         }
     }
     walk(t);
@@ -124,9 +155,9 @@ void TileBounce::walk(float t) {
             current_started_ = true;
             start_step(steps_[current_]);
         }
-        if (t >= 1 || now + kTimeTolerance >= step_end_) {
+        if (t >= step_leave_from_) {  // t >= 1 || now + kTimeTolerance >= the step's end
             ++current_;
-            current_started_ = false;
+            leave_step();
             end_step();
             continue;
         }
@@ -140,9 +171,9 @@ void TileBounce::walk(float t) {
 void TileBounce::start_step(const Step& step) {
     parts_done_ = false;
     step_start_ = starts_[current_];
-    step_end_ = ends_[current_];
     step_time_ = step.time;
     step_done_from_ = done_from_[current_];
+    step_leave_from_ = leave_from_[current_];
     eased_ = step.eased;
     if (eased_) ease_ = EaseMemo::key_of(step.curve);
     scale_start_ = eng::Vec2(target_->scale_x(), target_->scale_y());

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class TileBounce : public eng::ActionInterval {
@@ -35,6 +36,7 @@ public:
     void aim(const Step (&steps)[kSteps]);
 
     void startWithTarget(eng::Node* target) override;
+    void stop() override;
     void update(float t) override;
     TileBounce* clone() const override;
     TileBounce* reverse() const override { return nullptr; }
@@ -49,9 +51,14 @@ public:
 
 private:
     TileBounce() = default;
+    // The steps' starts and ends, the whole and where the steps and their parts end, from the
+    // steps' times.
+    void time_steps();
     // The Sequence's walk over the steps, for the frames that start or end one.
     [[gnu::noinline]] void walk(float t);
     [[gnu::always_inline]] inline void start_step(const Step& step);
+    // No step under way: the next frame walks.
+    void leave_step();
     // The step's progress as its ease and its Spawn hand it on to the scale and the move. These
     // run for every bouncing tile in every frame: inlined into update, as their calls cost about
     // as much as their work.
@@ -65,6 +72,10 @@ private:
     double starts_[kSteps] = {};    // when each step begins, summed as the Sequence sums them
     double ends_[kSteps] = {};      // its start plus its time, summed once: tested every frame
     float done_from_[kSteps] = {};  // where each step's parts end (ProgressReach.h)
+    // The least progress of the whole that ends each step (ProgressReach.h): the frames and the
+    // walk test a progress against it, in place of the Sequence's end test on its moment.
+    float leave_from_[kSteps] = {};
+    bool timed_ = false;  // the timing above is worked out from steps_' times
     size_t current_ = 0;
     bool current_started_ = false;
     // The running step as it noted it at its start: its start, end and time as the walk reckons
@@ -74,9 +85,11 @@ private:
     bool eased_ = false;
     EaseKey ease_;
     double step_start_ = 0;
-    double step_end_ = 0;
     double step_time_ = 0;
     float step_done_from_ = 0;
+    // Below every progress while no step has started or nothing is aimed at (leave_step), so
+    // that the frames' one comparison with it also tells that a step is under way on a target.
+    float step_leave_from_ = -std::numeric_limits<float>::infinity();
     eng::Vec2 scale_start_ = eng::Vec2(1, 1);
     eng::Vec2 scale_delta_;
     eng::Vec2 scale_end_ = eng::Vec2(1, 1);

@@ -50,9 +50,11 @@ private:
     void update_scale(size_t part, float t) {
         if (part == kShrink) {
             // The engine's cubic-in ease (ActionEase::ease), worked out here: it runs every
-            // frame.
+            // frame. A part's progress lies in [0, 1] (the walk's share is never below 0, nor
+            // above 1 before the part's end, and its end update is 1), where the formula itself
+            // gives the ease's edges, 0 (+0) and 1, and its edge tests are left out.
             const double x = t;
-            t = static_cast<float>(x <= 0 ? 0 : x >= 1 ? 1 : x * x * x);
+            t = static_cast<float>(x * x * x);
         }
         const float end = part == kSwell ? swell_scale_ : 0;
         if (t >= 1) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 TileRecoil* TileRecoil::create(float out, float hold, float back) {
@@ -63,6 +64,7 @@ void TileRecoil::aim(const eng::Vec2& away, float swell, const eng::Vec2& home, 
     part_ = 0;
     part_started_ = false;
     fast_ = Fast::kNone;
+    leave_from_known_ = false;
     if (!pushed_) {
         initWithDuration(recoil_duration_);
         return;
@@ -96,11 +98,65 @@ void TileRecoil::update_alone(float t) { update_recoil(t); }
 
 namespace {
 
+bool reaches(float u, double d, double end) {
+    return u >= 1 || double(u) * d + eng::FiniteTimeAction::kTimeTolerance >= end;
+}
+
+// The floats next to a positive finite one, by their bits (which order positive floats).
+float float_below(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    --bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+float float_above(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    ++bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The quotient's float lies next to the answer (the test's product and sum each round by half a
+// double's step, far below a float's): the answer is the quotient's float or the one above it,
+// and the test, which only turns from false to true as u grows, tells which with the float
+// below. Inline in the push's walk, which asks it once a push. A quotient that is not a positive
+// float below 1, or an answer not found so, goes to progress_reaching.
+[[gnu::always_inline]] inline float least_progress_ending(double d, double end) {
+    const double q = (end - eng::FiniteTimeAction::kTimeTolerance) / d;
+    constexpr double kLeast = std::numeric_limits<float>::min();  // below it, the halving
+    if (d > 0 && q > kLeast && q < 1) {
+        const float u = static_cast<float>(q);
+        if (reaches(u, d, end)) {
+            if (!reaches(float_below(u), d, end)) return u;
+        } else {
+            const float above = float_above(u);
+            if (reaches(above, d, end)) return above;
+        }
+    }
+    return progress_reaching(d, end);
+}
+
+}  // namespace
+
+float progress_reaching_near(double d, double end) { return least_progress_ending(d, end); }
+
+namespace {
+
 // The engine's quadratic ease out, as its ActionEase works it out for progress t.
 inline float quadratic_out(float t) {
     const double x = t;
     if (x <= 0) return 0;
     if (x >= 1) return 1;
+    return static_cast<float>(-x * (x - 2));
+}
+
+// The same for 0 <= t <= 1, without its two tests: the formula itself gives 0 (+0) at 0 and 1 at
+// 1, as the tests would.
+inline float quadratic_out_between(float t) {
+    const double x = t;
     return static_cast<float>(-x * (x - 2));
 }
 
@@ -111,11 +167,14 @@ inline float quadratic_out(float t) {
 // walks take those). For a push whose last step left it inside a started leg (kInLeg).
 bool TileRecoil::within_leg(double now) {
     const double d = recoil_duration_;
+    // The recoil's own progress lies in [0, 1] here: its moment is before the recoil's end by
+    // more than the tolerance, so now - start rounds to at most d, and the quotient to at most 1.
     const float u =
-        quadratic_out(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
+        quadratic_out_between(static_cast<float>(std::max(0.0, (now - part_starts_[kRecoil]) / d)));
     // The recoil's end test and the leg's, u >= 1 || double(u) * d + kTimeTolerance >= (d or
     // the leg's end), made once for the leg (progress_reaching).
     if (u >= leg_.leave_from) return false;
+    if (!leg_.moves) return true;  // the hold, whose update does nothing
     const double at = double(u) * d;
     update_leg(static_cast<float>(std::max(0.0, (at - leg_.start_at) / leg_.time)));
     return true;
@@ -126,6 +185,10 @@ bool TileRecoil::within_leg(double now) {
 // frame the recoil ends. The wait does nothing; a started recoil begins from where the tile is.
 void TileRecoil::update_push(float t) {
     fast_ = Fast::kNone;
+    if (!leave_from_known_) {
+        leave_from_known_ = true;
+        wait_leave_from_ = least_progress_ending(duration(), part_ends_[kWait]);
+    }
     const double now = double(t) * duration();
     while (part_ < kParts) {
         if (target_ == nullptr) return;  // stopped by the end call
@@ -233,13 +296,11 @@ void TileRecoil::update(float t) {
     // Most frames of a push fall in its wait, which does nothing, or inside one leg of its
     // recoil: they leave here, at the tests the walks would make, without the walks. (A recoil
     // alone never sets fast_.)
-    if (fast_ != Fast::kNone && t < 1) {
+    if (fast_ == Fast::kWaiting) {
+        if (t < wait_leave_from_) return;
+    } else if (fast_ == Fast::kInLeg && t < 1) {
         const double now = double(t) * duration();
-        if (fast_ == Fast::kWaiting) {
-            if (now + kTimeTolerance < part_ends_[kWait]) return;
-        } else if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) {
-            return;
-        }
+        if (now + kTimeTolerance < part_ends_[kRecoil] && within_leg(now)) return;
     }
     if (pushed_)
         update_push(t);

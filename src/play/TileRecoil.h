@@ -18,6 +18,13 @@
 #include <functional>
 #include <string>
 
+// The least float progress u of a part of time d for which the engine's end test at `end`,
+// u >= 1 || double(u) * d + kTimeTolerance >= end, holds: progress_reaching's answer (or the
+// other zero where that one is a zero), found from the quotient (end - kTimeTolerance) / d and
+// its neighbours. A push's wait ends at its own distance's delay, too many different ends for
+// progress_reaching's kept answers, and its halving costs more than the frames it saves.
+float progress_reaching_near(double d, double end);
+
 class TileRecoil : public eng::ActionInterval {
 public:
     // Out for `out` seconds, held for `hold`, back for `back`. Autoreleased.
@@ -79,10 +86,10 @@ private:
     // The eased recoil for its own progress t.
     [[gnu::always_inline]] inline void update_recoil(float t);
     // The Sequences' walk over their legs for progress t of the whole. The walk and a leg's step
-    // run for every recoiling tile in every frame: inlined into the walks above, as their calls
-    // cost about as much as their work.
+    // run for every recoiling tile in every frame, and a leg starts some three times a push:
+    // inlined into the walks above, as their calls cost about as much as their work.
     [[gnu::always_inline]] inline void update_walk(float t);
-    void start_leg(int leg);
+    [[gnu::always_inline]] inline void start_leg(int leg);
     [[gnu::always_inline]] inline void update_leg(float t);
 
     float times_[kLegs] = {};
@@ -103,6 +110,12 @@ private:
     // aim or stop, leaves it kNone, and the next frame walks.
     enum class Fast : uint8_t { kNone, kWaiting, kInLeg };
     Fast fast_ = Fast::kNone;
+    // The least progress of the whole that ends the wait (progress_reaching_near): a frame of the
+    // wait tests its progress against it, in place of working out its moment and the walk's end
+    // test. Worked out by the first walk after an aim (only pushes that run need it); the timing
+    // changes only with an aim.
+    bool leave_from_known_ = false;
+    float wait_leave_from_ = 0;
     double starts_[kLegs] = {};
     double leg_ends_[kLegs] = {};
     float leave_from_[kLegs] = {};  // each leg's Leg::leave_from

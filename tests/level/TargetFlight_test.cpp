@@ -178,6 +178,47 @@ TEST_F(TargetFlightTest, ItsCopyFliesAsTheOriginal) {
     expect_same_frames(reference, copy, std::vector<float>(80, 1.0f / 60), true);
 }
 
+// Stopped from outside in its lead, its flight and its linger, or by its own arrival call:
+// stepped on, it leaves the piece where it stands and under its parent, and calls no more.
+TEST_F(TargetFlightTest, StoppedPartWayItLeavesItsPieceAlone) {
+    struct Case {
+        int frames_run;  // -1: stopped by the call
+        int calls;
+    };
+    // The lead ends after 6 frames, the flight after 54 (the call), the linger after 57.
+    for (const Case c : {Case{3, 0}, Case{20, 0}, Case{56, 1}, Case{-1, 1}}) {
+        SCOPED_TRACE(c.frames_run);
+        eng::Retained<eng::Node> parent(eng::Node::create());
+        eng::Retained<eng::Node> piece(eng::Node::create());
+        parent->add_child(piece.get());
+        piece->set_position(210.5f, 96);
+        int calls = 0;
+        TargetFlight* flight = nullptr;
+        eng::Retained<TargetFlight> kept(TargetFlight::create(
+            0.1f, 0.8f, path_to(160, 700), 0.4f,
+            [&] {
+                ++calls;
+                if (c.frames_run < 0) flight->stop();
+            },
+            0.05f));
+        flight = kept.get();
+        kept->startWithTarget(piece.get());
+        const int run = c.frames_run < 0 ? 200 : c.frames_run;
+        for (int i = 0; i < run && kept->target() != nullptr; ++i) kept->step(1.0f / 60);
+        ASSERT_EQ(calls, c.calls);
+        ASSERT_FALSE(kept->is_done());
+        kept->stop();
+        const eng::Vec2 at = piece->position();
+        const float scale = piece->scale_x();
+        for (int i = 0; i < 100 && !kept->is_done(); ++i) kept->step(1.0f / 60);
+        EXPECT_EQ(piece->position_x(), at.x);
+        EXPECT_EQ(piece->position_y(), at.y);
+        EXPECT_EQ(piece->scale_x(), scale);
+        EXPECT_EQ(piece->parent(), parent.get());
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 uint32_t bits_of(float v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);

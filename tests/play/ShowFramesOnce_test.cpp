@@ -112,6 +112,36 @@ TEST_F(ShowFramesOnceTest, ShowsChangesAndRemovesASpriteAsTheEngineChainDoes) {
         }
 }
 
+// Frames of many lengths, mostly shorter than a frame's delay, so that many steps stay on the
+// frame shown and others cross one or several frames' starts, also where a frame's start falls
+// within the tolerance of a step's end: each frame changes in the step the engine changes it.
+TEST_F(ShowFramesOnceTest, StepsShorterThanAFramesDelayChangeFramesAsTheEngineChainDoes) {
+    struct Case {
+        const char* name;
+        int frames;
+        float delay;
+        unsigned loops;
+    };
+    const Case cases[] = {
+        {"a tile's burst", 7, 0.04f, 1},
+        {"three rounds", 3, 0.05f, 3},
+        {"one frame, four rounds", 1, 0.03f, 4},
+        {"an odd delay", 5, 1.0f / 70, 2},
+    };
+    for (const Case& c : cases)
+        for (int k = 1; k <= 12; ++k) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(k);
+            std::vector<float> frames;
+            for (int i = 0; i < 300; ++i)
+                frames.push_back(0.0013f * static_cast<float>(k + 5 * i % 11));
+            frames.push_back(c.delay - 0.00005f);  // a frame's start within the tolerance
+            frames.push_back(1.0f);
+            const eng::Animation a = animation(c.frames, c.delay, c.loops, false);
+            expect_same_frames(engine_chain(0.02f, a), ShowFramesOnce::create(0.02f, a), frames);
+        }
+}
+
 TEST_F(ShowFramesOnceTest, AStopFromOutsideLeavesTheSpriteAsTheEngineChainLeavesIt) {
     const std::vector<float> frames(30, 1.0f / 60);
     for (bool restore : {false, true})

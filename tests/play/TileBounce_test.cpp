@@ -175,4 +175,27 @@ TEST_F(TileBounceTest, StoppedPartWayItLeavesItsTileAndStartsAfreshWhenRunAgain)
     }
 }
 
+// A kept bounce aimed in turn with the landing's times, other times, the same again and times
+// that differ in one step only: each run is the engine's chain for the steps it was aimed with,
+// its timing taken from those steps and not left from the aim before.
+TEST_F(TileBounceTest, AimedAgainWithOtherTimesItTakesTheirTiming) {
+    Steps landing_steps, odd, one_differs, negative;
+    for (Steps* steps : {&landing_steps, &odd, &one_differs, &negative}) landing(*steps);
+    const float odd_times[TileBounce::kSteps] = {0.013f, 1.0f / 3, 0.0f, 0.25f, 0.0999f};
+    for (size_t i = 0; i < TileBounce::kSteps; ++i) odd[i].time = odd_times[i];
+    one_differs[3].time = 0.2f;
+    negative[1].time = -0.05f;  // kept as 0, as an interval keeps it
+    const Steps* turns[] = {&landing_steps, &odd,      &odd,      &landing_steps, &one_differs,
+                            &landing_steps, &negative, &negative, &landing_steps};
+    eng::Retained<TileBounce> kept(TileBounce::create(landing_steps));
+    for (const Steps* steps : turns) {
+        SCOPED_TRACE((*steps)[3].time);
+        kept->aim(*steps);
+        tk::expect_same_frames(engine_chain(*steps), kept.get(), std::vector<float>(80, 1.0f / 60));
+        kept->aim(*steps);
+        tk::expect_same_frames(engine_chain(*steps), kept.get(),
+                               {0.05f, 0.013f, 0.2f, 0.0f, 0.031f, 0.12f, 0.5f});
+    }
+}
+
 }  // namespace

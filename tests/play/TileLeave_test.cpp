@@ -83,4 +83,28 @@ TEST_F(TileLeaveTest, TakesTheTileFromItsParentInTheFrameTheEngineChainDoes) {
     }
 }
 
+// Stopped in its wait, its swell and its shrink: stepped on, it leaves the tile as it is and
+// under its parent; started again as it stands, it runs from its start as a fresh one does.
+TEST_F(TileLeaveTest, StoppedPartWayItLeavesItsTileAndStartsAfreshWhenRunAgain) {
+    for (int frames_run : {3, 8, 12}) {
+        SCOPED_TRACE(frames_run);
+        eng::Retained<TileLeave> kept(TileLeave::create(0.1f, 0.06f, 0.75f, 0.16f));
+        eng::Retained<eng::Node> parent(eng::Node::create());
+        eng::Retained<eng::Node> tile(eng::Node::create());
+        parent->add_child(tile.get());
+        tile->setScale(0.6f);
+        kept->startWithTarget(tile.get());
+        for (int i = 0; i < frames_run; ++i) kept->step(1.0f / 60);
+        ASSERT_FALSE(kept->is_done());
+        kept->stop();
+        const float scale_x = tile->scale_x(), scale_y = tile->scale_y();
+        for (int i = 0; i < 30 && !kept->is_done(); ++i) kept->step(1.0f / 60);
+        EXPECT_EQ(tile->scale_x(), scale_x);
+        EXPECT_EQ(tile->scale_y(), scale_y);
+        EXPECT_EQ(tile->parent(), parent.get());
+        tk::expect_same_frames(engine_chain(0.1f, 0.06f, 0.75f, 0.16f), kept.get(),
+                               std::vector<float>(40, 1.0f / 60));
+    }
+}
+
 }  // namespace

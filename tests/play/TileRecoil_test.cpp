@@ -13,10 +13,13 @@
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "play/ProgressReach.h"
 #include "support/SameFrames.h"
 #include "testkit/TestKit.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -316,6 +319,50 @@ TEST_F(TileRecoilTest, RecoilsOfOtherTimesInTurnStayTheEngines) {
                                       eng::CallFunc::create([&] { ++pushes.engine_calls; })),
                 push, pushed_frames);
         }
+    }
+}
+
+// Where a push's wait and its recoil end, found near their quotient: the same least progress as
+// the halving finds, for the pushes' waits (a tenth of a second per cell of distance) and
+// recoils, odd parts, ends at 0, at the whole and past it, tiny and huge times; the floats on
+// both sides of it fail and hold the engine's test as they should.
+TEST(ProgressReachingNear, IsTheLeastProgressTheEnginesEndTestHoldsFor) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<double> waits;
+    for (int dr = 0; dr <= 4; ++dr)
+        for (int dc = 0; dc <= 4; ++dc)
+            waits.push_back(std::sqrt(static_cast<float>(dr * dr + dc * dc)) * 0.1f);
+    const double recoil = kOut + kHold + kBack;
+    struct Case {
+        double d, end;
+    };
+    std::vector<Case> cases;
+    for (double wait : waits) {
+        const double d = static_cast<float>(wait + recoil);
+        cases.push_back({d, wait});
+        cases.push_back({d, wait + recoil});
+        cases.push_back({d, d});
+    }
+    for (double d : {0.0, 1e-30, 1e-5, 0.0001, 0.0999, 1.0 / 3, 2.5, 7.9, 3e38, double(inf)})
+        for (double share : {0.0, 0.25, 0.6, 1.0, 1.5}) cases.push_back({d, d * share});
+    cases.push_back({0.32, 0.0001});  // the tolerance itself
+    cases.push_back({0.32, -1.0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        SCOPED_TRACE(c.end);
+        const float from = progress_reaching_near(c.d, c.end);
+        EXPECT_EQ(from, progress_reaching(c.d, c.end));
+        const auto engine_says = [&c](float u) {
+            return u >= 1 || double(u) * c.d + eng::FiniteTimeAction::kTimeTolerance >= c.end;
+        };
+        float below = from, above = from;
+        for (int i = 0; i < 20; ++i) {
+            below = std::nextafter(below, -inf);
+            above = std::nextafter(above, inf);
+            EXPECT_FALSE(engine_says(below)) << below;
+            EXPECT_TRUE(engine_says(above)) << above;
+        }
+        EXPECT_TRUE(engine_says(from));
     }
 }
 
