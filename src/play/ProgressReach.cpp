@@ -73,3 +73,44 @@ float progress_reaching(double d, double end) {
     kept.count = std::min(kept.count + 1, Kept::kSize);
     return from;
 }
+
+namespace {
+
+// The floats next to a positive finite one, by their bits (which order positive floats).
+float float_below(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    --bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+float float_above(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    ++bits;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+// The quotient's float lies next to the answer (the test's product and sum each round by half a
+// double's step, far below a float's): the answer is the quotient's float or the one above it,
+// and the test, which only turns from false to true as u grows, tells which with the float
+// below. A quotient that is not a positive float below 1, or an answer not found so, goes to
+// progress_reaching.
+float progress_reaching_near(double d, double end) {
+    const double q = (end - eng::FiniteTimeAction::kTimeTolerance) / d;
+    constexpr double kLeast = std::numeric_limits<float>::min();  // below it, the halving
+    if (d > 0 && q > kLeast && q < 1) {
+        const float u = static_cast<float>(q);
+        if (reaches(u, d, end)) {
+            if (!reaches(float_below(u), d, end)) return u;
+        } else {
+            const float above = float_above(u);
+            if (reaches(above, d, end)) return above;
+        }
+    }
+    return progress_reaching(d, end);
+}

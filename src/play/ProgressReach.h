@@ -9,3 +9,8 @@
 // The least float u for which the test holds (never above 1). The last answers are kept: the
 // motions of a turn ask for the same few times again and again.
 float progress_reaching(double d, double end);
+
+// The same answer (or the other zero where that one is a zero), found from the quotient
+// (end - kTimeTolerance) / d and its neighbours without keeping it: for ends too many to keep,
+// such as a push's wait, which ends at its own distance's delay.
+float progress_reaching_near(double d, double end);

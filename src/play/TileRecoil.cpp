@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 TileRecoil* TileRecoil::create(float out, float hold, float back) {
@@ -98,53 +97,6 @@ void TileRecoil::update_alone(float t) { update_recoil(t); }
 
 namespace {
 
-bool reaches(float u, double d, double end) {
-    return u >= 1 || double(u) * d + eng::FiniteTimeAction::kTimeTolerance >= end;
-}
-
-// The floats next to a positive finite one, by their bits (which order positive floats).
-float float_below(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    --bits;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-float float_above(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    ++bits;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// The quotient's float lies next to the answer (the test's product and sum each round by half a
-// double's step, far below a float's): the answer is the quotient's float or the one above it,
-// and the test, which only turns from false to true as u grows, tells which with the float
-// below. Inline in the push's walk, which asks it once a push. A quotient that is not a positive
-// float below 1, or an answer not found so, goes to progress_reaching.
-[[gnu::always_inline]] inline float least_progress_ending(double d, double end) {
-    const double q = (end - eng::FiniteTimeAction::kTimeTolerance) / d;
-    constexpr double kLeast = std::numeric_limits<float>::min();  // below it, the halving
-    if (d > 0 && q > kLeast && q < 1) {
-        const float u = static_cast<float>(q);
-        if (reaches(u, d, end)) {
-            if (!reaches(float_below(u), d, end)) return u;
-        } else {
-            const float above = float_above(u);
-            if (reaches(above, d, end)) return above;
-        }
-    }
-    return progress_reaching(d, end);
-}
-
-}  // namespace
-
-float progress_reaching_near(double d, double end) { return least_progress_ending(d, end); }
-
-namespace {
-
 // The engine's quadratic ease out, as its ActionEase works it out for progress t.
 inline float quadratic_out(float t) {
     const double x = t;
@@ -187,7 +139,7 @@ void TileRecoil::update_push(float t) {
     fast_ = Fast::kNone;
     if (!leave_from_known_) {
         leave_from_known_ = true;
-        wait_leave_from_ = least_progress_ending(duration(), part_ends_[kWait]);
+        wait_leave_from_ = progress_reaching_near(duration(), part_ends_[kWait]);
     }
     const double now = double(t) * duration();
     while (part_ < kParts) {

@@ -18,13 +18,6 @@
 #include <functional>
 #include <string>
 
-// The least float progress u of a part of time d for which the engine's end test at `end`,
-// u >= 1 || double(u) * d + kTimeTolerance >= end, holds: progress_reaching's answer (or the
-// other zero where that one is a zero), found from the quotient (end - kTimeTolerance) / d and
-// its neighbours. A push's wait ends at its own distance's delay, too many different ends for
-// progress_reaching's kept answers, and its halving costs more than the frames it saves.
-float progress_reaching_near(double d, double end);
-
 class TileRecoil : public eng::ActionInterval {
 public:
     // Out for `out` seconds, held for `hold`, back for `back`. Autoreleased.
