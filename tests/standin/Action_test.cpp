@@ -233,6 +233,43 @@ TEST(FadeOpacity, RoundsAsLroundForEveryStartEndAndProgress) {
         }
 }
 
+// A fade's step takes its own short way for progresses of a plain run and the library's rounding
+// for the others (and the end for 1 or more): on a node it sets what opacity_at gives from the
+// opacity the fade started on, for every kind of progress an ease or the walk hands it.
+TEST_F(ActionTest, FadeStepSetsTheOpacityOfItsProgressOnEveryWay) {
+    const float progresses[] = {0.0f,
+                                -0.0f,
+                                1e-30f,
+                                0.25f,
+                                0.5f,
+                                std::nextafter(1.0f, 0.0f),
+                                1.0f,
+                                1.3f,
+                                -0.25f,
+                                -1e-7f,
+                                7.5f,
+                                -3.0f,
+                                std::numeric_limits<float>::quiet_NaN()};
+    const struct {
+        uint8_t start;
+        uint8_t end;
+    } fades[] = {{255, 0}, {0, 255}, {40, 255}, {255, 40}, {128, 128}, {3, 250}, {200, 17}};
+    for (const auto& f : fades) {
+        Node* n = on_stage();
+        n->set_opacity(f.start);
+        eng::Retained<eng::FadeTo> fade(eng::FadeTo::create(1, f.end));
+        fade->startWithTarget(n);
+        for (float t : progresses) {
+            n->set_opacity(77);  // the step's value, not what stood before
+            fade->update(t);
+            const uint8_t want = t >= 1 ? f.end : eng::FadeTo::opacity_at(f.start, f.end, t);
+            EXPECT_EQ(int(n->opacity()), int(want))
+                << "from " << int(f.start) << " to " << int(f.end) << " at " << t;
+        }
+        n->remove_from_parent();
+    }
+}
+
 TEST_F(ActionTest, EaseCurvesStartAtZeroEndAtOneAndBendTheWayTheySay) {
     using C = eng::ActionEase::Curve;
     const struct {
