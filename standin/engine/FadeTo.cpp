@@ -23,6 +23,8 @@ bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->opacity();
+    from_ = start_;
+    span_ = double(end_) - start_;
 }
 
 void FadeTo::update(float t) {
@@ -31,8 +33,12 @@ void FadeTo::update(float t) {
         target_->set_opacity(end_);
         return;
     }
-    target_->set_opacity(opacity_at(start_, end_, t));
+    if (!(t >= 0)) return update_off_run(t);
+    // 0 <= t < 1: opacity_at's short way, on the doubles worked out at the start.
+    target_->set_opacity(in_run(from_ + span_ * t));
 }
+
+void FadeTo::update_off_run(float t) { target_->set_opacity(opacity_at(start_, end_, t)); }
 
 FadeTo* FadeTo::clone() const { return create(duration(), end_); }
 

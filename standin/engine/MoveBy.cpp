@@ -10,6 +10,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* action = new (std::nothrow) MoveBy();
     if (!action) return nullptr;
     action->initWithDuration(duration, delta);
+    action->straight_ = true;
     action->autorelease();
     return action;
 }
@@ -31,7 +32,7 @@ void MoveBy::startWithTarget(Node* target) {
 void MoveBy::update(float t) {
     if (!target_) return;
     carried_ += target_->position() - previous_;
-    const Vec2 at = (t >= 1 ? final_ : start_ + path_at(t)) + carried_;
+    const Vec2 at = (t >= 1 ? final_ : start_ + (straight_ ? delta_ * t : path_at(t))) + carried_;
     target_->set_position(at);
     previous_ = at;
 }

@@ -29,6 +29,11 @@ protected:
     Vec2 delta_;
     Vec2 start_;
     Vec2 final_;
+    // Set by the makers of the straight moves (MoveBy::create, MoveTo::create), which know the
+    // class they make: the step of such a move takes the straight line without asking the class
+    // for its path. A class of its own (a jump, a curve, any other) keeps it false and so is
+    // always asked.
+    bool straight_ = false;
 
 private:
     Vec2 carried_;   // moves made by others since the start

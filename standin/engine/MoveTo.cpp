@@ -10,6 +10,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new (std::nothrow) MoveTo();
     if (!action) return nullptr;
     action->initWithDuration(duration, position);
+    action->straight_ = true;
     action->autorelease();
     return action;
 }

@@ -151,8 +151,15 @@ void Scheduler::update(double dt) {
         }
         // Nothing to time or count: its elapsed time stays 0, as nothing reads it.
         if (!active(timer.target)) continue;
+        if (timer.ticker) {
+            // Unheld: a ticker keeps its node itself where it may let go of it (a skeleton's
+            // clock does so only where a listener hears), and most ticks of most skeletons only
+            // move a time on, where a hold around each cost a good part of the call.
+            timer.ticker(timer.target, step);
+            continue;
+        }
         Retained<Node> hold(timer.target);
-        call(timer, step);
+        timer.callback(step);
     }
     running_ = false;
     compact();

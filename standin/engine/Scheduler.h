@@ -36,7 +36,9 @@ public:
                   unsigned repeat, float delay, const std::string& key);
     // A callback that is a plain function of its target, run every tick for ever: the same as
     // schedule(a callback calling ticker(target, dt), target, 0, kRepeatForever, 0, key), one
-    // call the shorter. A skeleton's clock runs so, every tick of every skeleton on stage.
+    // call the shorter. A skeleton's clock runs so, every tick of every skeleton on stage. The
+    // scheduler does not hold the target around the call: a ticker that may let go of its
+    // target's last hold (through a listener it calls) holds the target itself meanwhile.
     using Ticker = void (*)(Node* target, float dt);
     void schedule_ticker(Ticker ticker, Node* target, const std::string& key);
     void unschedule(const std::string& key, const Node* target);

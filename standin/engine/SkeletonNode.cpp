@@ -208,6 +208,8 @@ void SkeletonNode::tick(float dt) {
 }
 
 void SkeletonNode::tick_tracks(float dt) {
+    // The listeners below may let go of this node's last hold, and the scheduler holds nothing
+    // around a ticker: the node stays until its tick is done.
     Retained<SkeletonNode> keep(this);
     // The tracks as they stand at the start of the tick (a listener may add or drop some). It
     // runs every tick for every skeleton: a few tracks are listed on the stack, not allocated.

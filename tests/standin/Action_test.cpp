@@ -233,6 +233,100 @@ TEST(FadeOpacity, RoundsAsLroundForEveryStartEndAndProgress) {
         }
 }
 
+// A fade's step takes its own short way for progresses of a plain run and the library's rounding
+// for the others (and the end for 1 or more): on a node it sets what opacity_at gives from the
+// opacity the fade started on, for every kind of progress an ease or the walk hands it.
+TEST_F(ActionTest, FadeStepSetsTheOpacityOfItsProgressOnEveryWay) {
+    const float progresses[] = {0.0f,
+                                -0.0f,
+                                1e-30f,
+                                0.25f,
+                                0.5f,
+                                std::nextafter(1.0f, 0.0f),
+                                1.0f,
+                                1.3f,
+                                -0.25f,
+                                -1e-7f,
+                                7.5f,
+                                -3.0f,
+                                std::numeric_limits<float>::quiet_NaN()};
+    const struct {
+        uint8_t start;
+        uint8_t end;
+    } fades[] = {{255, 0}, {0, 255}, {40, 255}, {255, 40}, {128, 128}, {3, 250}, {200, 17}};
+    for (const auto& f : fades) {
+        Node* n = on_stage();
+        n->set_opacity(f.start);
+        eng::Retained<eng::FadeTo> fade(eng::FadeTo::create(1, f.end));
+        fade->startWithTarget(n);
+        for (float t : progresses) {
+            n->set_opacity(77);  // the step's value, not what stood before
+            fade->update(t);
+            const uint8_t want = t >= 1 ? f.end : eng::FadeTo::opacity_at(f.start, f.end, t);
+            EXPECT_EQ(int(n->opacity()), int(want))
+                << "from " << int(f.start) << " to " << int(f.end) << " at " << t;
+        }
+        n->remove_from_parent();
+    }
+}
+
+// A move of a class of its own along a path of its own (here a wave over the line).
+class Wave : public eng::MoveBy {
+public:
+    static Wave* create(float duration, const Vec2& delta) {
+        auto* wave = new Wave();
+        wave->initWithDuration(duration, delta);
+        wave->autorelease();
+        return wave;
+    }
+    Wave* clone() const override { return create(duration(), delta_); }
+    Wave* reverse() const override { return create(duration(), -delta_); }
+    static Vec2 path(const Vec2& delta, float t) {
+        return Vec2(delta.x * t, delta.y * t + 10 * t * (1 - t));
+    }
+
+protected:
+    Vec2 path_at(float t) const override { return path(delta_, t); }
+};
+
+// The straight moves take their line on their own, a move of another class is asked for its
+// path: at every progress each stands where its path runs from the start (and at 1 or more on
+// its end), as the long way through the class's path gives it.
+TEST_F(ActionTest, EveryMoveStandsOnItsOwnPathAtEveryProgress) {
+    const Vec2 from(5, 7);
+    const Vec2 delta(30, -12);
+    const struct {
+        const char* name;
+        std::function<eng::MoveBy*()> make;
+        std::function<Vec2(float)> path;
+    } moves[] = {
+        {"move by", [&] { return eng::MoveBy::create(1, delta); },
+         [&](float t) { return delta * t; }},
+        {"move to", [&] { return eng::MoveTo::create(1, from + delta); },
+         [&](float t) { return delta * t; }},
+        {"a move of its own", [&] { return Wave::create(1, delta); },
+         [&](float t) { return Wave::path(delta, t); }},
+        {"a clone of a move by", [&] { return eng::MoveBy::create(1, delta)->clone(); },
+         [&](float t) { return delta * t; }},
+        {"a clone of a move of its own", [&] { return Wave::create(1, delta)->clone(); },
+         [&](float t) { return Wave::path(delta, t); }},
+    };
+    const float progresses[] = {0.0f,   0.1f, 0.25f, 0.5f, 0.75f, std::nextafter(1.0f, 0.0f),
+                                -0.25f, 1.0f, 1.5f};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        Node* n = on_stage(from);
+        eng::Retained<eng::MoveBy> move(m.make());
+        move->startWithTarget(n);
+        for (float t : progresses) {
+            move->update(t);
+            const Vec2 want = t >= 1 ? from + delta : from + m.path(t);
+            EXPECT_EQ(n->position(), want) << "at " << t;
+        }
+        n->remove_from_parent();
+    }
+}
+
 TEST_F(ActionTest, EaseCurvesStartAtZeroEndAtOneAndBendTheWayTheySay) {
     using C = eng::ActionEase::Curve;
     const struct {

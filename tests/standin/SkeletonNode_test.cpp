@@ -212,6 +212,25 @@ TEST_F(SkeletonNodeTest, ACompleteListenerHearsTheNameThatEndedEvenWhenItSetsThe
     EXPECT_EQ(s->current_animation(0), "act_open");
 }
 
+// The scheduler holds nothing around a skeleton's clock: a listener that takes the skeleton off
+// stage, letting go of its last hold, leaves it whole for the rest of its tick (its other track
+// still completes) and then it is gone, its clock with it.
+TEST_F(SkeletonNodeTest, AListenerMayLetGoOfItsSkeletonWhileItTicks) {
+    SkeletonNode* s = on_stage();
+    std::vector<std::string> completed;
+    s->set_complete_listener([&completed, s](int track, const std::string& name) {
+        completed.push_back(std::to_string(track) + " " + name);
+        if (track == 0) s->remove_from_parent();
+    });
+    ASSERT_TRUE(s->set_animation(0, "act_close", true));
+    ASSERT_TRUE(s->set_animation(1, "act_close", true));
+    tk::tick(15);  // both tracks end their first round
+    EXPECT_EQ(completed, (std::vector<std::string>{"0 act_close", "1 act_close"}));
+    EXPECT_TRUE(scene()->children().empty());
+    tk::tick(30);  // gone: no more rounds heard
+    EXPECT_EQ(completed, (std::vector<std::string>{"0 act_close", "1 act_close"}));
+}
+
 TEST_F(SkeletonNodeTest, UnknownSkinsAndAnimationsAreRefusedAndRecorded) {
     SkeletonNode* s = on_stage();
     EXPECT_EQ(s->skin(), "default");
