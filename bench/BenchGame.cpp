@@ -17,6 +17,19 @@
 
 namespace bench {
 
+namespace {
+
+// The system's folder for temporary files; "/tmp" when TMPDIR names no folder. Never an empty
+// path: the run's folder, emptied below, would then lie in the working directory.
+std::filesystem::path temporary_folder() {
+    std::error_code failed;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(failed);
+    if (failed || dir.empty()) dir = "/tmp";
+    return dir;
+}
+
+}  // namespace
+
 TiloManager& game(const std::string& folder) {
     static std::unique_ptr<TiloManager> own;
     static std::set<std::string> loaded;
@@ -24,7 +37,7 @@ TiloManager& game(const std::string& folder) {
     // Saves are written behind the frames, as the game's host writes them.
     eng::FileUtils::set_write_behind(true);
     std::error_code ignored;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ignored) / folder;
+    const std::filesystem::path dir = temporary_folder() / folder;
     const bool first_use = loaded.insert(folder).second;
     // Each run starts from an empty folder, as a fresh install does: saves left by an earlier
     // run would change what the levels draw and play, and so the figures.
