@@ -3,10 +3,10 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "level/DialogSelect.h"
 #include "level/LayerGame.h"
 #include "manager/TiloManager.h"
-#include "engine/Sprite.h"
 #include "play/PanelGame.h"
 
 #include <filesystem>
