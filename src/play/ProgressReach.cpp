@@ -3,6 +3,7 @@
 #include "engine/FiniteTimeAction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -74,27 +75,6 @@ float progress_reaching(double d, double end) {
     return from;
 }
 
-namespace {
-
-// The floats next to a positive finite one, by their bits (which order positive floats).
-float float_below(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    --bits;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-float float_above(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    ++bits;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-}  // namespace
-
 // The quotient's float lies next to the answer (the test's product and sum each round by half a
 // double's step, far below a float's): the answer is the quotient's float or the one above it,
 // and the test, which only turns from false to true as u grows, tells which with the float
@@ -106,9 +86,9 @@ float progress_reaching_near(double d, double end) {
     if (d > 0 && q > kLeast && q < 1) {
         const float u = static_cast<float>(q);
         if (reaches(u, d, end)) {
-            if (!reaches(float_below(u), d, end)) return u;
+            if (!reaches(std::nextafter(u, 0.0f), d, end)) return u;
         } else {
-            const float above = float_above(u);
+            const float above = std::nextafter(u, 1.0f);
             if (reaches(above, d, end)) return above;
         }
     }
