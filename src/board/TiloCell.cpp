@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "foundation/PRandom.h"
@@ -33,17 +34,21 @@ constexpr StoneRule kStoneRules[] = {
     {70, 70, 2, false}, {80, 80, 2, false},  {90, 90, 2, false},   {100, 100, 20, false},
 };
 
-// A picture's name: the head, the number and ".png", made straight into one string. Tile
-// pictures are named so for every tile drawn, where joining temporaries cost more than the rest.
+// A picture's name: the head, the number and ".png", written into one buffer and made into the
+// string in one go. Tile pictures are named so for every tile drawn: the heads are short, so the
+// name fits the string's own storage and nothing is appended piece by piece.
 std::string numbered_png(std::string_view head, int number) {
-    char digits[16];
-    const std::to_chars_result written =
-        std::to_chars(std::begin(digits), std::end(digits), number);
-    const size_t count = static_cast<size_t>(written.ptr - digits);
-    std::string name;
-    name.reserve(head.size() + count + 4);
-    name.append(head).append(digits, count).append(".png");
-    return name;
+    constexpr std::string_view kExtension = ".png";
+    char text[48];
+    constexpr size_t kDigitsRoom = 12;  // the longest int, sign included
+    if (head.size() + kDigitsRoom + kExtension.size() > sizeof text) {
+        std::string name(head);
+        return name.append(std::to_string(number)).append(kExtension);
+    }
+    char* end = std::copy(head.begin(), head.end(), text);
+    end = std::to_chars(end, end + kDigitsRoom, number).ptr;
+    end = std::copy(kExtension.begin(), kExtension.end(), end);
+    return std::string(text, static_cast<size_t>(end - text));
 }
 
 }  // namespace
