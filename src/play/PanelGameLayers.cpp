@@ -36,6 +36,8 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -159,7 +161,8 @@ std::string tile_frame(PanelGame& game, const TiloCell& cell, const std::string&
         }
     }
     if (!face.empty()) name = kNoPicture;
-    if (name == "stone1.png" && !plain_stone_goal()) name = "stone1_none.png";
+    // Told by length first: nearly every tile's name is another one.
+    if (std::string_view(name) == "stone1.png" && !plain_stone_goal()) name = "stone1_none.png";
     return name;
 }
 
@@ -254,12 +257,12 @@ void add_tile(PanelGame& game, int row, int col, TiloCell& cell, const eng::Vec2
     if (cell.symbol < 0) return;
     // The tile's skeleton face decides its picture and its face overlay: worked out once.
     const std::string face = cell.of_get_spine_symbol_face();
-    const std::string name = tile_frame(game, cell, face);
+    std::string name = tile_frame(game, cell, face);
     SpriteTilo* tile = SpriteTilo::createWithSpriteFrameName(name, &game);
     eng::Node* parent = cell.symbol == 9 ? static_cast<eng::Node*>(game.sp_effect_back)
                                          : static_cast<eng::Node*>(game.sp_clip_back);
     if (tile == nullptr || parent == nullptr) return;
-    tile->frame_name = name;
+    tile->frame_name = std::move(name);  // the name is not wanted here any more
     tile->symbol = cell.symbol;
     tile->symbol_sub = cell.subtype;
     tile->tool = cell.tool;
