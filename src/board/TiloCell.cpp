@@ -10,7 +10,15 @@
 
 namespace {
 
-void clamp(int& v, int lo, int hi) { v = std::min(std::max(v, lo), hi); }
+// Tests and writes only a value out of range: a cell is formatted whenever it is made or moved,
+// and nearly all of its fields are in range already.
+void clamp(int& v, int lo, int hi) {
+    if (__builtin_expect(v < lo, 0)) {
+        v = lo;
+    } else if (__builtin_expect(v > hi, 0)) {
+        v = hi;
+    }
+}
 
 bool is_colour(int s) { return s >= 0 && s <= 7; }
 
