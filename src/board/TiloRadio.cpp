@@ -5,6 +5,7 @@
 #include "foundation/PRandom.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -47,20 +48,29 @@ constexpr Odds kHardMovingOdds[] = {
     &TiloRadio::radio_hard_move_stone_1, &TiloRadio::radio_hard_move_stone_2,
     &TiloRadio::radio_hard_move_stone_3, &TiloRadio::radio_hard_move_stone_4,
     &TiloRadio::radio_hard_move_stone_5};
-// The odds of each tool code; none for the codes without odds (0, 3 and 10).
-constexpr Odds kToolOdds[] = {nullptr,
-                              &TiloRadio::radio_tool_1,
-                              &TiloRadio::radio_tool_2,
-                              nullptr,
-                              &TiloRadio::radio_tool_4,
-                              &TiloRadio::radio_tool_5,
-                              &TiloRadio::radio_tool_6,
-                              &TiloRadio::radio_tool_7,
-                              &TiloRadio::radio_tool_8,
-                              &TiloRadio::radio_tool_9,
-                              nullptr,
-                              &TiloRadio::radio_tool_11,
-                              &TiloRadio::radio_tool_12};
+// The tools each maker tests, in its order, with the odds member of each: a maker tests them for
+// every new cell, so each reads its member straight from the table, with no look-up by code.
+struct ToolOdds {
+    Odds odds;
+    int tool;
+};
+constexpr ToolOdds kTool1{&TiloRadio::radio_tool_1, 1}, kTool2{&TiloRadio::radio_tool_2, 2},
+    kTool4{&TiloRadio::radio_tool_4, 4}, kTool5{&TiloRadio::radio_tool_5, 5},
+    kTool6{&TiloRadio::radio_tool_6, 6}, kTool7{&TiloRadio::radio_tool_7, 7},
+    kTool8{&TiloRadio::radio_tool_8, 8}, kTool9{&TiloRadio::radio_tool_9, 9},
+    kTool11{&TiloRadio::radio_tool_11, 11}, kTool12{&TiloRadio::radio_tool_12, 12};
+constexpr ToolOdds kNewCellTools[] = {kTool1, kTool2, kTool4, kTool5,  kTool6,
+                                      kTool7, kTool8, kTool9, kTool11, kTool12};
+// No egg among them: an egg never hatches another egg.
+constexpr ToolOdds kEggTools[] = {kTool1, kTool2, kTool4, kTool5, kTool6,
+                                  kTool7, kTool8, kTool9, kTool12};
+constexpr ToolOdds kLuckTools[] = {kTool1, kTool2, kTool4, kTool5, kTool6, kTool7, kTool8, kTool9};
+
+// Each tool of the list in turn; a later hit overwrites an earlier one.
+template <size_t N>
+void test_tools(const TiloRadio& radio, TiloCell& c, const ToolOdds (&tools)[N]) {
+    for (const ToolOdds& t : tools) test(radio.*t.odds, c.tool, t.tool);
+}
 
 }  // namespace
 
@@ -194,7 +204,7 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_new(int color_count, int 
     c.symbol = color;
 
     // In this order: a later hit overwrites what an earlier one wrote to the same field.
-    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9, 11, 12});
+    test_tools(*this, c, kNewCellTools);
 
     test_timers(c);
 
@@ -223,8 +233,7 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_tool_11(int color_count) 
     TiloCell& c = *cell;
     c.symbol = color;
 
-    // No egg among them: an egg never hatches another egg.
-    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9, 12});
+    test_tools(*this, c, kEggTools);
 
     test_timers(c);
 
@@ -264,23 +273,13 @@ std::unique_ptr<TiloCell> TiloRadio::of_create_cell_by_tool_12(int color_count) 
     c.symbol = color;
     c.tool = 0;
 
-    test_tools(c, {1, 2, 4, 5, 6, 7, 8, 9});
+    test_tools(*this, c, kLuckTools);
     test(radio_coin_1, c.coin, 1);
     test(radio_coin_2, c.coin, 2);
 
     if (c.tool == 4) c.bomb_state = 1;
     c.of_format();
     return cell;
-}
-
-int TiloRadio::tool_odds(int tool) const {
-    if (tool < 0 || tool >= static_cast<int>(std::size(kToolOdds))) return 0;
-    const Odds odds_of = kToolOdds[tool];
-    return odds_of == nullptr ? 0 : this->*odds_of;
-}
-
-void TiloRadio::test_tools(TiloCell& c, std::initializer_list<int> tools) const {
-    for (int tool : tools) test(tool_odds(tool), c.tool, tool);
 }
 
 void TiloRadio::test_timers(TiloCell& c) const {

@@ -9,7 +9,6 @@
 // less never hits and draws nothing. A colour bag holds colour i as often as its weight, so a
 // uniform pick from it is a weighted pick; an empty bag means no weights apply.
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,10 +94,7 @@ public:
 private:
     // The colour choice every maker starts with: a colour, and a different second colour.
     void choose_colours(int color_count, int moves_left, int& color, int& color2) const;
-    // The odds of a tool by its code (0 for a code without odds).
-    int tool_odds(int tool) const;
     // The tests shared by the makers, each in its own order of members.
-    void test_tools(TiloCell& c, std::initializer_list<int> tools) const;  // in the listed order
     void test_timers(TiloCell& c) const;
     void test_chocolate(TiloCell& c) const;
     void test_moving(TiloCell& c, int move_type) const;  // plain (0) or hard (3) moving stones
