@@ -17,12 +17,9 @@ constexpr size_t kFirstRoom = size_t(1) << 14;
 
 void Journal::record(std::string_view kind, std::string text) {
     if (g_entries.capacity() == 0) g_entries.reserve(kFirstRoom);
-    // Made in place: a whole entry built beside the list and moved in cost two string moves more.
-    JournalEntry& entry = g_entries.emplace_back();
-    entry.frame = frame_;
-    entry.time = Clock::now();
-    entry.kind.assign(kind.data(), kind.size());
-    entry.text = std::move(text);
+    // Made in place: a whole entry built beside the list and moved in cost two string moves
+    // more, and one made empty and then filled a call to replace the empty kind.
+    g_entries.emplace_back(frame_, Clock::now(), kind, std::move(text));
 }
 
 const std::vector<JournalEntry>& Journal::entries() { return g_entries; }
