@@ -4,6 +4,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Journal.h"
 
+#include <string_view>
+
 namespace eng {
 namespace {
 
@@ -13,16 +15,18 @@ Audio::MusicState g_music_state = Audio::MusicState::Stopped;
 std::string g_music_path;
 bool g_music_loop = false;
 // The journal's text: the verb, the path (noting a file that is not there) and the tail. Made
-// in one string, since every effect's play is journaled.
-std::string journal_text(const char* verb, const std::string& path, const char* tail = "") {
+// in one string sized to fit, from pieces whose sizes are known here (no length to count): every
+// effect's play is journaled.
+std::string journal_text(std::string_view verb, const std::string& path,
+                         std::string_view tail = {}) {
+    constexpr std::string_view kMissing = " (missing)";
     const bool there = FileUtils::exists(path);
     if (!there) AssetPolicy::note_missing(path);
     std::string text;
-    text.reserve(16 + path.size());
-    text += verb;
-    text += path;
-    if (!there) text += " (missing)";
-    text += tail;
+    text.reserve(verb.size() + path.size() + (there ? 0 : kMissing.size()) + tail.size());
+    text.append(verb).append(path);
+    if (!there) text.append(kMissing);
+    text.append(tail);
     return text;
 }
 
@@ -48,7 +52,9 @@ void Audio::play_music(const std::string& path, bool loop) {
     g_music_path = path;
     g_music_loop = loop;
     g_music_state = MusicState::Playing;
-    Journal::record("music", journal_text("play ", path, loop ? " loop" : " once"));
+    Journal::record(
+        "music",
+        journal_text("play ", path, loop ? std::string_view(" loop") : std::string_view(" once")));
 }
 
 void Audio::stop_music() {

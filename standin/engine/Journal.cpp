@@ -8,19 +8,18 @@
 namespace eng {
 namespace {
 std::vector<JournalEntry> g_entries;
-// A level's turn records a few dozen entries and a scripted run some thousands: room for that
-// many from the first, so that the journal seldom moves them all to grow (clear keeps the room).
-constexpr size_t kFirstRoom = 4096;
+// A level's turn records a few dozen entries, a booster's use about sixty, and a scripted run or a
+// few hundred turns unread some thousands: room for that many from the first, so that the journal
+// seldom moves them all to grow (each move of an entry moves its two strings; clear keeps the
+// room). The room is address space until entries fill it.
+constexpr size_t kFirstRoom = size_t(1) << 14;
 }  // namespace
 
 void Journal::record(std::string_view kind, std::string text) {
     if (g_entries.capacity() == 0) g_entries.reserve(kFirstRoom);
-    // Made in place: a whole entry built beside the list and moved in cost two string moves more.
-    JournalEntry& entry = g_entries.emplace_back();
-    entry.frame = frame_;
-    entry.time = Clock::now();
-    entry.kind.assign(kind.data(), kind.size());
-    entry.text = std::move(text);
+    // Made in place: a whole entry built beside the list and moved in cost two string moves
+    // more, and one made empty and then filled a call to replace the empty kind.
+    g_entries.emplace_back(frame_, Clock::now(), kind, std::move(text));
 }
 
 const std::vector<JournalEntry>& Journal::entries() { return g_entries; }

@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
 struct JournalEntry {
+    JournalEntry() = default;
+    // Made in place in the journal's list: the kind copied once from its view, the text moved.
+    JournalEntry(int64_t at_frame, double at_time, std::string_view of_kind, std::string&& line)
+        : frame(at_frame), time(at_time), kind(of_kind), text(std::move(line)) {}
+
     int64_t frame = 0;  // frame number when it happened (0 before the first tick)
     double time = 0;    // clock time (seconds since the epoch)
     std::string

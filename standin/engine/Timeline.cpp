@@ -5,11 +5,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
 namespace eng {
 namespace {
+
+// Writes a value's decimal digits (a '-' first when negative, as std::to_string) so that they end
+// just before `end`, and returns where they start. Every play's journal line has two of these:
+// written in place, they need no string of their own.
+char* decimal_before(char* end, int value) {
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--end = '-';
+    return end;
+}
 
 // The settings a key may give, in the order they are applied.
 enum Setting { kPosition, kScale, kRotation, kOpacity, kVisible, kSettings };
@@ -332,17 +347,27 @@ void Timeline::play(int start_frame, int end_frame, bool loop) {
     loop_ = loop;
     set_playing(true);
     ++generation_;
-    // Every movie played is journaled: its line is made in one string, sized once.
-    std::string line;
-    line.reserve(data_->path.size() + 40);
-    line += data_->path;
-    line += " play ";
-    line += std::to_string(start_);
-    line += '-';
-    line += std::to_string(end_);
-    line += loop ? " loop" : " once";
-    Journal::record("timeline", std::move(line));
+    Journal::record("timeline", play_line(data_->path, start_, end_, loop));
     apply();
+}
+
+std::string Timeline::play_line(const std::string& path, int start, int end, bool loop) {
+    // Every movie played is journaled: the part after the path is written backwards into a
+    // buffer, and the line is made in one string sized to fit.
+    char tail[48];  // " play " (6), two ints of up to 11 characters, '-' and " loop" (5)
+    char* const tail_end = tail + sizeof tail;
+    char* at = tail_end - 5;
+    std::memcpy(at, loop ? " loop" : " once", 5);
+    at = decimal_before(at, end);
+    *--at = '-';
+    at = decimal_before(at, start);
+    at -= 6;
+    std::memcpy(at, " play ", 6);
+    const auto tail_size = static_cast<size_t>(tail_end - at);
+    std::string line;
+    line.reserve(path.size() + tail_size);
+    line.append(path).append(at, tail_size);
+    return line;
 }
 
 void Timeline::pause_at(int frame) {

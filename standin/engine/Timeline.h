@@ -88,6 +88,8 @@ public:
     // frame: the last frame), once or looped. A start past the end starts at the end.
     void play(int start_frame, bool loop);
     void play(int start_frame, int end_frame, bool loop);
+    // The journal's line for a play: "<path> play <start>-<end> loop" (or "once").
+    static std::string play_line(const std::string& path, int start, int end, bool loop);
     // Stops on a frame (its settings applied).
     void pause_at(int frame);
     // Stops / goes on where it is.

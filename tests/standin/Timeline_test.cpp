@@ -692,6 +692,25 @@ TEST_F(TimelineTest, ATimelineOnANodeOffStageWaitsAndCanBePlayedAgainAfterItsEnd
                                         "csb/movie.csb play 10-30 once"}));
 }
 
+// A play's journal line is written digit by digit into a buffer: for every kind of frame
+// number (one digit, many, the extremes of an int, below zero) and path (none, short, longer
+// than a string keeps in place) it must read as the line joined from its parts.
+TEST(TimelinePlayLine, ReadsAsTheLineJoinedFromItsParts) {
+    const int frames[] = {0,     1,  9,   10,     99,         100,
+                          12345, -1, -10, -12345, 2147483647, -2147483647 - 1};
+    const std::string paths[] = {"", "a.csb", "csb/movie.csb",
+                                 "csb_effect1/a_rather_long_folder/effect_line_07.csb"};
+    for (const std::string& path : paths)
+        for (int start : frames)
+            for (int end : frames)
+                for (bool loop : {false, true}) {
+                    const std::string joined = path + " play " + std::to_string(start) + "-" +
+                                               std::to_string(end) + (loop ? " loop" : " once");
+                    EXPECT_EQ(Timeline::play_line(path, start, end, loop), joined)
+                        << path << " " << start << " " << end << " " << loop;
+                }
+}
+
 // The action walk steps a timeline by a short way of its own: frame for frame it must give
 // what the timeline's own step gives for the same frame times, the odd ones a walk may be
 // handed among them (none, below zero, not a number), through the end of a play-once, the wraps
