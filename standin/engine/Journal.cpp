@@ -8,11 +8,9 @@
 namespace eng {
 namespace {
 std::vector<JournalEntry> g_entries;
-// A level's turn records a few dozen entries, a booster's use about sixty, and a scripted run or a
-// few hundred turns unread some thousands: room for that many from the first, so that the journal
-// seldom moves them all to grow (each move of an entry moves its two strings; clear keeps the
-// room). The room is address space until entries fill it.
-constexpr size_t kFirstRoom = size_t(1) << 14;
+// A level's turn records a few dozen entries and a scripted run some thousands: room for that
+// many from the first, so that the journal seldom moves them all to grow (clear keeps the room).
+constexpr size_t kFirstRoom = 4096;
 }  // namespace
 
 void Journal::record(std::string_view kind, std::string text) {
