@@ -18,6 +18,7 @@
 #include "board/TiloCell.h"
 #include "board/TiloScreen.h"
 #include "engine/Director.h"
+#include "engine/Journal.h"
 #include "engine/Node.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
@@ -129,6 +130,9 @@ void booster_turns(benchmark::State& state, const std::string& name) {
     int64_t uses = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The stand-in's record of everything shown grows per frame: emptied between uses, as
+        // the turn benchmarks do, so that no use pays for moving it to grow.
+        eng::Journal::clear();
         std::vector<CellPoint> tile = board->of_screen()->screen_clear->of_get_help_points();
         if (bench::level_ended(*board) || tile.empty()) {
             board = open_booster_level();
