@@ -205,6 +205,8 @@ void ActionManager::update(float dt) {
         if (started ? action->resting() : !action) continue;
         Node* target = entry->target;
         if (target->paused()) continue;
+        // The flags exclude each other; the interval's is asked first, as most steps are
+        // intervals and then pass on the first test.
         if (started && !action->steps_as_interval() && action->steps_as_timeline()) {
             step_timeline(static_cast<Timeline*>(action), target, interval_dt);
             continue;

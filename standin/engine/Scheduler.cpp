@@ -36,31 +36,32 @@ bool Scheduler::update_scheduled(const Node* target) const {
 void Scheduler::schedule(std::function<void(float)> callback, Node* target, float interval,
                          unsigned repeat, float delay, const std::string& key) {
     if (!callback) return;
-    unschedule(key, target);
-    if (target) target->may_be_scheduled_ = true;
-    Timer t;
-    t.target = target;
-    t.key = key;
+    Timer& t = add_timer(target, key);
     t.callback = Callback(std::move(callback));
     t.interval = std::max(0.0f, interval);
     t.delay = std::max(0.0f, delay);
     t.delaying = t.delay > 0;
     t.repeat = repeat;
     t.every_tick = !t.delaying && t.interval <= 0 && repeat == kRepeatForever;
-    timers_.push_back(std::move(t));
 }
 
 void Scheduler::schedule_ticker(Ticker ticker, Node* target, const std::string& key) {
     if (!ticker) return;
-    unschedule(key, target);
-    if (target) target->may_be_scheduled_ = true;
-    Timer t;
-    t.target = target;
-    t.key = key;
+    Timer& t = add_timer(target, key);
     t.ticker = ticker;
     t.repeat = kRepeatForever;
     t.every_tick = true;
-    timers_.push_back(std::move(t));
+}
+
+Scheduler::Timer& Scheduler::add_timer(Node* target, const std::string& key) {
+    // A key names one timer of its target: scheduling it again replaces the old one.
+    unschedule(key, target);
+    if (target) target->may_be_scheduled_ = true;
+    std::string own_key = key;  // copied before the list may move: `key` may be a timer's own
+    Timer& t = timers_.emplace_back();
+    t.target = target;
+    t.key = std::move(own_key);
+    return t;
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {

@@ -121,6 +121,9 @@ private:
         holes_ = true;
     }
     bool active(const Node* target) const;
+    // A new timer for `target` under `key`, at the end of the list, any old one of that key
+    // buried; the caller sets what it runs.
+    Timer& add_timer(Node* target, const std::string& key);
     static void call(const Timer& timer, float dt) {
         if (timer.ticker) {
             timer.ticker(timer.target, dt);
