@@ -40,9 +40,11 @@ void tagged_fields(const fuzz::Input& in) {
     std::string number;
     if (PF::key_number_text(text, name, number)) (void)PF::to_long(number);
 
-    // A field written by create_key reads back whole unless its value holds the tag itself.
+    // A field written by create_key reads back whole unless a tag starts inside its value: in
+    // the value itself, or where the value's end and the closing tag's start spell one together
+    // (name "][" and value "[]" give "[][]" "[]" "[][]"). The reader cannot tell those apart.
     const std::string record = PF::create_key(name, value);
-    if (value.find(tag) == std::string::npos) FUZZ_CHECK(PF::key(record, name) == value);
+    if ((value + tag).find(tag) == value.size()) FUZZ_CHECK(PF::key(record, name) == value);
 
     // Replacing a field's value: the field then reads as the new value (when no tag can start
     // inside it), and the text around the field stays as it was.
